@@ -1,0 +1,57 @@
+#pragma once
+// The program-wide values every part reads: one instance, owned by the application (or by a
+// test, or by the command-line tool) and passed by reference.
+
+#include <string>
+
+#include "core/app_settings.h"
+#include "core/band_limits.h"
+#include "core/memory_image.h"
+#include "core/prompter.h"
+#include "core/string_table.h"
+#include "core/tone_table.h"
+
+namespace radiocps {
+
+inline constexpr const char* kUntitled = "Untitled";
+inline constexpr const char* kDefaultDataFileName = "Default_144430.dat";
+inline constexpr const char* kInitialVersion = "1.0.0";
+
+struct AppContext {
+    MemoryImage image;
+    AppSettings settings;
+    BandState bands;
+    ToneTable tones;
+
+    std::string VersionText = RADIOCPS_VERSION;
+    std::string AppFolder;  // ends with a separator
+    std::string CurrentFileName = kUntitled;
+    std::string FirmwareVersion = kInitialVersion;
+    std::string HardwareVersion = kInitialVersion;
+    bool ExtendedModel = false;
+
+    // Where messages go; a context without one shows nothing.
+    Prompter* prompter = nullptr;
+
+    int lang() const { return settings.Lang; }
+    std::string text(int n) const { return LoadText(settings.Lang, n); }
+    const char* pick(const char* english, const char* chinese) const {
+        return Pick(settings.Lang, english, chinese);
+    }
+    std::string settingsPath() const { return AppFolder + kSettingsFileName; }
+    std::string defaultDataFilePath() const { return AppFolder + kDefaultDataFileName; }
+
+    // A message box with SoftName as its title.
+    Answer ask(const std::string& message, Icon icon, Buttons buttons,
+               std::optional<Answer> defaultButton = std::nullopt) {
+        if (!prompter) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        return prompter->ask({message, settings.SoftName, icon, buttons, defaultButton});
+    }
+    void warn(const std::string& message) { ask(message, Icon::Exclamation, Buttons::Ok); }
+    void critical(const std::string& message) { ask(message, Icon::Critical, Buttons::Ok); }
+
+    // After a language change: entry 0 of the tone list follows it.
+    void applyLanguageToTones() { tones.SetNoneText(text(1104)); }
+};
+
+}  // namespace radiocps

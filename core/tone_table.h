@@ -1,0 +1,38 @@
+#pragma once
+// The radio's QT/DQT tones: 261 display texts in a fixed order. Index 0 is "none" in the
+// current language, 1-50 CTCSS tones, 51-155 DCS normal, 156-260 DCS inverted.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace radiocps {
+
+class ToneTable {
+public:
+    static constexpr int kSize = 261;
+    static constexpr int kFirstCtcss = 1;
+    static constexpr int kFirstDcsNormal = 51;
+    static constexpr int kFirstDcsInverted = 156;
+
+    ToneTable();  // entry 0 is "None" until SetNoneText
+
+    const std::string& entry(int index) const { return entries_.at(std::size_t(index)); }
+    int size() const { return kSize; }
+    // Exact, case-sensitive search; -1 when the text is not an entry.
+    int indexOf(std::string_view text) const;
+    bool contains(std::string_view text) const { return indexOf(text) >= 0; }
+
+    // Entry 0 follows the language (string 1104).
+    void SetNoneText(const std::string& text);
+
+private:
+    std::array<std::string, kSize> entries_;
+    std::unordered_map<std::string, int> index_;
+};
+
+// The table with entry 0 taken from the string table in the given language.
+ToneTable BuildToneTable(int lang);
+
+}  // namespace radiocps

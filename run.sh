@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts radiocps.
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+"$root/tools/setup/install-packages.sh"
+"$root/tools/setup/configure-build.sh"
+bin="${RADIOCPS_BUILD_DIR:-$root/build}/bin"
+if [ -x "$bin/radiocps" ]; then
+    exec "$bin/radiocps" "$@"
+fi
+exec "$bin/radiocps-cli" --help

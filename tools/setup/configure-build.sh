@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures (once) and builds the project in build/. Extra arguments go to the build tool.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${RADIOCPS_BUILD_DIR:-$root/build}"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${RADIOCPS_BUILD_TYPE:-RelWithDebInfo}" \
+          ${RADIOCPS_CMAKE_ARGS:-}
+fi
+cmake --build "$build" --parallel "$(nproc)" "$@"
