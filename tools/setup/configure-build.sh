@@ -4,7 +4,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${RADIOCPS_BUILD_DIR:-$root/build}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${RADIOCPS_BUILD_TYPE:-RelWithDebInfo}" \
-          ${RADIOCPS_CMAKE_ARGS:-}
+          "${launcher[@]}" ${RADIOCPS_CMAKE_ARGS:-}
 fi
 cmake --build "$build" --parallel "$(nproc)" "$@"
