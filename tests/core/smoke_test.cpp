@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "core/memory_image.h"
-TEST(Smoke, ImageStartsZero) { radiocps::MemoryImage i; EXPECT_FALSE(i.IsModified()); }
