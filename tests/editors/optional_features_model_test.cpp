@@ -63,7 +63,9 @@ TEST(OptionalFeaturesTable, EveryControlHasItsFieldInTheMemoryMap) {
         EXPECT_EQ(c.field.firstBit, e.firstBit);
         EXPECT_EQ(c.field.width, e.width);
         EXPECT_EQ(c.field.inverted, e.inverted);
-        if (c.kind == FeatureKind::List) EXPECT_EQ(int(c.entries.size()), e.entries);
+        if (c.kind == FeatureKind::List) {
+            EXPECT_EQ(int(c.entries.size()), e.entries);
+        }
     }
 }
 
@@ -113,8 +115,11 @@ TEST(OptionalFeaturesTable, BitsAndBytesWithoutAControlStayAsFound) {
             StoreFeatures(values, after, false);
             for (const Kept& k : kept)
                 EXPECT_EQ(after.at(k.address) & k.mask, before.at(k.address) & k.mask) << k.address;
-            for (std::size_t a = 0; a < MemoryImage::size(); ++a)
-                if (!layout::kOptionalFeatures.contains(a)) ASSERT_EQ(after.at(a), before.at(a)) << a;
+            for (std::size_t a = 0; a < MemoryImage::size(); ++a) {
+                if (!layout::kOptionalFeatures.contains(a)) {
+                    ASSERT_EQ(after.at(a), before.at(a)) << a;
+                }
+            }
         }
     }
 }
