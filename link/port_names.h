@@ -1,0 +1,25 @@
+#pragma once
+// Serial port numbers 1-20 and the devices they stand for. On Windows port n is COMn.
+// Elsewhere key n of section [Ports] in Radio.INI names the device; without it ports 1-8 are
+// /dev/ttyUSB0-7, 9-12 /dev/ttyACM0-3 and 13-20 /dev/ttyS0-7.
+
+#include <optional>
+#include <string>
+
+namespace radiocps {
+
+inline constexpr int kFirstPort = 1;
+inline constexpr int kLastPort = 20;
+inline constexpr const char* kPortsSection = "Ports";
+
+// The device of the default list (or COMn on Windows); empty outside 1-20.
+std::string DefaultPortDevice(int port);
+
+// The device of port n, looking at [Ports] in the settings file first.
+std::string PortDevice(int port, const std::string& iniPath);
+
+// A port given on a command line or in a test: a number 1-20, mapped as above, or anything
+// else taken as a device path. None for an empty text or a number outside 1-20.
+std::optional<std::string> ResolvePortArgument(const std::string& argument, const std::string& iniPath);
+
+}  // namespace radiocps
