@@ -42,8 +42,9 @@ TEST(StringTable, EveryNumberShownByAWindowHasATextInBothLanguages) {
         SCOPED_TRACE(n);
         EXPECT_FALSE(LoadText(kEnglish, n).empty());
         EXPECT_FALSE(LoadText(kChinese, n).empty());
-        if (n != 1458)  // "PTT ID" is the same in both languages
+        if (n != 1458) {  // "PTT ID" is the same in both languages
             EXPECT_NE(LoadText(kEnglish, n), LoadText(kChinese, n)) << "left untranslated";
+        }
     }
 }
 
@@ -51,7 +52,9 @@ TEST(StringTable, EnglishAndChineseBlocksHoldTheSameNumbers) {
     ASSERT_FALSE(TextNumbers().empty());
     for (int n : TextNumbers()) EXPECT_TRUE(HasText(n + 1000)) << n << " has no Chinese text";
     for (int n = 2000; n <= 2697; ++n)
-        if (HasText(n)) EXPECT_TRUE(HasText(n - 1000)) << n << " has no English text";
+        if (HasText(n)) {
+            EXPECT_TRUE(HasText(n - 1000)) << n << " has no English text";
+        }
     for (int n = 1000; n <= 1697; ++n) EXPECT_EQ(HasText(n), !LoadText(kEnglish, n).empty()) << n;
 }
 
@@ -116,8 +119,9 @@ TEST(StringTable, ChineseCaptionsKeepTheAcceleratorLetter) {
         const bool hasAccelerator = std::regex_search(en, e, english);
         const bool chineseHasOne = std::regex_search(zh, c, chinese);
         EXPECT_EQ(hasAccelerator, chineseHasOne) << n << " " << en << " / " << zh;
-        if (hasAccelerator && chineseHasOne)
+        if (hasAccelerator && chineseHasOne) {
             EXPECT_EQ(std::toupper(e[2].str()[0]), std::toupper(c[1].str()[0])) << n << " " << zh;
+        }
     }
 }
 
