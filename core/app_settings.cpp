@@ -56,7 +56,10 @@ bool WriteSettings(const AppSettings& settings, const std::string& iniPath) {
 }
 
 std::string AppFolderOf(const std::string& executablePath) {
-    std::string folder = std::filesystem::path(executablePath).parent_path().string();
+    std::filesystem::path parent = std::filesystem::path(executablePath).parent_path();
+    // A bare program name lives in the current folder, not in the root.
+    if (parent.empty()) parent = std::filesystem::path(".");
+    std::string folder = parent.string();
     const char sep = static_cast<char>(std::filesystem::path::preferred_separator);
     if (folder.empty() || folder.back() != sep) folder += sep;
     return folder;
