@@ -1,12 +1,24 @@
 // radiocps-cli: the radio programming tool without windows.
 #include <cstdio>
-#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
+
+#include "tools/support/export_command.h"
 
 namespace {
 
 constexpr int kExitUsage = 64;
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+// One line per command.
+constexpr Command kCommands[] = {
+    {"export", radiocps::RunExportCommand},
+};
 
 void printUsage(std::FILE* to) {
     std::fprintf(to,
@@ -24,6 +36,10 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printUsage(args.empty() ? stderr : stdout);
         return args.empty() ? kExitUsage : 0;
+    }
+    for (const Command& command : kCommands) {
+        if (args[0] == command.name)
+            return command.run({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
     std::fprintf(stderr, "radiocps-cli: unknown command '%s'\n", args[0].c_str());
     printUsage(stderr);

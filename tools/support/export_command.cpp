@@ -1,0 +1,49 @@
+#include "tools/support/export_command.h"
+
+#include "core/app_context.h"
+#include "core/data_file.h"
+#include "tools/support/json_export.h"
+
+namespace radiocps {
+
+namespace {
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 64;
+}  // namespace
+
+int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string path;
+    int lang = kEnglish;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--lang" && i + 1 < args.size()) {
+            const std::string& value = args[++i];
+            if (value != "en" && value != "zh") {
+                err << "radiocps-cli export: --lang takes en or zh\n";
+                return kExitUsage;
+            }
+            lang = value == "zh" ? kChinese : kEnglish;
+        } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
+            path = args[i];
+        } else {
+            err << "usage: radiocps-cli export FILE.dat [--lang en|zh]\n";
+            return kExitUsage;
+        }
+    }
+    if (path.empty()) {
+        err << "usage: radiocps-cli export FILE.dat [--lang en|zh]\n";
+        return kExitUsage;
+    }
+
+    AppContext context;
+    context.settings.Lang = std::uint8_t(lang);
+    context.tones = BuildToneTable(lang);
+    if (auto error = ReadImageFile(path, context.image.bytes(), lang)) {
+        err << *error << "\n";
+        return kExitFailure;
+    }
+    context.image.TakeSnapshot();
+    out << ExportImageJson(context).dump(2) << "\n";
+    return 0;
+}
+
+}  // namespace radiocps
