@@ -1,6 +1,7 @@
 #include "tools/support/json_export.h"
 
 #include "editors/channels/channel_record_model.h"
+#include "tools/support/settings_export.h"
 
 namespace radiocps {
 
@@ -68,6 +69,8 @@ Json ExportImageJson(AppContext& context) {
     ExportBands(context, document);
     ExportChannels(context, document);
     ExportIdentity(context, document);
+    ExportOptionalFeatures(context, document);
+    ExportBroadcastChannels(context, document);
     // Later editors add their exports here ("optionalFeatures", "fmRadio", "am", "dtmf",
     // "twoTone", "fiveTone", "fsk").
     return document;
