@@ -160,6 +160,8 @@ TEST(CheckFrequency, ReplacesOutOfRangeValuesByTheNearestLimitAndRoundsTheRest) 
         {both, "", "136.00000", true},
         {vhf, "300", "174.00000", true},       {vhf, "0.00000", "136.00000", true},
         {vhf, "435.0125", "174.00000", true},
+        {both, "99999999999999999999999", "470.00000", true},  // far too many digits
+        {both, "145.01250000000000000000001", "145.01250", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
