@@ -1,0 +1,59 @@
+#pragma once
+// Controls shared by the signalling dialogs: text boxes held to a key rule (typed and pasted
+// text alike), Enter moving on to the next control, and the refusal box of the grid editors.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app_context.h"
+
+class QDialog;
+class QPushButton;
+
+namespace radiocps::signalling {
+
+using TextRule = std::function<std::string(std::string_view)>;
+
+inline QString qs(const std::string& text) { return QString::fromStdString(text); }
+inline std::string ss(const QString& text) { return text.toStdString(); }
+
+// A line edit for a code or a name: every text that reaches it passes the rule; on focus it
+// remembers its text and selects it; Esc puts the remembered text back; Enter moves on.
+class RuleLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    RuleLineEdit(TextRule rule, int maxLength, QWidget* parent = nullptr);
+    const QString& remembered() const { return remembered_; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TextRule rule_;
+    QString remembered_;
+};
+
+// A drop-down list (no free text) of the given entries; Enter moves on to the next control.
+QComboBox* MakeList(const std::vector<std::string>& entries, const QString& name, QWidget* parent);
+
+// The line edit laid over grid cells; its keys are filtered by the grid.
+QLineEdit* MakeCellEditor(const QString& name, QWidget* parent);
+
+// A box with only an OK button and the program's own title.
+void ShowRefusal(AppContext& context, const QString& message);
+
+// "&OK" / "&Cancel" in the dialog's language, named "Command1(0)" and "Command1(1)"; Enter
+// in a field never presses them.
+struct DialogButtons {
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+DialogButtons MakeDialogButtons(QDialog* dialog, const QString& okText, const QString& cancelText);
+
+}  // namespace radiocps::signalling
