@@ -8,12 +8,14 @@
 
 #include "core/app_context.h"
 #include "core/band_limits.h"
+#include "tests/support/fake_radio.h"
 #include "tests/support/fake_serial_link.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace radiocps {
 namespace {
 
+using testing::FakeRadio;
 using testing::FakeSerialLink;
 using testing::ScriptedPrompter;
 using Bytes = std::vector<std::uint8_t>;
@@ -50,60 +52,6 @@ struct EventLog : CloneListener {
     void CloneError(const CloneTransfer&) override {
         ++errors;
         if (onError) onError();
-    }
-};
-
-// A radio behind the fake line: answers each frame from its own memory, one reply chunk per
-// receive tick.
-struct FakeRadio {
-    MemoryImage memory;
-    std::uint8_t bandCode = 3;
-    Bytes version{0x01, 0x23, 0x00, 0x02, 0x05};  // firmware 1.23, hardware 2.5
-    bool echo = false;
-    int chunks = 1;        // a reply is split over this many receive ticks
-    int delayTicks = 0;    // empty receive ticks before the reply starts
-    int frames = 0;        // frames heard so far
-    std::function<bool(int frameIndex, const Bytes& frame)> silent = [](int, const Bytes&) { return false; };
-    std::deque<Bytes> pending;  // what arrives at each coming receive tick
-
-    FakeRadio() {
-        memory.fill({0, 0x1FFF}, 0xFF);
-        WriteBandLimits(LimitsForBandType(kBandBoth), memory);
-    }
-
-    Bytes replyTo(const Bytes& f) {
-        switch (f[0]) {
-            case 0x02: return {0x06};
-            case 'M': return Bytes{'F', bandCode, version[0], version[1], version[2], version[3], version[4]};
-            case 'E': return {};
-            case 'R': {
-                Bytes r(f.begin(), f.begin() + 4);
-                r[0] = 'W';
-                const int address = (f[1] << 8) | f[2];
-                for (int i = 0; i < f[3]; ++i) r.push_back(memory.at(address + i));
-                return r;
-            }
-            case 'W': {
-                const int address = (f[1] << 8) | f[2];
-                for (int i = 0; i < 16; ++i) memory.set(address + i, f[4 + i]);
-                return {0x06};
-            }
-        }
-        return {};
-    }
-
-    void hear(const Bytes& frame) {
-        const int index = frames++;
-        Bytes all = echo ? frame : Bytes{};
-        if (!silent(index, frame)) {
-            Bytes reply = replyTo(frame);
-            all.insert(all.end(), reply.begin(), reply.end());
-        }
-        pending.clear();
-        for (int i = 0; i < delayTicks; ++i) pending.push_back({});
-        const std::size_t per = (all.size() + chunks - 1) / std::max(chunks, 1);
-        for (std::size_t at = 0; at < all.size(); at += per)
-            pending.push_back(Bytes(all.begin() + at, all.begin() + std::min(all.size(), at + per)));
     }
 };
 
@@ -455,7 +403,9 @@ TEST(CloneEngine, BandCodesAreComparedOnWriteOnly) {
                 EXPECT_EQ(b.events.exits.size(), refused ? 0u : 1u);
                 EXPECT_EQ(b.prompter.texts(), refused ? std::vector<std::string>{"频段不符，终止写入"}
                                                       : std::vector<std::string>{});
-                if (refused) EXPECT_EQ(b.sentSteps().back(), kStepIdentification);
+                if (refused) {
+                    EXPECT_EQ(b.sentSteps().back(), kStepIdentification);
+                }
             }
         }
     }

@@ -1,0 +1,101 @@
+#include "link/qt_serial_link.h"
+
+namespace radiocps {
+
+namespace {
+
+constexpr qint64 kInputBufferSize = 1024;
+
+}  // namespace
+
+QtSerialLink::QtSerialLink(QObject* parent) : QObject(parent) {
+    // Both notifications are queued so that the engine may show a message box or close the
+    // port from them without re-entering the serial port's own notifier.
+    connect(&port_, &QSerialPort::readyRead, this, [this] { notifyBytesArrived(); }, Qt::QueuedConnection);
+    connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialLink::onError);
+}
+
+QtSerialLink::~QtSerialLink() { port_.close(); }
+
+std::optional<std::string> QtSerialLink::open(const std::string& device) {
+    if (port_.isOpen()) port_.close();
+    if (device.empty()) return std::string("No serial device is assigned to this port number.");
+    port_.setPortName(QString::fromStdString(device));
+    port_.setBaudRate(QSerialPort::Baud9600);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    port_.setReadBufferSize(kInputBufferSize);
+    opening_ = true;
+    const bool ok = port_.open(QIODevice::ReadWrite);
+    if (!ok) {
+        opening_ = false;
+        std::string description = port_.errorString().toStdString();
+        port_.clearError();
+        return description.empty() ? std::string("The port cannot be opened.") : description;
+    }
+    // Devices without modem lines refuse DTR; that is no error.
+    port_.setDataTerminalReady(true);
+    port_.clear(QSerialPort::AllDirections);
+    port_.clearError();
+    opening_ = false;
+    return std::nullopt;
+}
+
+void QtSerialLink::close() {
+    if (port_.isOpen()) port_.close();
+}
+
+bool QtSerialLink::isOpen() const { return port_.isOpen(); }
+
+std::size_t QtSerialLink::bytesWaiting() { return port_.isOpen() ? std::size_t(port_.bytesAvailable()) : 0; }
+
+std::vector<std::uint8_t> QtSerialLink::takeAll() {
+    const QByteArray bytes = port_.readAll();
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            reinterpret_cast<const std::uint8_t*>(bytes.constData()) + bytes.size()};
+}
+
+void QtSerialLink::discardInput() {
+    if (port_.isOpen()) port_.clear(QSerialPort::Input);
+}
+
+void QtSerialLink::discardOutput() {
+    if (port_.isOpen()) port_.clear(QSerialPort::Output);
+}
+
+bool QtSerialLink::send(std::span<const std::uint8_t> frame) {
+    if (!port_.isOpen()) return false;
+    const qint64 written = port_.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size()));
+    return written == qint64(frame.size());
+}
+
+void QtSerialLink::onError(QSerialPort::SerialPortError error) {
+    if (opening_ || error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
+        error == QSerialPort::UnsupportedOperationError || !port_.isOpen())
+        return;
+    // A pulled adapter keeps raising its error: close the port at once, report once.
+    const std::string description = port_.errorString().toStdString();
+    port_.close();
+    port_.clearError();
+    QMetaObject::invokeMethod(this, [this, description] { notifyPortFailed(description); }, Qt::QueuedConnection);
+}
+
+std::optional<std::string> ProbeSerialDevice(const std::string& device) {
+    if (device.empty()) return std::string("No serial device is assigned to this port number.");
+    QSerialPort probe;
+    probe.setPortName(QString::fromStdString(device));
+    probe.setBaudRate(115200);
+    probe.setDataBits(QSerialPort::Data8);
+    probe.setParity(QSerialPort::NoParity);
+    probe.setStopBits(QSerialPort::OneStop);
+    probe.setFlowControl(QSerialPort::NoFlowControl);
+    if (!probe.open(QIODevice::ReadWrite)) return probe.errorString().toStdString();
+    probe.close();
+    if (probe.error() != QSerialPort::NoError && probe.error() != QSerialPort::UnsupportedOperationError)
+        return probe.errorString().toStdString();
+    return std::nullopt;
+}
+
+}  // namespace radiocps

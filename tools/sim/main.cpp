@@ -1,0 +1,264 @@
+// radiocps-sim: a radio on a pseudo-terminal. Prints the device path on the first line of
+// stdout, then answers the clone protocol until SIGINT or SIGTERM.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "core/app_settings.h"
+#include "core/band_limits.h"
+#include "core/data_file.h"
+#include "tools/sim/sim_radio.h"
+#include "tools/support/default_image.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using radiocps::sim::SimRadio;
+
+constexpr int kExitUsage = 64;
+constexpr auto kByteTime = std::chrono::nanoseconds(1'000'000'000LL * 10 / 9600);  // 10 bits a byte
+
+volatile std::sig_atomic_t gStop = 0;
+void onSignal(int) { gStop = 1; }
+
+struct Options {
+    std::string image;
+    std::optional<int> bandCode;
+    std::uint8_t firmware[2] = {0x01, 0x00};
+    std::uint8_t hardware[2] = {0x01, 0x00};
+    bool echo = false;
+    bool pace = false;
+    int chunkMs = 0;
+    long silentAfter = -1;
+    std::string link;
+    std::string save;
+};
+
+void usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: radiocps-sim [OPTIONS]\n"
+                 "  --image FILE          the radio's memory (default: the default data file)\n"
+                 "  --band-code N         band code of the identification reply (0-255)\n"
+                 "  --firmware MAJ.MIN    firmware version (each part 0-99)\n"
+                 "  --hardware MAJ.MIN    hardware version\n"
+                 "  --echo                send every received byte back, as a cable with tied lines does\n"
+                 "  --pace                bytes take their real time at 9600 baud (1.04 ms each)\n"
+                 "  --chunk-ms MS         deliver replies in bursts every MS ms\n"
+                 "  --silent-after N      answer nothing after the N-th frame\n"
+                 "  --link PATH           a symbolic link to the device\n"
+                 "  --save FILE           write the memory to FILE after each end frame\n");
+}
+
+bool parseNumber(const char* text, long low, long high, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (errno || end == text || *end != '\0' || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        long n = 0;
+        const char* v = nullptr;
+        if (a == "--echo") {
+            o.echo = true;
+        } else if (a == "--pace") {
+            o.pace = true;
+        } else if (a == "--image" && (v = value())) {
+            o.image = v;
+        } else if (a == "--band-code" && (v = value()) && parseNumber(v, 0, 255, n)) {
+            o.bandCode = int(n);
+        } else if (a == "--firmware" && (v = value()) && radiocps::sim::ParseVersion(v, o.firmware)) {
+        } else if (a == "--hardware" && (v = value()) && radiocps::sim::ParseVersion(v, o.hardware)) {
+        } else if (a == "--chunk-ms" && (v = value()) && parseNumber(v, 1, 10000, n)) {
+            o.chunkMs = int(n);
+        } else if (a == "--silent-after" && (v = value()) && parseNumber(v, 0, 1L << 30, n)) {
+            o.silentAfter = n;
+        } else if (a == "--link" && (v = value())) {
+            o.link = v;
+        } else if (a == "--save" && (v = value())) {
+            o.save = v;
+        } else {
+            std::fprintf(stderr, "radiocps-sim: bad argument '%s'%s\n", a.c_str(),
+                         v || a.rfind("--", 0) != 0 ? "" : " (missing or invalid value)");
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+// Bytes on their way to the PC, each with the moment it may leave.
+struct Outbox {
+    std::deque<std::pair<std::uint8_t, Clock::time_point>> bytes;
+    Clock::time_point lineFree{};
+    bool pace = false;
+    int chunkMs = 0;
+
+    void queue(std::uint8_t b, Clock::time_point earliest) {
+        Clock::time_point at = earliest;
+        if (pace) {
+            lineFree = std::max(lineFree, earliest) + kByteTime;
+            at = lineFree;
+        }
+        bytes.emplace_back(b, at);
+    }
+    // A USB adapter with a latency timer hands bytes over only at its bursts.
+    Clock::time_point deliverable(Clock::time_point at) const {
+        if (chunkMs <= 0) return at;
+        const auto period = std::chrono::milliseconds(chunkMs);
+        const auto since = at.time_since_epoch();
+        const auto bursts = (since + period - Clock::duration(1)) / period;
+        return Clock::time_point(std::chrono::duration_cast<Clock::duration>(period * bursts));
+    }
+    std::optional<Clock::time_point> next() const {
+        if (bytes.empty()) return std::nullopt;
+        return deliverable(bytes.front().second);
+    }
+};
+
+int openPseudoTerminal(std::string& slavePath, int& slaveFd) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
+    const char* name = ptsname(master);
+    if (!name) return -1;
+    slavePath = name;
+    // Holding the slave open keeps the master readable while no program has the device open,
+    // and its raw settings pass every byte untranslated.
+    slaveFd = open(name, O_RDWR | O_NOCTTY);
+    if (slaveFd >= 0) {
+        termios t{};
+        if (tcgetattr(slaveFd, &t) == 0) {
+            cfmakeraw(&t);
+            cfsetispeed(&t, B9600);
+            cfsetospeed(&t, B9600);
+            tcsetattr(slaveFd, TCSANOW, &t);
+        }
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    return master;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            usage(stdout);
+            return 0;
+        }
+    }
+    auto options = parse(argc, argv);
+    if (!options) {
+        usage(stderr);
+        return kExitUsage;
+    }
+
+    SimRadio radio;
+    const std::string imagePath = options->image.empty()
+                                      ? radiocps::CurrentAppFolder() + "Default_144430.dat"
+                                      : options->image;
+    if (auto error = radiocps::ReadImageFile(imagePath, radio.memory.bytes(), 0)) {
+        if (!options->image.empty()) {
+            std::fprintf(stderr, "radiocps-sim: %s: %s\n", imagePath.c_str(), error->c_str());
+            return 1;
+        }
+        radio.memory = radiocps::BuildDefaultImage();
+    }
+    radiocps::BandState bands;
+    radiocps::ReadBandLimits(radio.memory, bands);
+    radio.bandCode = std::uint8_t(options->bandCode.value_or(bands.BandType + 1));
+    std::memcpy(radio.firmware, options->firmware, 2);
+    std::memcpy(radio.hardware, options->hardware, 2);
+    radio.silentAfter = options->silentAfter;
+
+    std::string device;
+    int slave = -1;
+    const int master = openPseudoTerminal(device, slave);
+    if (master < 0) {
+        std::fprintf(stderr, "radiocps-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (!options->link.empty()) {
+        struct stat st{};
+        if (lstat(options->link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(options->link.c_str());
+        if (symlink(device.c_str(), options->link.c_str()) != 0) {
+            std::fprintf(stderr, "radiocps-sim: cannot link %s: %s\n", options->link.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::printf("%s\n", device.c_str());
+    std::fflush(stdout);
+
+    Outbox out;
+    out.pace = options->pace;
+    out.chunkMs = options->chunkMs;
+    Clock::time_point lineIn{};  // when the last received byte finished arriving on the wire
+
+    while (!gStop) {
+        auto now = Clock::now();
+        // Send what is due.
+        while (!out.bytes.empty() && out.deliverable(out.bytes.front().second) <= now) {
+            std::uint8_t burst[512];
+            std::size_t n = 0;
+            while (n < sizeof burst && !out.bytes.empty() && out.deliverable(out.bytes.front().second) <= now) {
+                burst[n++] = out.bytes.front().first;
+                out.bytes.pop_front();
+            }
+            if (write(master, burst, n) < 0 && errno != EAGAIN) break;
+        }
+        int timeoutNs = 200'000'000;
+        if (auto next = out.next())
+            timeoutNs = int(std::clamp<long long>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now).count(), 0, timeoutNs));
+        pollfd pfd{master, POLLIN, 0};
+        timespec ts{0, timeoutNs};
+        const int ready = ppoll(&pfd, 1, &ts, nullptr);
+        if (ready <= 0 || !(pfd.revents & POLLIN)) continue;
+        std::uint8_t in[512];
+        const ssize_t got = read(master, in, sizeof in);
+        if (got <= 0) continue;
+        now = Clock::now();
+        for (ssize_t i = 0; i < got; ++i) {
+            // With --pace a byte is only complete one byte time after the line was free.
+            lineIn = options->pace ? std::max(lineIn, now) + kByteTime : now;
+            if (options->echo) out.queue(in[i], lineIn);
+            const SimRadio::Heard heard = radio.feed(in[i]);
+            for (std::uint8_t b : heard.reply) out.queue(b, lineIn);
+            if (heard.endFrame && !options->save.empty()) {
+                if (auto error = radiocps::SaveImageFile(radio.memory, options->save))
+                    std::fprintf(stderr, "radiocps-sim: %s: %s\n", options->save.c_str(), error->c_str());
+            }
+        }
+    }
+
+    if (!options->link.empty()) unlink(options->link.c_str());
+    if (slave >= 0) close(slave);
+    close(master);
+    return 0;
+}
