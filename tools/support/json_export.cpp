@@ -2,6 +2,7 @@
 
 #include "editors/channels/channel_record_model.h"
 #include "tools/support/settings_export.h"
+#include "tools/support/signalling_export.h"
 
 namespace radiocps {
 
@@ -71,8 +72,7 @@ Json ExportImageJson(AppContext& context) {
     ExportIdentity(context, document);
     ExportOptionalFeatures(context, document);
     ExportBroadcastChannels(context, document);
-    // Later editors add their exports here ("optionalFeatures", "fmRadio", "am", "dtmf",
-    // "twoTone", "fiveTone", "fsk").
+    ExportSignalling(context, document);
     return document;
 }
 
