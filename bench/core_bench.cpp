@@ -2,7 +2,6 @@
 // check), checking typed frequencies, and decoding tones.
 
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -97,7 +96,8 @@ void BM_DecodeToneTable(benchmark::State& state) {
         codes.emplace_back(image.at(0), image.at(1));
     }
     for (auto _ : state)
-        for (const auto& [low, high] : codes) benchmark::DoNotOptimize(DecodeTone(tones, low, high));
+        for (const auto& [low, high] : codes)
+            benchmark::DoNotOptimize(DecodeTone(tones, low, high));
     state.SetItemsProcessed(state.iterations() * std::int64_t(codes.size()));
 }
 BENCHMARK(BM_DecodeToneTable);

@@ -1,6 +1,7 @@
+#include "core/app_settings.h"
+
 #include <gtest/gtest.h>
 
-#include "core/app_settings.h"
 #include "core/ini_file.h"
 #include "tests/core/temp_folder.h"
 
@@ -30,7 +31,8 @@ TEST(AppSettingsTest, AMissingFileGivesEmptyTextsAndDefaults) {
 
 TEST(AppSettingsTest, ReadsTheSixKeys) {
     const AppSettings s = ReadFromText(
-        "SoftName=radiocps\nDate =2026-12-15\nLang=1\nPort=7\nComInterval[ms]=25\nComRecvCount =40\n");
+        "SoftName=radiocps\nDate =2026-12-15\nLang=1\nPort=7\nComInterval[ms]=25\nComRecvCount "
+        "=40\n");
     EXPECT_EQ(s.SoftName, "radiocps");
     EXPECT_EQ(s.ReleaseDate, "2026-12-15");
     EXPECT_EQ(s.Lang, 1);
@@ -42,14 +44,14 @@ TEST(AppSettingsTest, ReadsTheSixKeys) {
 TEST(AppSettingsTest, OddValuesFallBackSafely) {
     struct Case {
         const char* text;
-        int lang;     // as read from "Lang"
-        int port;     // as read from "Port"
-        int timing;   // as read from "ComInterval[ms]", falling back to 30
+        int lang;    // as read from "Lang"
+        int port;    // as read from "Port"
+        int timing;  // as read from "ComInterval[ms]", falling back to 30
     };
     const Case cases[] = {
-        {"1", 1, 1, 1},       {"0", 0, 0, 30},    {"2", 0, 2, 2},       {"", 0, 0, 30},
-        {"abc", 0, 0, 30},    {"1x", 1, 1, 1},    {"-1", 0, 0, 30},     {"256", 0, 0, 256},
-        {"12.7", 0, 12, 12},  {"40000", 0, 0, 30}, {" 5 ", 0, 5, 5},
+        {"1", 1, 1, 1},      {"0", 0, 0, 30},     {"2", 0, 2, 2},   {"", 0, 0, 30},
+        {"abc", 0, 0, 30},   {"1x", 1, 1, 1},     {"-1", 0, 0, 30}, {"256", 0, 0, 256},
+        {"12.7", 0, 12, 12}, {"40000", 0, 0, 30}, {" 5 ", 0, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

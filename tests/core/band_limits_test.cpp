@@ -1,15 +1,16 @@
+#include "core/band_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-
-#include "core/band_limits.h"
 
 namespace radiocps {
 namespace {
 
 BandState ReadBlock(std::array<std::uint8_t, 6> block) {
     MemoryImage image;
-    for (std::size_t i = 0; i < block.size(); ++i) image.set(layout::kBandLimits.first + i, block[i]);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        image.set(layout::kBandLimits.first + i, block[i]);
     BandState bands;
     bands.BandType = -1;
     ReadBandLimits(image, bands);
@@ -25,12 +26,15 @@ TEST(BandLimitsTest, BandBlockDecodesToLimitsTypeAndSpan) {
         {{0x13, 0x17, 0x64, 0x40, 0x47, 0x00}, 136, 174, 400, 470, kBandBoth, 38},
         {{0x13, 0x17, 0x64, 0x00, 0x00, 0x00}, 136, 174, 0, 0, kBandVhf, 38},
         {{0x40, 0x47, 0x00, 0x00, 0x00, 0x00}, 400, 470, 0, 0, kBandUhf, 70},
-        {{0x40, 0x47, 0x00, 0x13, 0x17, 0x64}, 400, 470, 136, 174, kBandUhf, 70},  // UHF whatever band 1 holds
-        {{0xFF, 0xFF, 0xFF, 0x40, 0x47, 0x00}, 136, 174, 400, 470, kBandBoth, 38},  // 0xFF bytes: 136-174
+        // UHF whatever band 1 holds
+        {{0x40, 0x47, 0x00, 0x13, 0x17, 0x64}, 400, 470, 136, 174, kBandUhf, 70},
+        // bytes of 0x9A or more give 136-174; one such byte is enough
+        {{0xFF, 0xFF, 0xFF, 0x40, 0x47, 0x00}, 136, 174, 400, 470, kBandBoth, 38},
         {{0x13, 0x17, 0x64, 0xFF, 0xFF, 0xFF}, 136, 174, 136, 174, kBandVhf, 38},
-        {{0x13, 0x9A, 0x64, 0x40, 0x47, 0x00}, 136, 174, 400, 470, kBandBoth, 38},  // one byte of 0x9A is enough
-        {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 0, 0, 0, 0, kBandBoth, 0},            // all-zero image
-        {{0x14, 0x15, 0x40, 0x00, 0x00, 0x00}, 144, 150, 0, 0, kBandBoth, 6},        // other limits
+        {{0x13, 0x9A, 0x64, 0x40, 0x47, 0x00}, 136, 174, 400, 470, kBandBoth, 38},
+        // an all-zero image, and limits of no known band
+        {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 0, 0, 0, 0, kBandBoth, 0},
+        {{0x14, 0x15, 0x40, 0x00, 0x00, 0x00}, 144, 150, 0, 0, kBandBoth, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.l0 << "-" << c.u0 << " " << c.l1 << "-" << c.u1);
@@ -67,7 +71,8 @@ TEST(BandLimitsTest, BothBandsAreStoredAsBcdDigits) {
     MemoryImage image;
     WriteBandLimits(LimitsForBandType(kBandBoth), image);
     const std::uint8_t expected[] = {0x13, 0x17, 0x64, 0x40, 0x47, 0x00};
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(image.at(layout::kBandLimits.first + i), expected[i]) << i;
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(image.at(layout::kBandLimits.first + i), expected[i]) << i;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
+#include "core/codecs.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <set>
 
 #include "core/app_context.h"
-#include "core/codecs.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace radiocps {
@@ -93,7 +94,8 @@ TEST(RoundToStep, GoesToTheNearestMultipleOf2_5Or6_25Khz) {
         {"145.00625", "145.00625"},  // multiple of 6.25 kHz
         {"145.004", "145.00500"},
         {"145.006", "145.00625"},
-        {"145.00125", "145.00250"},  // 1.25 kHz from 145.00250 and from 145.00000: the 2.5 kHz multiple
+        // 1.25 kHz from 145.00250 and from 145.00000: the tie goes to the 2.5 kHz multiple
+        {"145.00125", "145.00250"},
         {"145.0187", "145.01875"},
         {"145.00375", "145.00500"},
         {"145.0006", "145.00000"},
@@ -126,18 +128,33 @@ TEST(ClassifyFrequency, PlacesAValueAgainstBothBands) {
     const BandLimits vhf = Limits(136, 174, 0, 0);
     const BandLimits uhf = Limits(400, 470, 0, 0);
     const Case cases[] = {
-        {both, "135.99999", 1}, {both, "136", 0},      {both, "174", 0},       {both, "174.00001", 2},
-        {both, "199.999", 2},   {both, "200", 3},      {both, "399.99999", 3}, {both, "400", 0},
-        {both, "470", 0},       {both, "470.00001", 4}, {both, "", 1},          {both, "0", 1},
+        {both, "135.99999", 1},
+        {both, "136", 0},
+        {both, "174", 0},
+        {both, "174.00001", 2},
+        {both, "199.999", 2},
+        {both, "200", 3},
+        {both, "399.99999", 3},
+        {both, "400", 0},
+        {both, "470", 0},
+        {both, "470.00001", 4},
+        {both, "", 1},
+        {both, "0", 1},
         // A band of 0-0 holds nothing: an erased channel's 0.00000 is out of band, and with no
         // band 1 everything above band 0 belongs to band 0's upper limit.
-        {vhf, "0", 1},          {vhf, "150", 0},       {vhf, "300", 2},        {vhf, "500", 2},
-        {uhf, "136", 1},        {uhf, "435", 0},       {uhf, "480", 2},
+        {vhf, "0", 1},
+        {vhf, "150", 0},
+        {vhf, "300", 2},
+        {vhf, "500", 2},
+        {uhf, "136", 1},
+        {uhf, "435", 0},
+        {uhf, "480", 2},
         {Limits(0, 0, 0, 0), "0", 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.limits.lower[0] << "-" << c.limits.upper[0] << " / "
-                                          << c.limits.lower[1] << "-" << c.limits.upper[1] << ": " << c.text);
+        SCOPED_TRACE(::testing::Message()
+                     << c.limits.lower[0] << "-" << c.limits.upper[0] << " / " << c.limits.lower[1]
+                     << "-" << c.limits.upper[1] << ": " << c.text);
         EXPECT_EQ(ClassifyFrequency(c.limits, c.text), c.cls);
         EXPECT_EQ(ClassifyFrequencyUnits(c.limits, FrequencyUnits(c.text)), c.cls);
     }
@@ -153,12 +170,17 @@ TEST(CheckFrequency, ReplacesOutOfRangeValuesByTheNearestLimitAndRoundsTheRest) 
     const BandLimits both = Limits(136, 174, 400, 470);
     const BandLimits vhf = Limits(136, 174, 0, 0);
     const Case cases[] = {
-        {both, "135", "136.00000", true},      {both, "180", "174.00000", true},
-        {both, "300", "400.00000", true},      {both, "480", "470.00000", true},
-        {both, "174", "174.00000", false},     {both, "400", "400.00000", false},
-        {both, "145.0125", "145.01250", false}, {both, "145.004", "145.00500", false},
+        {both, "135", "136.00000", true},
+        {both, "180", "174.00000", true},
+        {both, "300", "400.00000", true},
+        {both, "480", "470.00000", true},
+        {both, "174", "174.00000", false},
+        {both, "400", "400.00000", false},
+        {both, "145.0125", "145.01250", false},
+        {both, "145.004", "145.00500", false},
         {both, "", "136.00000", true},
-        {vhf, "300", "174.00000", true},       {vhf, "0.00000", "136.00000", true},
+        {vhf, "300", "174.00000", true},
+        {vhf, "0.00000", "136.00000", true},
         {vhf, "435.0125", "174.00000", true},
         {both, "99999999999999999999999", "470.00000", true},  // far too many digits
         {both, "145.01250000000000000000001", "145.01250", false},
@@ -178,13 +200,10 @@ TEST(CheckOffset, KeepsOffsetsBelowTheSpanOfBandZero) {
         bool outOfRange;
     };
     const Case cases[] = {
-        {"40", "37.99500", true},
-        {"38", "37.99500", true},
+        {"40", "37.99500", true},      {"38", "37.99500", true},
         {"37.999", "37.99500", false},  // rounds up to 38.00000, then falls back without a message
-        {"37.995", "37.99500", false},
-        {"5.0031", "5.00250", false},
-        {"0", "0.00000", false},
-        {"", "0.00000", false},
+        {"37.995", "37.99500", false}, {"5.0031", "5.00250", false},
+        {"0", "0.00000", false},       {"", "0.00000", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -236,7 +255,7 @@ TEST(ToneCodec, EncodesEachKindOfText) {
         std::uint8_t low, high;
     };
     const Case cases[] = {
-        {"None", 0xFF, 0xFF}, {"无", 0xFF, 0xFF},    {"", 0xFF, 0xFF},     {"88.5", 0x85, 0x08},
+        {"None", 0xFF, 0xFF},  {"无", 0xFF, 0xFF},    {"", 0xFF, 0xFF},      {"88.5", 0x85, 0x08},
         {"100.0", 0x00, 0x10}, {"254.1", 0x41, 0x25}, {"D023N", 0x23, 0x80}, {"D754I", 0x54, 0xC7},
     };
     for (const Case& c : cases) {
@@ -255,14 +274,22 @@ TEST(ToneCodec, DecodesOnlyCodesOfTheToneList) {
         const char* text;
     };
     const Case cases[] = {
-        {0x23, 0x80, "D023N"}, {0x54, 0xC7, "D754I"}, {0x85, 0x08, "88.5"}, {0x00, 0x10, "100.0"},
-        {0x41, 0x25, "254.1"}, {0x00, 0xFF, "None"},   {0xFF, 0xFF, "None"},
-        {0x00, 0x01, "None"},  // 10.0 Hz is no tone of the list
-        {0x12, 0x40, "None"},  // 0x40-0x7F is no code
-        {0x99, 0x99, "None"},  // D999N is no DCS code
-        {0x24, 0x80, "None"},  // D024N neither
-        {0x5A, 0x08, "None"},  // a nibble that is no digit
-        {0x85, 0xC8, "None"},  // D885I: 8 is no octal digit
+        {0x23, 0x80, "D023N"},
+        {0x54, 0xC7, "D754I"},
+        {0x85, 0x08, "88.5"},
+        {0x00, 0x10, "100.0"},
+        {0x41, 0x25, "254.1"},
+        // no tone
+        {0x00, 0xFF, "None"},
+        {0xFF, 0xFF, "None"},
+        // codes of no entry: 10.0 Hz, 0x40-0x7F, D999N, D024N, a nibble that is no digit, and
+        // D885I (8 is no octal digit)
+        {0x00, 0x01, "None"},
+        {0x12, 0x40, "None"},
+        {0x99, 0x99, "None"},
+        {0x24, 0x80, "None"},
+        {0x5A, 0x08, "None"},
+        {0x85, 0xC8, "None"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeTone(tones, c.low, c.high), c.text) << int(c.low) << " " << int(c.high);
@@ -349,23 +376,27 @@ TEST(BroadcastCodec, EachChannelHasItsOwnFourBytes) {
         std::size_t address;
     };
     const Case cases[] = {
-        {true, 0, 0x0FF0}, {true, 1, 0x0FF4}, {true, 2, 0x0C80}, {true, 21, 0x0CCC},
-        {false, 0, 0x0CD0}, {false, 19, 0x0D1C},
+        {true, 0, 0x0FF0},  {true, 1, 0x0FF4},  {true, 2, 0x0C80},
+        {true, 21, 0x0CCC}, {false, 0, 0x0CD0}, {false, 19, 0x0D1C},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.fm ? "FM " : "AM ") << c.n);
         MemoryImage image;
         for (std::size_t a = 0; a < image.size(); ++a) image.set(a, 0xAA);
         const MemoryImage before = image;
-        if (c.fm) EncodeFMChannel(image, c.n, "88.1");
-        else EncodeAMChannel(image, c.n, "88.1");
-        EXPECT_EQ(Changed(image, before), (std::vector<std::size_t>{c.address, c.address + 1, c.address + 2,
-                                                                     c.address + 3}));
+        if (c.fm)
+            EncodeFMChannel(image, c.n, "88.1");
+        else
+            EncodeAMChannel(image, c.n, "88.1");
+        EXPECT_EQ(Changed(image, before), (std::vector<std::size_t>{c.address, c.address + 1,
+                                                                    c.address + 2, c.address + 3}));
         EXPECT_EQ(BytesAt(image, c.address), (std::array<std::uint8_t, 4>{0x00, 0x00, 0x81, 0x08}));
         EXPECT_EQ(c.fm ? DecodeFMChannel(image, c.n) : DecodeAMChannel(image, c.n), "88.10000");
 
-        if (c.fm) EncodeFMChannel(image, c.n, "");
-        else EncodeAMChannel(image, c.n, "");
+        if (c.fm)
+            EncodeFMChannel(image, c.n, "");
+        else
+            EncodeAMChannel(image, c.n, "");
         EXPECT_EQ(BytesAt(image, c.address), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
     }
 }
@@ -401,7 +432,8 @@ TEST(Bits, SetBitChangesOnlyItsBit) {
         MemoryImage image;
         image.set(0x0FD0, c.before);
         SetBit(image, 0x0FD0, c.bit, c.value);
-        EXPECT_EQ(image.at(0x0FD0), c.after) << int(c.before) << " bit " << c.bit << " = " << c.value;
+        EXPECT_EQ(image.at(0x0FD0), c.after)
+            << int(c.before) << " bit " << c.bit << " = " << c.value;
     }
 }
 

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "core/data_file.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <random>
 
 #include "core/app_context.h"
-#include "core/data_file.h"
 #include "tests/core/temp_folder.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -36,7 +36,8 @@ protected:
         context.settings.SoftName = "radiocps";
         context.AppFolder = folder.path().string() + "/";
         // An image that differs from its snapshot, so a failed load that touched either shows.
-        for (std::size_t a = 0; a < MemoryImage::size(); ++a) context.image.set(a, std::uint8_t(a * 7));
+        for (std::size_t a = 0; a < MemoryImage::size(); ++a)
+            context.image.set(a, std::uint8_t(a * 7));
         context.image.TakeSnapshot();
         context.image.set(0x1234, 0x55);
         imageBefore = context.image.bytes();
@@ -76,7 +77,8 @@ TEST(MemoryImageTest, RowsAreSixteenBytesAndAddressesStayInside) {
 }
 
 TEST_F(DataFileTest, AFileOfTheWrongSizeIsRefusedAndChangesNothing) {
-    for (std::size_t size : {std::size_t(0), std::size_t(8191), std::size_t(8193), std::size_t(16384)}) {
+    for (std::size_t size :
+         {std::size_t(0), std::size_t(8191), std::size_t(8193), std::size_t(16384)}) {
         SCOPED_TRACE(size);
         prompter.messages.clear();
         const std::string path = folder.file("wrong.dat");
@@ -111,7 +113,7 @@ TEST_F(DataFileTest, AnyImageOfExactlyTheRightSizeLoadsAndTakesTheSnapshot) {
 
 TEST_F(DataFileTest, AMissingOrUnreadableFileIsReportedAndNothingIsCreated) {
     for (const std::string& path : {folder.file("missing.dat"), folder.path().string(),
-                                   folder.file("no-such-folder/x.dat")}) {
+                                    folder.file("no-such-folder/x.dat")}) {
         SCOPED_TRACE(path);
         prompter.messages.clear();
         EXPECT_FALSE(LoadImageFile(context, path));
@@ -173,10 +175,12 @@ TEST_F(DataFileTest, AFolderWithoutWritePermissionKeepsTheOldFile) {
     const std::string path = folder.file("old.dat");
     const auto old = Pattern(8192, 7);
     WriteBytes(path, old);
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::access(folder.path().c_str(), W_OK) == 0) {
         std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "permissions do not bind this user (root); the write-failure test covers it";
+        GTEST_SKIP()
+            << "permissions do not bind this user (root); the write-failure test covers it";
     }
     EXPECT_TRUE(SaveImageFile(context.image, path).has_value());
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
@@ -203,7 +207,8 @@ TEST_F(DataFileTest, ASaveThatFailsHalfWayKeepsTheOldFileWhole) {
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->empty());
     EXPECT_EQ(ReadAll(path), std::string(old.begin(), old.end()));
-    EXPECT_EQ(folder.entries(), std::vector<std::string>{"old.dat"}) << "the partial file is removed";
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"old.dat"})
+        << "the partial file is removed";
 }
 
 }  // namespace

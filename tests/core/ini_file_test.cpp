@@ -1,8 +1,9 @@
+#include "core/ini_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "core/ini_file.h"
 #include "tests/core/temp_folder.h"
 
 namespace radiocps {
@@ -22,10 +23,10 @@ TEST(IniRead, MatchesSectionsAndKeysAsThePrivateProfileFunctionsDo) {
     const Case cases[] = {
         {"[Setup]\nSoftName=radiocps\n", "Setup", "SoftName", "radiocps"},
         {"[setup]\nsoftname = radiocps  \n", "Setup", "SoftName", "radiocps"},  // case and blanks
-        {"[Setup]\nDate=2026-12-01\n", "Setup", "Date ", "2026-12-01"},       // "Date " finds "Date"
+        {"[Setup]\nDate=2026-12-01\n", "Setup", "Date ", "2026-12-01"},  // "Date " finds "Date"
         {"[Setup]\nDate =2026-12-01\n", "Setup", "Date ", "2026-12-01"},
         {"[ Setup ]\nLang=1\n", "Setup", "Lang", "1"},
-        {"\xEF\xBB\xBF[Setup]\nLang=1\n", "Setup", "Lang", "1"},  // byte-order mark
+        {"\xEF\xBB\xBF[Setup]\nLang=1\n", "Setup", "Lang", "1"},    // byte-order mark
         {"[Setup]\r\nLang=1\r\nPort=2\r\n", "Setup", "Lang", "1"},  // CRLF
         {"[Setup]\nComInterval[ms]=30\n", "Setup", "ComInterval[ms]", "30"},
         {"[Setup]\n;Lang=1\nLang=0\n", "Setup", "Lang", "0"},  // a comment is no key
@@ -55,10 +56,12 @@ TEST(IniWrite, ChangesOnlyTheKeysLineOrAddsOne) {
         std::string after;
     };
     const std::string crlf =
-        "; radio settings\r\n[Setup]\r\nSoftName = radiocps\r\nlang=0\r\n\r\n[Ports]\r\n1=/dev/ttyUSB0\r\n";
+        "; radio settings\r\n[Setup]\r\nSoftName = "
+        "radiocps\r\nlang=0\r\n\r\n[Ports]\r\n1=/dev/ttyUSB0\r\n";
     const Case cases[] = {
         {"existing key, CRLF", crlf, "Setup", "Lang", "1",
-         "; radio settings\r\n[Setup]\r\nSoftName = radiocps\r\nLang=1\r\n\r\n[Ports]\r\n1=/dev/ttyUSB0\r\n"},
+         "; radio settings\r\n[Setup]\r\nSoftName = "
+         "radiocps\r\nLang=1\r\n\r\n[Ports]\r\n1=/dev/ttyUSB0\r\n"},
         {"new key goes to the end of its section", crlf, "Setup", "Port", "3",
          "; radio settings\r\n[Setup]\r\nSoftName = radiocps\r\nlang=0\r\nPort=3\r\n\r\n[Ports]\r\n"
          "1=/dev/ttyUSB0\r\n"},
@@ -67,8 +70,8 @@ TEST(IniWrite, ChangesOnlyTheKeysLineOrAddsOne) {
          "[Setup]\nLang=0\nPort=1\n"},
         {"byte-order mark is kept", "\xEF\xBB\xBF[Setup]\nLang=0\n", "Setup", "Lang", "1",
          "\xEF\xBB\xBF[Setup]\nLang=1\n"},
-        {"key of the same name elsewhere stays", "[Other]\nLang=5\n[Setup]\nLang=0\n", "Setup", "Lang", "1",
-         "[Other]\nLang=5\n[Setup]\nLang=1\n"},
+        {"key of the same name elsewhere stays", "[Other]\nLang=5\n[Setup]\nLang=0\n", "Setup",
+         "Lang", "1", "[Other]\nLang=5\n[Setup]\nLang=1\n"},
         {"empty file", "", "Setup", "Lang", "1", "[Setup]\nLang=1\n"},
     };
     for (const Case& c : cases) {
@@ -88,7 +91,8 @@ TEST(IniFile, WritingCreatesTheFileAndKeepsEveryOtherByte) {
     ASSERT_TRUE(WriteSetting("Setup", "Lang", "1", path));
     EXPECT_EQ(ReadSetting("Setup", "Lang", path), "1");
 
-    const std::string text = "[Setup]\r\nSoftName=radiocps\r\nDate =2026-12-01\r\nLang=1\r\n\r\n; end\r\n";
+    const std::string text =
+        "[Setup]\r\nSoftName=radiocps\r\nDate =2026-12-01\r\nLang=1\r\n\r\n; end\r\n";
     WriteText(path, text);
     ASSERT_TRUE(WriteSetting("Setup", "Lang", "0", path));
     std::string expected = text;

@@ -1,10 +1,10 @@
+#include "core/string_table.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "core/string_table.h"
 
 namespace radiocps {
 namespace {

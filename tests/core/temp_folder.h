@@ -2,6 +2,8 @@
 // A fresh folder under the system's temporary folder, removed with everything in it at the end
 // of the test.
 
+#include <stdlib.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 namespace radiocps::testing {
 
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "radiocps-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "radiocps-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempFolder() {
@@ -34,7 +35,8 @@ public:
     // Names of the entries in the folder.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(path_))
+            names.push_back(e.path().filename().string());
         return names;
     }
 

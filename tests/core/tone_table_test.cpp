@@ -1,7 +1,8 @@
+#include "core/tone_table.h"
+
 #include <gtest/gtest.h>
 
 #include "core/string_table.h"
-#include "core/tone_table.h"
 
 namespace radiocps {
 namespace {
@@ -13,9 +14,9 @@ TEST(ToneTableTest, EntriesSitAtTheirIndices) {
         int index;
         const char* text;
     };
-    const Case cases[] = {{0, "None"},    {1, "67.0"},    {9, "88.5"},     {13, "100.0"},
-                          {50, "254.1"},  {51, "D023N"},  {155, "D754N"},  {156, "D023I"},
-                          {260, "D754I"}};
+    const Case cases[] = {{0, "None"},    {1, "67.0"},    {9, "88.5"},
+                          {13, "100.0"},  {50, "254.1"},  {51, "D023N"},
+                          {155, "D754N"}, {156, "D023I"}, {260, "D754I"}};
     for (const Case& c : cases) {
         EXPECT_EQ(tones.entry(c.index), c.text) << c.index;
         EXPECT_EQ(tones.indexOf(c.text), c.index) << c.text;
