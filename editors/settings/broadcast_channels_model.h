@@ -26,6 +26,7 @@ struct ReceiverRange {
 
 struct BroadcastReceiver {
     const char* key;              // key of the JSON export
+    const char* windowName;       // the window's name
     LocalText caption;            // window caption
     LocalText frameName;          // the frame reads frameName + " " + "Channel"
     LocalText firstRowLabel;      // column 0 of the first row
@@ -35,10 +36,10 @@ struct BroadcastReceiver {
 };
 
 inline constexpr BroadcastReceiver kFmRadio{
-    "fmRadio", Numbered(1656), Numbered(1656), Fixed("VFO Frequency"), 0, false,
+    "fmRadio", "frmRadio", Numbered(1656), Numbered(1656), Fixed("VFO Frequency"), 0, false,
     {76, 108, 107950, 50}};
 inline constexpr BroadcastReceiver kAmReceiver{
-    "am", Fixed("AM"), Fixed("AM"), Pair("Modulating Frequency", "调幅频率"), 1, true,
+    "am", "frmAM", Fixed("AM"), Fixed("AM"), Pair("Modulating Frequency", "调幅频率"), 1, true,
     {118, 136, 135995, 5}};
 
 // Rows of the list: the first frequency, then channels 00-19.

@@ -26,4 +26,8 @@ constexpr LocalText Pair(const char* english, const char* chinese) { return {0, 
 // A numbered text of the string table.
 constexpr LocalText Numbered(int n) { return {n, "", nullptr}; }
 
+// The buttons of every settings window.
+inline constexpr LocalText kOkCaption = Numbered(1102);
+inline constexpr LocalText kCancelCaption = Numbered(1103);
+
 }  // namespace radiocps::settings

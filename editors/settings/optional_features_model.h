@@ -85,8 +85,6 @@ inline bool VoxLevelsEnabled(int voxFunctionIndex) { return voxFunctionIndex != 
 
 // The window's own texts.
 inline constexpr LocalText kOptionalFeaturesCaption = Numbered(1400);
-inline constexpr LocalText kOkCaption = Numbered(1102);
-inline constexpr LocalText kCancelCaption = Numbered(1103);
 LocalText FrameCaption(FeatureFrame frame);
 
 }  // namespace radiocps::settings
