@@ -1,0 +1,77 @@
+#pragma once
+// The channel window: the two VFOs and the 200 memory channels in one grid, edited in place,
+// with the band selector above. Every accepted edit goes into the image at once through the
+// channel record model.
+
+#include <QWidget>
+#include <functional>
+
+#include "core/app_context.h"
+#include "editors/channels/channel_record_model.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace radiocps {
+
+class EditorGrid;
+struct GridKey;
+enum class EditEnd;
+
+class FrmChannel : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmChannel(AppContext& context, QWidget* parent = nullptr);
+
+    // Texts that follow the language: frame, band label, headers, the tone list's "None".
+    void RefreshDisplay();
+    // The band selector and every row from the image.
+    void RefreshData();
+    // Byte 0x0E18 = the first channel with an RX frequency (before a write to the radio).
+    void SetCurrentCH();
+    // Closes an open in-place editor, storing a text edit as leaving it does.
+    void TransferFocus();
+    void SaveData() { TransferFocus(); }
+
+    // After a band change the main window refreshes every view; until one is set, the band
+    // change reloads this table only.
+    void setRefreshAllHandler(std::function<void()> handler) { refreshAll_ = std::move(handler); }
+    // The memory map opened by the service gesture; by default a modal FrmMemoryMap.
+    void setMemoryMapOpener(std::function<void()> opener) { openMemoryMap_ = std::move(opener); }
+
+    EditorGrid* grid() const { return grid_; }
+    QComboBox* bandSelector() const { return cboGenFreq_; }
+    QLineEdit* textEditor() const { return txtMemChannel_; }
+    QComboBox* toneList() const { return toneList_; }
+    QComboBox* valueList() const { return valueList_; }
+    const ChannelRecordModel& model() const { return model_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showRow(int row);
+    void showAll();
+    void openEditor();
+    void onGridKeyDown(GridKey& key);
+    void onEditFinished(int row, int col, EditEnd how, bool stored);
+    void onListChosen(QComboBox* list);
+    void onBandChosen(int index);
+    void fillToneList();
+
+    AppContext& context_;
+    ChannelRecordModel model_;
+    QGroupBox* fraGeneral_ = nullptr;
+    QLabel* lblGeneral_ = nullptr;
+    QComboBox* cboGenFreq_ = nullptr;
+    EditorGrid* grid_ = nullptr;
+    QLineEdit* txtMemChannel_ = nullptr;
+    QComboBox* toneList_ = nullptr;   // cboFeature(0)
+    QComboBox* valueList_ = nullptr;  // cboFeature(1)
+    std::function<void()> refreshAll_;
+    std::function<void()> openMemoryMap_;
+};
+
+}  // namespace radiocps

@@ -1,0 +1,221 @@
+#include "editors/memory/frm_memory_map.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/widgets/editor_grid.h"
+
+namespace radiocps {
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr int kVisibleDataRows = 16;
+
+std::optional<QChar> hexKey(int key) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return QChar('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_A && key <= Qt::Key_F) return QChar('A' + (key - Qt::Key_A));
+    return std::nullopt;
+}
+
+}  // namespace
+
+FrmMemoryMap::FrmMemoryMap(AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), model_(context.image) {
+    setObjectName("frmMemoryMap");
+    setWindowTitle("Memory Map");
+    setModal(true);
+
+    grid_ = new EditorGrid(this);
+    grid_->setObjectName("msgMemory");
+    grid_->setRows(MemoryMapModel::kRows);
+    grid_->setCols(MemoryMapModel::kCols);
+    grid_->setFixedRows(1);
+    grid_->setFixedCols(1);
+    grid_->setVerticalScrollBarOnly(true);
+    grid_->setScrollPolicy(ScrollPolicy::Cancel);
+    grid_->setEscPolicy(EscPolicy::Close);
+
+    txtMemory_ = new QLineEdit;
+    txtMemory_->setObjectName("txtMemory");
+    txtMemory_->setAlignment(Qt::AlignCenter);
+    txtMemory_->setParent(this);  // the grid takes it over when it first opens
+    txtMemory_->hide();
+    grid_->setCharFilter([](QChar c, const GridEdit&, const QLineEdit& box) -> std::optional<QChar> {
+        const char hex = MemoryMapModel::hexCharacter(c.unicode());
+        if (!hex || (box.text().size() >= 2 && !box.hasSelectedText())) return std::nullopt;
+        return QChar(hex);
+    });
+    grid_->setCommitHandler([this](const GridEdit& e, const QString& text) {
+        model_.commit(e.row, e.col, text.toStdString());
+        return EditVerdict::accept(q(model_.text(e.row, e.col)));
+    });
+    connect(grid_, &EditorGrid::gridClick, this, [this] { openEditor(); });
+    connect(grid_, &EditorGrid::gridKeyDown, this, &FrmMemoryMap::onGridKeyDown);
+    connect(grid_, &EditorGrid::editFinished, this, &FrmMemoryMap::onEditFinished);
+    connect(grid_, &EditorGrid::enterCell, this, &FrmMemoryMap::showCell);
+
+    txtAddr_ = new QLineEdit(this);
+    txtAddr_->setObjectName("TxtAddr");
+    txtAddr_->setMaxLength(4);
+    txtAddr_->setAlignment(Qt::AlignCenter);
+    txtAddr_->installEventFilter(this);
+    auto* equals = new QLabel("=", this);
+    equals->setObjectName("Label1");
+    lblValue_ = new QLabel(this);
+    lblValue_->setObjectName("LblValue");
+    lblValue_->setAlignment(Qt::AlignCenter);
+    lblValue_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    const int fieldWidth = fontMetrics().horizontalAdvance("00000") + 16;
+    txtAddr_->setFixedWidth(fieldWidth);
+    lblValue_->setFixedWidth(fieldWidth);
+
+    ok_ = new QPushButton("&OK", this);
+    ok_->setObjectName("cmdOK");
+    cancel_ = new QPushButton("&Cancel", this);
+    cancel_->setObjectName("cmdCancel");
+    ok_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        grid_->commitEdit();
+        model_.StoreInto(context_.image);
+        accept();
+    });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(txtAddr_);
+    bottom->addWidget(equals);
+    bottom->addWidget(lblValue_);
+    bottom->addStretch(1);
+    bottom->addWidget(ok_);
+    bottom->addWidget(cancel_);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(grid_);
+    outer->addLayout(bottom);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    fillGrid();
+    layoutGrid();
+    grid_->setCurrentCell(1, 1);
+    showCell(1, 1);
+}
+
+void FrmMemoryMap::fillGrid() {
+    grid_->beginUpdate();
+    for (int c = 0; c < MemoryMapModel::kCols; ++c) {
+        grid_->setColAlignment(c, Qt::AlignCenter);
+        grid_->setTextMatrix(0, c, q(model_.text(0, c)));
+    }
+    static const QString kHex = "0123456789ABCDEF";
+    for (int r = 1; r < MemoryMapModel::kRows; ++r) {
+        grid_->setTextMatrix(r, 0, q(model_.text(r, 0)));
+        for (int c = 1; c < MemoryMapModel::kCols; ++c) {
+            const std::uint8_t b = model_.byteAt(r, c);
+            const QChar digits[2] = {kHex[b >> 4], kHex[b & 15]};
+            grid_->setTextMatrix(r, c, QString(digits, 2));
+        }
+    }
+    grid_->endUpdate();
+}
+
+void FrmMemoryMap::layoutGrid() {
+    // The width is shared in 19 parts: two for the row headers, one for each byte column and
+    // one for the scroll bar. A part fits a byte comfortably.
+    const int partPx = fontMetrics().horizontalAdvance("WW") + 12;
+    const int partTwips = (partPx * 1440 + logicalDpiX() / 2) / logicalDpiX();
+    grid_->setColWidth(0, 2 * partTwips);
+    for (int c = 1; c < MemoryMapModel::kCols; ++c) grid_->setColWidth(c, partTwips);
+    const int rowPx = grid_->cellRect(1, 1).height() > 0 ? grid_->cellRect(1, 1).height() : partPx;
+    const int scrollBar = grid_->verticalScrollBar()->sizeHint().width();
+    int columnsPx = 0;
+    for (int c = 0; c < MemoryMapModel::kCols; ++c) columnsPx += grid_->twipsToPixels(grid_->colWidth(c));
+    grid_->setFixedSize(columnsPx + scrollBar + 2 * grid_->frameWidth(),
+                        (kVisibleDataRows + 1) * rowPx + 7);
+}
+
+void FrmMemoryMap::showCell(int row, int col) {
+    txtAddr_->setText(q(MemoryMapModel::addressText(row, col)));
+    lblValue_->setText(q(model_.decimalValue(row, col)));
+}
+
+void FrmMemoryMap::openEditor(std::optional<QChar> typed) {
+    grid_->beginEdit(txtMemory_, typed);
+}
+
+void FrmMemoryMap::onGridKeyDown(GridKey& key) {
+    if (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) {
+        key.handled = true;
+        openEditor();
+        return;
+    }
+    if (auto hex = hexKey(key.key)) {
+        key.handled = true;
+        openEditor(*hex);
+    }
+}
+
+void FrmMemoryMap::onEditFinished(int row, int col, EditEnd how, bool) {
+    if (how != EditEnd::Enter) return;
+    MemoryMapModel::cellAfterEnter(row, col);
+    grid_->setCurrentCell(row, col);
+}
+
+void FrmMemoryMap::jump() {
+    const QString address = q(MemoryMapModel::normaliseAddress(txtAddr_->text().toStdString()));
+    txtAddr_->setText(address);
+    if (address == rememberedAddress_) return;
+    rememberedAddress_ = address;
+    const std::string a = address.toStdString();
+    const int row = MemoryMapModel::rowOfAddress(a), col = MemoryMapModel::colOfAddress(a);
+    grid_->setCurrentCell(row, col);
+    txtAddr_->setText(address);
+    lblValue_->setText(q(model_.text(row, col)));
+    grid_->setTopRow(row);
+    openEditor();
+}
+
+bool FrmMemoryMap::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != txtAddr_) return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            rememberedAddress_ = txtAddr_->text();
+            txtAddr_->selectAll();
+            return false;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) jump();
+            return false;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                jump();
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                txtAddr_->setText(rememberedAddress_);
+                txtAddr_->selectAll();
+                return true;
+            }
+            if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return false;
+            if (key->matches(QKeySequence::SelectAll) || key->key() == Qt::Key_Left ||
+                key->key() == Qt::Key_Right || key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+                key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                return false;
+            const QString text = key->text();
+            const char hex = text.size() == 1 ? MemoryMapModel::hexCharacter(text.at(0).unicode()) : 0;
+            if (hex) txtAddr_->insert(QString(QChar(hex)));
+            return true;  // everything else is discarded
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace radiocps
