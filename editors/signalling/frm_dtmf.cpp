@@ -111,6 +111,7 @@ void FrmDTMF::buildGrid() {
     grid_->setRowHeightMin(300);
     grid_->setColWidth(0, 500);
     grid_->setColWidth(1, 3000);
+    FillWithColumn(grid_, 1, 90);
     grid_->setColAlignment(0, Qt::AlignCenter);
     grid_->setColAlignment(1, Qt::AlignCenter);
     grid_->setVerticalScrollBarOnly(true);

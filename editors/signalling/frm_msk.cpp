@@ -75,6 +75,7 @@ void FrmMSK::buildGrid() {
     grid_->setFixedCols(1);
     grid_->setColWidth(0, 600);
     grid_->setColWidth(1, 2400);
+    FillWithColumn(grid_, 1, 900);
     grid_->setColAlignment(0, Qt::AlignCenter);
     grid_->setColAlignment(1, Qt::AlignCenter);
     grid_->setVerticalScrollBarOnly(true);

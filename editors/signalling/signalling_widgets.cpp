@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QValidator>
 
+#include "app/widgets/editor_grid.h"
+
 namespace radiocps::signalling {
 
 namespace {
@@ -49,7 +51,29 @@ public:
     }
 };
 
+class ColumnFiller : public QObject {
+public:
+    ColumnFiller(EditorGrid* grid, int col, int lessTwips)
+        : QObject(grid), grid_(grid), col_(col), lessTwips_(lessTwips) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == grid_ && event->type() == QEvent::Resize) {
+            const int twips = grid_->width() * 1440 / std::max(grid_->logicalDpiX(), 1);
+            grid_->setColWidth(col_, std::max(twips - lessTwips_, 300));
+        }
+        return false;
+    }
+
+private:
+    EditorGrid* grid_;
+    int col_;
+    int lessTwips_;
+};
+
 }  // namespace
+
+void FillWithColumn(EditorGrid* grid, int col, int lessTwips) {
+    grid->installEventFilter(new ColumnFiller(grid, col, lessTwips));
+}
 
 RuleLineEdit::RuleLineEdit(TextRule rule, int maxLength, QWidget* parent)
     : QLineEdit(parent), rule_(std::move(rule)) {

@@ -15,6 +15,10 @@
 class QDialog;
 class QPushButton;
 
+namespace radiocps {
+class EditorGrid;
+}
+
 namespace radiocps::signalling {
 
 using TextRule = std::function<std::string(std::string_view)>;
@@ -44,6 +48,9 @@ QComboBox* MakeList(const std::vector<std::string>& entries, const QString& name
 
 // The line edit laid over grid cells; its keys are filtered by the grid.
 QLineEdit* MakeCellEditor(const QString& name, QWidget* parent);
+
+// Keeps a column as wide as the grid less the given twips, as the grid is resized.
+void FillWithColumn(EditorGrid* grid, int col, int lessTwips);
 
 // A box with only an OK button and the program's own title.
 void ShowRefusal(AppContext& context, const QString& message);
