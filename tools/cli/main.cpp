@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/support/clone_commands.h"
 #include "tools/support/export_command.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct Command {
 // One line per command.
 constexpr Command kCommands[] = {
     {"export", radiocps::RunExportCommand},
+    {"read", radiocps::RunReadCommand}, {"write", radiocps::RunWriteCommand}, {"info", radiocps::RunInfoCommand},
 };
 
 void printUsage(std::FILE* to) {
@@ -26,6 +28,7 @@ void printUsage(std::FILE* to) {
                  "\n"
                  "commands:\n"
                  "  export FILE.dat [--lang en|zh]   print the data file as JSON, as the program shows it\n"
+                 "  read|write|info --port PORT ...  clone with the radio (radiocps-cli read --help)\n"
                  "  --help                           this text\n");
 }
 
