@@ -109,6 +109,12 @@ TEST_F(SignallingDialogs, DtmfDigitOpensTheEditorWithThatDigitAndEscBringsTheCod
     g->setCurrentCell(2, 1);
     QTest::keyClick(g, Qt::Key_X);  // other keys open nothing
     EXPECT_FALSE(g->isEditing());
+
+    // A click opens the editor on the clicked row with its code selected.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->cellRect(2, 1).center()));
+    ASSERT_TRUE(g->isEditing());
+    EXPECT_EQ(g->edit().row, 2);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(g->editor())->selectedText(), "7");
 }
 
 TEST_F(SignallingDialogs, DtmfCodeBoxesKeepOnlyTheirDigits) {
@@ -363,8 +369,10 @@ TEST_F(SignallingDialogs, FskCancelLeavesTheImage) {
     d.findChild<QLineEdit*>("TxtMSK(2)")->setText("XY");
     EditorGrid* g = d.grid();
     g->setCurrentCell(1, 1);
-    QTest::keyClick(g, Qt::Key_Asterisk);
+    g->setTextMatrix(1, 1, "555");
+    QTest::keyClick(g, Qt::Key_Asterisk);  // opens the editor without typing into it
     ASSERT_TRUE(g->isEditing());
+    EXPECT_EQ(g->editorText(), "555");
     click(d, "Command1(1)");
     expectImageUnchanged(before);
 }
