@@ -58,7 +58,7 @@ TEST(StringTable, EnglishAndChineseBlocksHoldTheSameNumbers) {
     for (int n = 1000; n <= 1697; ++n) EXPECT_EQ(HasText(n), !LoadText(kEnglish, n).empty()) << n;
 }
 
-TEST(StringTable, TextsOfOtherProductsAreNotPartOfTheTable) {
+TEST(StringTable, NumbersTheProgramNeverUsesAreLeftOut) {
     for (int n : {1035, 1305, 1307}) {
         EXPECT_FALSE(HasText(n)) << n;
         EXPECT_FALSE(HasText(n + 1000)) << n;
