@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "core/atomic_file.h"
+
 namespace radiocps {
 
 namespace {
@@ -159,10 +161,8 @@ bool WriteSetting(const std::string& section, const std::string& key, const std:
     std::string text = readFile(file).value_or(std::string());
     std::string updated = WriteSettingToText(text, section, key, value);
     if (updated == text && std::filesystem::exists(file)) return true;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << updated;
-    return bool(out.flush());
+    // The settings file is replaced whole, so a failed write (a full disk) keeps the old one.
+    return !WriteFileAtomically(file, updated.data(), updated.size());
 }
 
 }  // namespace radiocps

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "tests/core/temp_folder.h"
@@ -107,6 +110,28 @@ TEST(IniFile, AnUnwritableFileIsReportedAndNothingIsCreated) {
     WriteText(folder.file("plain"), "x");
     EXPECT_FALSE(WriteSetting("Setup", "Lang", "1", folder.file("plain/Radio.INI")));
     EXPECT_EQ(ReadAll(folder.file("plain")), "x");
+}
+
+// The settings are written back at exit without anyone looking at the result: a write that
+// fails half way (a full disk) must not leave a truncated Radio.INI behind.
+TEST(IniFile, AWriteThatFailsHalfWayKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder.file("Radio.INI");
+    const std::string text = "[Setup]\nSoftName=" + std::string(200, 'x') + "\nLang=0\n";
+    WriteText(path, text);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteSetting("Setup", "Lang", "1", path);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(path), text);
 }
 
 }  // namespace
