@@ -99,7 +99,8 @@ std::string DecodeDtmfCode(const MemoryImage& image, layout::Region field, bool 
     return code;
 }
 
-void EncodeDtmfCode(MemoryImage& image, layout::Region field, std::string_view text, bool digitsOnly) {
+void EncodeDtmfCode(MemoryImage& image, layout::Region field, std::string_view text,
+                    bool digitsOnly) {
     // Whatever reaches the store is held to the key rules, so only digits the radio knows
     // are written.
     const std::string code = FilterDtmfText(text, digitsOnly, field.size());
@@ -115,18 +116,21 @@ DtmfValues LoadDtmf(const MemoryImage& image) {
         v.codes[k] = DecodeDtmfCode(image, f.region, f.digitsOnly);
     }
     for (int n = 1; n <= kDtmfCallCount; ++n)
-        if (IsDtmfCallEntryAvailable(n)) v.calls[n - 1] = DecodeDtmfCode(image, callEntry(n), false);
+        if (IsDtmfCallEntryAvailable(n))
+            v.calls[n - 1] = DecodeDtmfCode(image, callEntry(n), false);
     return v;
 }
 
 void StoreDtmf(MemoryImage& image, const DtmfValues& values) {
-    for (int k = 0; k < kDtmfListCount; ++k) StoreListIndex(image, DtmfListFields()[k], values.lists[k]);
+    for (int k = 0; k < kDtmfListCount; ++k)
+        StoreListIndex(image, DtmfListFields()[k], values.lists[k]);
     for (int k = 0; k < kDtmfCodeCount; ++k) {
         const DtmfCodeField& f = DtmfCodeFields()[k];
         EncodeDtmfCode(image, f.region, values.codes[k], f.digitsOnly);
     }
     for (int n = 1; n <= kDtmfCallCount; ++n)
-        if (IsDtmfCallEntryAvailable(n)) EncodeDtmfCode(image, callEntry(n), values.calls[n - 1], false);
+        if (IsDtmfCallEntryAvailable(n))
+            EncodeDtmfCode(image, callEntry(n), values.calls[n - 1], false);
 }
 
 }  // namespace radiocps::signalling

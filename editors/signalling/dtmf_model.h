@@ -16,8 +16,15 @@
 
 namespace radiocps::signalling {
 
-enum DtmfList { kDtmfListSideTone, kDtmfListTransmitTime, kDtmfListPreTime, kDtmfListSeparator, kDtmfListGroupCode,
-                kDtmfListAutoReset, kDtmfListCount };
+enum DtmfList {
+    kDtmfListSideTone,
+    kDtmfListTransmitTime,
+    kDtmfListPreTime,
+    kDtmfListSeparator,
+    kDtmfListGroupCode,
+    kDtmfListAutoReset,
+    kDtmfListCount
+};
 enum DtmfCode { kDtmfStun, kDtmfKill, kDtmfBot, kDtmfEot, kDtmfAni, kDtmfCodeCount };
 inline constexpr int kDtmfCallCount = 16;
 inline constexpr int kDtmfCallLength = 24;
@@ -43,7 +50,8 @@ std::string FilterDtmfText(std::string_view text, bool digitsOnly, std::size_t m
 
 std::string DecodeDtmfCode(const MemoryImage& image, layout::Region field, bool digitsOnly);
 // Every byte of the field is written: the digits, then 0xFF.
-void EncodeDtmfCode(MemoryImage& image, layout::Region field, std::string_view text, bool digitsOnly);
+void EncodeDtmfCode(MemoryImage& image, layout::Region field, std::string_view text,
+                    bool digitsOnly);
 
 struct DtmfValues {
     std::array<int, kDtmfListCount> lists{};

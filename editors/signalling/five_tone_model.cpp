@@ -66,13 +66,15 @@ std::string DecodeFiveToneId(const MemoryImage& image, std::size_t address) {
 
 FiveToneValues LoadFiveTone(const MemoryImage& image) {
     FiveToneValues v;
-    for (int k = 0; k < kFiveToneListCount; ++k) v.lists[k] = LoadListIndex(image, FiveToneListFields()[k]);
+    for (int k = 0; k < kFiveToneListCount; ++k)
+        v.lists[k] = LoadListIndex(image, FiveToneListFields()[k]);
     for (int n = 1; n <= kFiveToneRows; ++n) {
         const std::string id = DecodeFiveToneId(image, fiveToneId(n));
         v.cell(n, kFiveToneIdColumn) = id;
         if (!id.empty()) {
             const std::size_t s = image.at(fiveToneId(n) + kFiveToneIdLength);
-            v.cell(n, kFiveToneStandardColumn) = FiveToneStandards()[s < FiveToneStandards().size() ? s : 0];
+            v.cell(n, kFiveToneStandardColumn) =
+                FiveToneStandards()[s < FiveToneStandards().size() ? s : 0];
         }
         v.cell(n, kFiveToneNameColumn) = DecodeSignallingName(image, fiveToneName(n));
     }
@@ -90,7 +92,9 @@ void StoreFiveTone(MemoryImage& image, const FiveToneValues& values) {
         for (std::size_t k = 0; k < kFiveToneIdLength; ++k)
             image.set(at + k, k < id.size() ? std::uint8_t(idDigitValue(id[k])) : kFill);
         image.set(at + kFiveToneIdLength,
-                  id.empty() ? kFill : std::uint8_t(standardIndex(values.cell(n, kFiveToneStandardColumn))));
+                  id.empty()
+                      ? kFill
+                      : std::uint8_t(standardIndex(values.cell(n, kFiveToneStandardColumn))));
         EncodeSignallingName(image, fiveToneName(n), values.cell(n, kFiveToneNameColumn), 0x00);
     }
 }
@@ -138,7 +142,8 @@ CommitOutcome CommitFiveToneText(FiveToneValues& values, int row, int column, st
         values.cell(row, kFiveToneStandardColumn).clear();
         return CommitOutcome::Accept();
     }
-    if (text.size() < kFiveToneIdLength) return CommitOutcome::Refuse(FiveToneIncompleteIdText(lang));
+    if (text.size() < kFiveToneIdLength)
+        return CommitOutcome::Refuse(FiveToneIncompleteIdText(lang));
     values.cell(row, kFiveToneIdColumn) = std::string(text.substr(0, kFiveToneIdLength));
     if (values.cell(row, kFiveToneStandardColumn).empty())
         values.cell(row, kFiveToneStandardColumn) = FiveToneStandards()[0];

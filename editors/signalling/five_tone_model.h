@@ -14,7 +14,12 @@
 
 namespace radiocps::signalling {
 
-enum FiveToneList { kFiveToneListFixDigit, kFiveToneListSide, kFiveToneListAutoReset, kFiveToneListCount };
+enum FiveToneList {
+    kFiveToneListFixDigit,
+    kFiveToneListSide,
+    kFiveToneListAutoReset,
+    kFiveToneListCount
+};
 enum FiveToneColumn { kFiveToneIdColumn = 1, kFiveToneStandardColumn = 2, kFiveToneNameColumn = 3 };
 inline constexpr int kFiveToneRows = 16;
 inline constexpr std::size_t kFiveToneIdLength = 5;
@@ -42,7 +47,7 @@ void StoreFiveTone(MemoryImage& image, const FiveToneValues& values);
 struct FiveToneEditor {
     int row;
     int column;
-    bool isList;          // the standard column chooses from the list of standards
+    bool isList;            // the standard column chooses from the list of standards
     std::size_t maxLength;  // for the text columns
 };
 // The editor for the current cell, or none for a header cell. A standard cannot be chosen

@@ -20,19 +20,24 @@ struct Caption {
     const char* chinese;
 };
 constexpr Caption kListCaptions[kDtmfListCount] = {
-    {"Side Tone", "Dtmf侧音"},         {"Transmitting Time[ms]", "DTMF发送时间[毫秒]"},
-    {"Pretime[ms]", "预载波时间[毫秒]"}, {"End Code", "分隔符"},
-    {"Group Code", "组呼码"},           {"Auto Reset Time[s]", "自动复位时间[秒]"},
+    {"Side Tone", "Dtmf侧音"},
+    {"Transmitting Time[ms]", "DTMF发送时间[毫秒]"},
+    {"Pretime[ms]", "预载波时间[毫秒]"},
+    {"End Code", "分隔符"},
+    {"Group Code", "组呼码"},
+    {"Auto Reset Time[s]", "自动复位时间[秒]"},
 };
 constexpr Caption kCodeCaptions[kDtmfCodeCount] = {
-    {"Remotely Stun", "遥晕码"}, {"Remotely Kill", "遥毙码"}, {"PTTID BOT", "PTTID起始码"},
+    {"Remotely Stun", "遥晕码"},  {"Remotely Kill", "遥毙码"}, {"PTTID BOT", "PTTID起始码"},
     {"PTTID EOT", "PTTID结束码"}, {"ANI Code", "ANI码"},
 };
 }  // namespace
 
 FrmDTMF::FrmDTMF(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
     const int lang = context_.lang();
-    auto pick = [&](const Caption& c) { return QString::fromUtf8(Pick(lang, c.english, c.chinese)); };
+    auto pick = [&](const Caption& c) {
+        return QString::fromUtf8(Pick(lang, c.english, c.chinese));
+    };
     setObjectName("FrmDTMF");
     setWindowTitle("DTMF");
 
@@ -81,8 +86,8 @@ FrmDTMF::FrmDTMF(AppContext& context, QWidget* parent) : QDialog(parent), contex
     cellEditor_->setMaxLength(kDtmfCallLength);
     buildGrid();
 
-    const DialogButtons buttons = MakeDialogButtons(this, Pick(lang, "&Ok", "确定(&O)"),
-                                                    Pick(lang, "&Cancel", "取消(&C)"));
+    const DialogButtons buttons =
+        MakeDialogButtons(this, Pick(lang, "&Ok", "确定(&O)"), Pick(lang, "&Cancel", "取消(&C)"));
     connect(buttons.ok, &QPushButton::clicked, this, [this] {
         if (grid_->isEditing() && !grid_->commitEdit()) return;
         store();
@@ -121,7 +126,9 @@ void FrmDTMF::buildGrid() {
     grid_->setMinimumHeight(grid_->twipsToPixels(300) * 8);
     for (int r = 0; r < kDtmfCallCount; ++r) {
         grid_->setTextMatrix(r, 0, QString::number(r + 1));
-        if (!IsDtmfCallEntryAvailable(r + 1)) grid_->setCellBackColor(r, 1, QColor(kUnavailableGrey, kUnavailableGrey, kUnavailableGrey));
+        if (!IsDtmfCallEntryAvailable(r + 1))
+            grid_->setCellBackColor(r, 1,
+                                    QColor(kUnavailableGrey, kUnavailableGrey, kUnavailableGrey));
     }
 
     grid_->setCharFilter([](QChar c, const GridEdit&, const QLineEdit&) -> std::optional<QChar> {
@@ -159,7 +166,8 @@ void FrmDTMF::load() {
     for (int k = 0; k < kDtmfListCount; ++k) lists_[k]->setCurrentIndex(values_.lists[k]);
     for (int k = 0; k < kDtmfCodeCount; ++k) codes_[k]->setText(qs(values_.codes[k]));
     grid_->beginUpdate();
-    for (int r = 0; r < kDtmfCallCount; ++r) grid_->setTextMatrix(r, 1, qs(values_.calls[std::size_t(r)]));
+    for (int r = 0; r < kDtmfCallCount; ++r)
+        grid_->setTextMatrix(r, 1, qs(values_.calls[std::size_t(r)]));
     grid_->endUpdate();
 }
 

@@ -54,8 +54,8 @@ Frm5Tone::Frm5Tone(AppContext& context, QWidget* parent) : QDialog(parent), cont
     listEditor_->hide();
     buildGrid();
 
-    const DialogButtons buttons = MakeDialogButtons(this, Pick(lang, "&OK", "确定(&O)"),
-                                                    Pick(lang, "&Cancel", "取消(&C)"));
+    const DialogButtons buttons =
+        MakeDialogButtons(this, Pick(lang, "&OK", "确定(&O)"), Pick(lang, "&Cancel", "取消(&C)"));
     connect(buttons.ok, &QPushButton::clicked, this, [this] {
         if (grid_->isEditing() && !grid_->commitEdit()) return;
         store();
@@ -106,8 +106,8 @@ void Frm5Tone::buildGrid() {
         if (e.col == kFiveToneStandardColumn) {
             CommitFiveToneStandard(values_, e.row, ss(text));
         } else {
-            CommitOutcome r = CommitFiveToneText(values_, e.row, e.col,
-                                                 FilterFiveToneText(e.col, ss(text)), context_.lang());
+            CommitOutcome r = CommitFiveToneText(
+                values_, e.row, e.col, FilterFiveToneText(e.col, ss(text)), context_.lang());
             if (!r.accepted) return EditVerdict::reject(qs(r.message));
         }
         showRow(e.row);
@@ -130,7 +130,8 @@ void Frm5Tone::buildGrid() {
 }
 
 void Frm5Tone::openEditor(std::optional<QChar> typed) {
-    const std::optional<FiveToneEditor> editor = FiveToneEditorFor(values_, grid_->row(), grid_->col());
+    const std::optional<FiveToneEditor> editor =
+        FiveToneEditorFor(values_, grid_->row(), grid_->col());
     if (!editor) return;
     if (editor->column != grid_->col()) grid_->setCol(editor->column);
     if (editor->isList) {

@@ -47,8 +47,8 @@ FrmMSK::FrmMSK(AppContext& context, QWidget* parent) : QDialog(parent), context_
     cellEditor_->setMaxLength(int(kFskCodeLength));
     buildGrid();
 
-    const DialogButtons buttons = MakeDialogButtons(this, Pick(lang, "&OK", "确定(&O)"),
-                                                    Pick(lang, "&Cancel", "取消(&C)"));
+    const DialogButtons buttons =
+        MakeDialogButtons(this, Pick(lang, "&OK", "确定(&O)"), Pick(lang, "&Cancel", "取消(&C)"));
     connect(buttons.ok, &QPushButton::clicked, this, [this] {
         if (grid_->isEditing() && !grid_->commitEdit()) return;
         if (!validateOwnId()) return;
@@ -93,7 +93,8 @@ void FrmMSK::buildGrid() {
         return kept ? std::optional<QChar>(QChar(*kept)) : QChar();
     });
     grid_->setCommitHandler([this](const GridEdit& e, const QString& text) {
-        CommitOutcome r = CommitFskCall(values_, e.row, FilterFskCodeText(ss(text)), context_.lang());
+        CommitOutcome r =
+            CommitFskCall(values_, e.row, FilterFskCodeText(ss(text)), context_.lang());
         if (!r.accepted) return EditVerdict::reject(qs(r.message));
         return EditVerdict::accept(qs(values_.calls[std::size_t(e.row - 1)]));
     });
@@ -123,7 +124,8 @@ void FrmMSK::openEditor(std::optional<QChar> typed) {
 bool FrmMSK::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ownId_ && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) validateOwnId();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            validateOwnId();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -143,7 +145,8 @@ void FrmMSK::load() {
     ownId_->setText(qs(values_.ownId));
     localName_->setText(qs(values_.localName));
     grid_->beginUpdate();
-    for (int r = 1; r <= kFskCallCount; ++r) grid_->setTextMatrix(r, 1, qs(values_.calls[std::size_t(r - 1)]));
+    for (int r = 1; r <= kFskCallCount; ++r)
+        grid_->setTextMatrix(r, 1, qs(values_.calls[std::size_t(r - 1)]));
     grid_->endUpdate();
 }
 

@@ -19,9 +19,9 @@ struct Caption {
     bool seconds;  // followed by "[s]"
 };
 constexpr Caption kListCaptions[kTwoToneListCount] = {
-    {"First Tone Time", "首音时长", true},     {"Second Tone TIme", "次音时长", true},
-    {"Long Tone Time", "长音时长", true},      {"Interval Tone Time", "间隔时长", true},
-    {"Side Tone", "侧音", false},              {"Auto Reset Time", "自动复位时间", true},
+    {"First Tone Time", "首音时长", true}, {"Second Tone TIme", "次音时长", true},
+    {"Long Tone Time", "长音时长", true},  {"Interval Tone Time", "间隔时长", true},
+    {"Side Tone", "侧音", false},          {"Auto Reset Time", "自动复位时间", true},
 };
 constexpr int kColumnWidths[2][3] = {{1550, 1550, 1540}, {1540, 1540, 1540}};
 }  // namespace
@@ -66,8 +66,8 @@ Frm2Tone::Frm2Tone(AppContext& context, QWidget* parent) : QDialog(parent), cont
             tabs_->setCurrentIndex(left);
     });
 
-    const DialogButtons buttons = MakeDialogButtons(this, Pick(lang, "&OK", "确定(&O)"),
-                                                    Pick(lang, "&Cancel", "取消(&C)"));
+    const DialogButtons buttons =
+        MakeDialogButtons(this, Pick(lang, "&OK", "确定(&O)"), Pick(lang, "&Cancel", "取消(&C)"));
     connect(buttons.ok, &QPushButton::clicked, this, [this] {
         for (EditorGrid* g : grids_)
             if (g->isEditing() && !g->commitEdit()) return;
@@ -104,13 +104,16 @@ void Frm2Tone::buildGrid(int which) {
     g->setVerticalScrollBarOnly(true);
     g->setEscPolicy(EscPolicy::StayOpen);
     g->setEditorInset(1);
-    g->setMinimumWidth(g->twipsToPixels(width) + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6);
+    g->setMinimumWidth(g->twipsToPixels(width) +
+                       g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6);
     g->setMinimumHeight(g->twipsToPixels(300) * 9);
 
     const QString prefix = QString::fromUtf8(Pick(lang, "Tone-", "提示音"));
     g->setTextMatrix(0, 1, prefix + "A[Hz]");
     g->setTextMatrix(0, 2, prefix + "B[Hz]");
-    g->setTextMatrix(0, 3, which == kTwoToneEncodeGrid ? Pick(lang, "Name", "名称") : Pick(lang, "Group Call", "组呼"));
+    g->setTextMatrix(0, 3,
+                     which == kTwoToneEncodeGrid ? Pick(lang, "Name", "名称")
+                                                 : Pick(lang, "Group Call", "组呼"));
     for (int r = 1; r <= kTwoToneRows; ++r) g->setTextMatrix(r, 0, QString::number(r));
 
     g->setCharFilter([which](QChar c, const GridEdit& e, const QLineEdit&) -> std::optional<QChar> {
@@ -150,7 +153,8 @@ void Frm2Tone::openEditor(int which, std::optional<QChar> typed) {
 }
 
 void Frm2Tone::showRow(int which, int row) {
-    for (int c = 1; c <= 3; ++c) grids_[which]->setTextMatrix(row, c, qs(values_.cell(which, row, c)));
+    for (int c = 1; c <= 3; ++c)
+        grids_[which]->setTextMatrix(row, c, qs(values_.cell(which, row, c)));
 }
 
 void Frm2Tone::load() {

@@ -57,7 +57,8 @@ FskValues LoadFsk(const MemoryImage& image) {
 void StoreFsk(MemoryImage& image, const FskValues& values) {
     EncodeFskCode(image, kFskOwnId.first, values.ownId);
     EncodeSignallingName(image, kFskLocalName.first, values.localName, kFill);
-    for (int n = 1; n <= kFskCallCount; ++n) EncodeFskCode(image, fskCallEntry(n), values.calls[n - 1]);
+    for (int n = 1; n <= kFskCallCount; ++n)
+        EncodeFskCode(image, fskCallEntry(n), values.calls[n - 1]);
 }
 
 std::optional<char> FskCodeKey(char c) {
@@ -73,7 +74,9 @@ bool IsAcceptedFskCode(std::string_view text) {
     return text.empty() || text.size() >= kFskCodeLength;
 }
 
-std::string FskInvalidFormatText(int lang) { return Pick(lang, "Invalid format!", "请输入3个字符！"); }
+std::string FskInvalidFormatText(int lang) {
+    return Pick(lang, "Invalid format!", "请输入3个字符！");
+}
 
 CommitOutcome CommitFskCall(FskValues& values, int row, std::string_view text, int lang) {
     if (row < 1 || row > kFskCallCount) return CommitOutcome::Accept();

@@ -16,10 +16,10 @@ namespace radiocps::signalling {
 // A drop-down list stored in one byte (stored = index + offset) or in one bit (stored = index).
 struct ListField {
     layout::Address address;
-    int bit = -1;       // -1: the whole byte; 0-7: only this bit, the others stay as found
-    int offset = 0;     // stored byte = index + offset; a byte below the offset shows entry 0
-    int count = 0;      // entries of the list
-    int fallback = 0;   // entry shown for a stored value beyond the list
+    int bit = -1;            // -1: the whole byte; 0-7: only this bit, the others stay as found
+    int offset = 0;          // stored byte = index + offset; a byte below the offset shows entry 0
+    int count = 0;           // entries of the list
+    int fallback = 0;        // entry shown for a stored value beyond the list
     int firstStoredAs = -1;  // >= 0: entry 0 stores this byte instead of the offset
 };
 

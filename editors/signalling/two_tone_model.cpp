@@ -9,7 +9,7 @@ namespace radiocps::signalling {
 namespace {
 using namespace layout;
 
-constexpr int kLowestTenths = 4000;   // 400.0 Hz
+constexpr int kLowestTenths = 4000;    // 400.0 Hz
 constexpr int kHighestTenths = 25500;  // 2550.0 Hz
 
 void storeTone(MemoryImage& image, std::size_t address, std::string_view text) {
@@ -68,7 +68,8 @@ std::uint16_t ToneFrequencyValue(std::string_view text) {
 
 TwoToneValues LoadTwoTone(const MemoryImage& image) {
     TwoToneValues v;
-    for (int k = 0; k < kTwoToneListCount; ++k) v.lists[k] = LoadListIndex(image, TwoToneListFields()[k]);
+    for (int k = 0; k < kTwoToneListCount; ++k)
+        v.lists[k] = LoadListIndex(image, TwoToneListFields()[k]);
     for (int n = 1; n <= kTwoToneRows; ++n) {
         v.cell(kTwoToneEncodeGrid, n, 1) = loadTone(image, twoToneEncodeEntry(n));
         v.cell(kTwoToneEncodeGrid, n, 2) = loadTone(image, twoToneEncodeEntry(n) + 2);
@@ -85,13 +86,16 @@ void StoreTwoTone(MemoryImage& image, const TwoToneValues& values) {
     for (int n = 1; n <= kTwoToneRows; ++n) {
         storeTone(image, twoToneEncodeEntry(n), values.cell(kTwoToneEncodeGrid, n, 1));
         storeTone(image, twoToneEncodeEntry(n) + 2, values.cell(kTwoToneEncodeGrid, n, 2));
-        EncodeSignallingName(image, twoToneEncodeName(n), values.cell(kTwoToneEncodeGrid, n, 3), 0x00);
+        EncodeSignallingName(image, twoToneEncodeName(n), values.cell(kTwoToneEncodeGrid, n, 3),
+                             0x00);
         for (int c = 1; c <= 3; ++c)
-            storeTone(image, twoToneDecodeEntry(n) + 2 * (c - 1), values.cell(kTwoToneDecodeGrid, n, c));
+            storeTone(image, twoToneDecodeEntry(n) + 2 * (c - 1),
+                      values.cell(kTwoToneDecodeGrid, n, c));
     }
 }
 
-std::optional<GridCell> TwoToneEditorCell(const TwoToneValues& values, int grid, int row, int column) {
+std::optional<GridCell> TwoToneEditorCell(const TwoToneValues& values, int grid, int row,
+                                          int column) {
     if (row < 1 || row > kTwoToneRows || column < 1 || column > 3) return std::nullopt;
     if (column == 2 && values.cell(grid, row, 1).empty()) column = 1;
     return GridCell{row, column};
@@ -102,7 +106,8 @@ bool IsTwoToneNameCell(int grid, int column) {
 }
 
 std::optional<char> TwoToneKey(int grid, int column, char c) {
-    if (IsTwoToneNameCell(grid, column)) return IsNameChar(c) ? std::optional<char>(c) : std::nullopt;
+    if (IsTwoToneNameCell(grid, column))
+        return IsNameChar(c) ? std::optional<char>(c) : std::nullopt;
     if ((c >= '0' && c <= '9') || c == '.') return c;
     return std::nullopt;
 }

@@ -15,8 +15,15 @@
 
 namespace radiocps::signalling {
 
-enum TwoToneList { kTwoToneListFirst, kTwoToneListSecond, kTwoToneListLong, kTwoToneListInterval, kTwoToneListSide,
-                   kTwoToneListAutoReset, kTwoToneListCount };
+enum TwoToneList {
+    kTwoToneListFirst,
+    kTwoToneListSecond,
+    kTwoToneListLong,
+    kTwoToneListInterval,
+    kTwoToneListSide,
+    kTwoToneListAutoReset,
+    kTwoToneListCount
+};
 enum TwoToneGrid { kTwoToneEncodeGrid = 0, kTwoToneDecodeGrid = 1 };
 inline constexpr int kTwoToneRows = 16;
 inline constexpr int kTwoToneNameColumn = 3;  // of the encode grid
@@ -50,7 +57,8 @@ struct GridCell {
     int row;
     int column;
 };
-std::optional<GridCell> TwoToneEditorCell(const TwoToneValues& values, int grid, int row, int column);
+std::optional<GridCell> TwoToneEditorCell(const TwoToneValues& values, int grid, int row,
+                                          int column);
 
 bool IsTwoToneNameCell(int grid, int column);
 // The character a key gives in the editor of this cell, or none when it is refused.

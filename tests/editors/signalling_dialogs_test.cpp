@@ -1,5 +1,7 @@
 // The four signalling dialogs as a user drives them: grid editors, key rules, OK and Cancel.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -7,7 +9,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/widgets/editor_grid.h"
 #include "core/app_context.h"
@@ -111,7 +112,8 @@ TEST_F(SignallingDialogs, DtmfDigitOpensTheEditorWithThatDigitAndEscBringsTheCod
     EXPECT_FALSE(g->isEditing());
 
     // A click opens the editor on the clicked row with its code selected.
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->cellRect(2, 1).center()));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->viewport()->mapFrom(g, g->cellRect(2, 1).center()));
     ASSERT_TRUE(g->isEditing());
     EXPECT_EQ(g->edit().row, 2);
     EXPECT_EQ(qobject_cast<QLineEdit*>(g->editor())->selectedText(), "7");
@@ -354,7 +356,9 @@ TEST_F(SignallingDialogs, FskOwnIdRefusesOneOrTwoCharactersWithoutHoldingTheFocu
     EXPECT_TRUE(name->hasFocus());
 
     name->selectAll();
-    QApplication::clipboard()->setText("A{b}\xC3\xA9" "CDEFG");
+    QApplication::clipboard()->setText(
+        "A{b}\xC3\xA9"
+        "CDEFG");
     QTest::keySequence(name, QKeySequence::Paste);
     EXPECT_EQ(name->text(), "AbCDEF");
     click(d, "Command1(0)");

@@ -67,9 +67,12 @@ TEST(SignallingLists, StoredBytesSelectTheirEntryOrTheFallback) {
 TEST(SignallingLists, EntriesStoreTheirBytes) {
     const auto& dtmf = DtmfListFields();
     const ListCase cases[] = {
-        {dtmf[kDtmfListTransmitTime], 0x32, 45}, {dtmf[kDtmfListGroupCode], 0xFF, 0},
-        {dtmf[kDtmfListGroupCode], 0x0A, 1},     {dtmf[kDtmfListGroupCode], 0x0F, 6},
-        {dtmf[kDtmfListSeparator], 0x0A, 0},     {TwoToneListFields()[kTwoToneListLong], 0x05, 0},
+        {dtmf[kDtmfListTransmitTime], 0x32, 45},
+        {dtmf[kDtmfListGroupCode], 0xFF, 0},
+        {dtmf[kDtmfListGroupCode], 0x0A, 1},
+        {dtmf[kDtmfListGroupCode], 0x0F, 6},
+        {dtmf[kDtmfListSeparator], 0x0A, 0},
+        {TwoToneListFields()[kTwoToneListLong], 0x05, 0},
         {TwoToneListFields()[kTwoToneListInterval], 0x00, 0},
     };
     for (const ListCase& c : cases) {
@@ -80,8 +83,9 @@ TEST(SignallingLists, EntriesStoreTheirBytes) {
 }
 
 TEST(SignallingLists, SideTonesChangeOnlyBitZero) {
-    for (const ListField& f : {DtmfListFields()[kDtmfListSideTone], TwoToneListFields()[kTwoToneListSide],
-                               FiveToneListFields()[kFiveToneListSide]}) {
+    for (const ListField& f :
+         {DtmfListFields()[kDtmfListSideTone], TwoToneListFields()[kTwoToneListSide],
+          FiveToneListFields()[kFiveToneListSide]}) {
         MemoryImage image;
         image.set(f.address, 0xA4);
         EXPECT_EQ(LoadListIndex(image, f), 0);
@@ -109,7 +113,8 @@ TEST(SignallingLists, ListTextsFollowTheStoredRanges) {
     ASSERT_EQ(interval.size(), 21u);
     EXPECT_EQ(interval[0], "0");
     EXPECT_EQ(interval[20], "2.0");
-    EXPECT_EQ(FiveToneListEntries(kFiveToneListSide, kEnglish), (std::vector<std::string>{"Off", "On"}));
+    EXPECT_EQ(FiveToneListEntries(kFiveToneListSide, kEnglish),
+              (std::vector<std::string>{"Off", "On"}));
     EXPECT_EQ(FiveToneListEntries(kFiveToneListAutoReset, kEnglish).size(), 256u);
 }
 
@@ -148,7 +153,8 @@ TEST(DtmfCodes, StoreWritesEveryByteOfTheField) {
     Bytes expected{0x01, 0x02, 0x0E, 0x0F};
     expected.resize(14, 0xFF);
     EXPECT_EQ(get(image, layout::kDtmfStunCode.first, 14), expected);
-    EXPECT_EQ(image.at(layout::kDtmfStunCode.last + 1), patterned().at(layout::kDtmfStunCode.last + 1));
+    EXPECT_EQ(image.at(layout::kDtmfStunCode.last + 1),
+              patterned().at(layout::kDtmfStunCode.last + 1));
 
     EncodeDtmfCode(image, layout::kDtmfStunCode, "", false);
     EXPECT_EQ(get(image, layout::kDtmfStunCode.first, 14), Bytes(14, 0xFF));
@@ -171,7 +177,10 @@ TEST(DtmfCodes, KeyRulesAndPastedText) {
     EXPECT_EQ(DtmfKey('7', true), '7');
     EXPECT_EQ(FilterDtmfText(" 12-ab\tcd*#ef9", false, 24), "12ABCD*#9");
     EXPECT_EQ(FilterDtmfText("1a2b3c4", true, 3), "123");
-    EXPECT_EQ(FilterDtmfText("\xE4\xB8\xAD" "5", false, 24), "5");
+    EXPECT_EQ(FilterDtmfText("\xE4\xB8\xAD"
+                             "5",
+                             false, 24),
+              "5");
 }
 
 TEST(DtmfDialogData, LoadAndStoreRoundTripAndLeaveOtherBytesAlone) {
@@ -203,8 +212,8 @@ TEST(DtmfDialogData, LoadAndStoreRoundTripAndLeaveOtherBytesAlone) {
 
     // The channel data inside entries 9-12, and every byte outside the dialog's fields, stay.
     std::vector<layout::Region> written{
-        {0x14B1, 0x14B5}, layout::kDtmfAniCode, layout::kDtmfStunCode, layout::kDtmfKillCode,
-        layout::kDtmfBeginCode, layout::kDtmfEndCode, {0x0D50, 0x0E0F}, {0x0E70, 0x0ECF}};
+        {0x14B1, 0x14B5},       layout::kDtmfAniCode, layout::kDtmfStunCode, layout::kDtmfKillCode,
+        layout::kDtmfBeginCode, layout::kDtmfEndCode, {0x0D50, 0x0E0F},      {0x0E70, 0x0ECF}};
     for (std::size_t a = 0; a < image.size(); ++a) {
         bool inField = a == layout::kDtmfSideTone;
         for (const auto& r : written) inField = inField || r.contains(a);
@@ -213,8 +222,7 @@ TEST(DtmfDialogData, LoadAndStoreRoundTripAndLeaveOtherBytesAlone) {
 }
 
 TEST(DtmfDialogData, OnlyEntriesNineToTwelveAreUnavailable) {
-    for (int n = 1; n <= 16; ++n)
-        EXPECT_EQ(IsDtmfCallEntryAvailable(n), n < 9 || n > 12) << n;
+    for (int n = 1; n <= 16; ++n) EXPECT_EQ(IsDtmfCallEntryAvailable(n), n < 9 || n > 12) << n;
 }
 
 // --- 2-Tone ---
@@ -224,9 +232,9 @@ TEST(TwoToneCodecs, ToneFrequenciesShowOnlyInsideTheirRange) {
         int high, low;
         const char* shown;
     };
-    const Case cases[] = {{0x27, 0x10, "1000.0"}, {0x0F, 0xA0, "400.0"},  {0x63, 0x9C, "2550.0"},
-                          {0x0F, 0x9F, ""},       {0x63, 0x9D, ""},       {0x00, 0x00, ""},
-                          {0xFF, 0xFF, ""},       {0x80, 0x10, ""},       {0x11, 0x97, "450.3"}};
+    const Case cases[] = {{0x27, 0x10, "1000.0"}, {0x0F, 0xA0, "400.0"}, {0x63, 0x9C, "2550.0"},
+                          {0x0F, 0x9F, ""},       {0x63, 0x9D, ""},      {0x00, 0x00, ""},
+                          {0xFF, 0xFF, ""},       {0x80, 0x10, ""},      {0x11, 0x97, "450.3"}};
     for (const Case& c : cases)
         EXPECT_EQ(DecodeToneFrequency(std::uint8_t(c.high), std::uint8_t(c.low)), c.shown)
             << std::hex << c.high << " " << c.low;
@@ -241,8 +249,9 @@ TEST(TwoToneCommit, FrequencyCellsAcceptOnly400To2550) {
         bool accepted;
         const char* shown;
     };
-    const Case cases[] = {{"1000", true, "1000.0"}, {"400", true, "400.0"}, {"2550", true, "2550.0"},
-                          {"450.27", true, "450.3"}, {"399", false, "old"}, {"2551", false, "old"},
+    const Case cases[] = {{"1000", true, "1000.0"},  {"400", true, "400.0"},
+                          {"2550", true, "2550.0"},  {"450.27", true, "450.3"},
+                          {"399", false, "old"},     {"2551", false, "old"},
                           {"2550.01", false, "old"}, {".", false, "old"}};
     for (const Case& c : cases) {
         TwoToneValues v;
@@ -259,7 +268,8 @@ TEST(TwoToneCommit, FrequencyCellsAcceptOnly400To2550) {
 TEST(TwoToneCommit, EmptyingAndFillingKeepRowsConsistent) {
     TwoToneValues v;
     auto row = [&](int grid, int r) {
-        return std::array<std::string, 3>{v.cell(grid, r, 1), v.cell(grid, r, 2), v.cell(grid, r, 3)};
+        return std::array<std::string, 3>{v.cell(grid, r, 1), v.cell(grid, r, 2),
+                                          v.cell(grid, r, 3)};
     };
     using Row = std::array<std::string, 3>;
 
@@ -301,7 +311,10 @@ TEST(TwoToneEditing, EditorCellAndKeys) {
     EXPECT_EQ(TwoToneKey(kTwoToneEncodeGrid, 3, 'a'), 'a');
     EXPECT_EQ(TwoToneKey(kTwoToneEncodeGrid, 3, '{'), std::nullopt);
     EXPECT_EQ(FilterTwoToneText(kTwoToneEncodeGrid, 1, "1a2.5Hz99"), "12.599");
-    EXPECT_EQ(FilterTwoToneText(kTwoToneEncodeGrid, 3, "A\xC3\xA9" "BCDEFG"), "ABCDEF");
+    EXPECT_EQ(FilterTwoToneText(kTwoToneEncodeGrid, 3,
+                                "A\xC3\xA9"
+                                "BCDEFG"),
+              "ABCDEF");
 }
 
 TEST(TwoToneDialogData, LoadAndStore) {
@@ -323,7 +336,8 @@ TEST(TwoToneDialogData, LoadAndStore) {
     v.lists[kTwoToneListSide] = 1;
     v.cell(kTwoToneEncodeGrid, 2, 3) = "AB";
     StoreTwoTone(image, v);
-    EXPECT_EQ(get(image, layout::kTwoToneFirstTime, 7), (Bytes{0x05, 0x32, 0x05, 0x01, 0x77, 0x05, 0xFF}));
+    EXPECT_EQ(get(image, layout::kTwoToneFirstTime, 7),
+              (Bytes{0x05, 0x32, 0x05, 0x01, 0x77, 0x05, 0xFF}));
     EXPECT_EQ(get(image, layout::twoToneEncodeEntry(1), 4), (Bytes{0x27, 0x10, 0x00, 0x00}));
     EXPECT_EQ(get(image, layout::twoToneEncodeName(1), 6), (Bytes{0x41, 0, 0, 0, 0, 0}));
     EXPECT_EQ(get(image, layout::twoToneEncodeName(2), 6), (Bytes{0x41, 0x42, 0, 0, 0, 0}));
@@ -331,8 +345,10 @@ TEST(TwoToneDialogData, LoadAndStore) {
     // 0x1554 and 0x1557-0x155F have no field here.
     EXPECT_EQ(image.at(0x1554), before.at(0x1554));
     EXPECT_EQ(get(image, 0x1557, 9), get(before, 0x1557, 9));
-    EXPECT_EQ(get(image, layout::kTwoTone.last + 1, 16), get(before, layout::kTwoTone.last + 1, 16));
-    EXPECT_EQ(get(image, layout::kTwoTone.first - 16, 16), get(before, layout::kTwoTone.first - 16, 16));
+    EXPECT_EQ(get(image, layout::kTwoTone.last + 1, 16),
+              get(before, layout::kTwoTone.last + 1, 16));
+    EXPECT_EQ(get(image, layout::kTwoTone.first - 16, 16),
+              get(before, layout::kTwoTone.first - 16, 16));
 }
 
 // --- 5-Tone ---
@@ -366,7 +382,8 @@ TEST(FiveToneDialogData, IdsLoadWholeOrEmptyAndStoreBack) {
     EXPECT_EQ(get(image, layout::fiveToneName(1), 6), (Bytes{0x41, 0x42, 0, 0, 0, 0}));
     EXPECT_EQ(get(image, layout::fiveToneName(4), 6), (Bytes{0x41, 0x42, 0x43, 0x44, 0x45, 0x46}));
     EXPECT_EQ(get(image, 0x1663, 13), get(before, 0x1663, 13));
-    EXPECT_EQ(get(image, layout::kFiveTone.last + 1, 16), get(before, layout::kFiveTone.last + 1, 16));
+    EXPECT_EQ(get(image, layout::kFiveTone.last + 1, 16),
+              get(before, layout::kFiveTone.last + 1, 16));
 }
 
 TEST(FiveToneCommit, IdNeedsFiveCharactersAndCarriesItsStandard) {
@@ -450,7 +467,8 @@ TEST(FskDialogData, LoadAndStore) {
     v.ownId = "1*5";
     v.calls[0] = "";
     StoreFsk(image, v);
-    EXPECT_EQ(get(image, layout::kFskLocalName.first, 6), (Bytes{0x41, 0x42, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(get(image, layout::kFskLocalName.first, 6),
+              (Bytes{0x41, 0x42, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(get(image, layout::kFskOwnId.first, 4), (Bytes{0x01, 0x0E, 0x05, 0xFF}));
     EXPECT_EQ(get(image, layout::fskCallEntry(1), 4), Bytes(4, 0xFF));
     EXPECT_EQ(get(image, layout::fskCallEntry(16), 4), (Bytes{0x01, 0x0E, 0x05, 0xFF}));

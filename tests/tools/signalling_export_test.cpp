@@ -1,7 +1,8 @@
+#include "tools/support/signalling_export.h"
+
 #include <gtest/gtest.h>
 
 #include "core/memory_layout.h"
-#include "tools/support/signalling_export.h"
 
 namespace radiocps {
 namespace {
@@ -29,7 +30,8 @@ TEST(SignallingExport, ListsAreRowsOfTheTextsTheWindowsShow) {
     EXPECT_EQ(dtmf.at("groupCode"), "Off");
     EXPECT_EQ(dtmf.at("transmittingTime"), "500");
     ASSERT_EQ(dtmf.at("callList").size(), 16u);
-    EXPECT_EQ(dtmf.at("callList")[0], (nlohmann::ordered_json{{"no", 1}, {"code", "*"}, {"available", true}}));
+    EXPECT_EQ(dtmf.at("callList")[0],
+              (nlohmann::ordered_json{{"no", 1}, {"code", "*"}, {"available", true}}));
     EXPECT_EQ(dtmf.at("callList")[8].at("available"), false);
     EXPECT_EQ(dtmf.at("callList")[8].at("code"), "");
 

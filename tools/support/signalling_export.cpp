@@ -13,7 +13,8 @@ using namespace signalling;
 
 // The text a drop-down list shows for an index.
 std::string entry(const std::vector<std::string>& list, int index) {
-    return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)] : std::string();
+    return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)]
+                                                          : std::string();
 }
 }  // namespace
 
@@ -22,14 +23,16 @@ void ExportDtmf(AppContext& context, Json& document) {
     const DtmfValues v = LoadDtmf(context.image);
     static constexpr const char* kListKeys[kDtmfListCount] = {
         "sideTone", "transmittingTime", "preTime", "endCode", "groupCode", "autoResetTime"};
-    static constexpr const char* kCodeKeys[kDtmfCodeCount] = {
-        "remotelyStun", "remotelyKill", "pttIdBot", "pttIdEot", "aniCode"};
+    static constexpr const char* kCodeKeys[kDtmfCodeCount] = {"remotelyStun", "remotelyKill",
+                                                              "pttIdBot", "pttIdEot", "aniCode"};
     Json dtmf = Json::object();
-    for (int k = 0; k < kDtmfListCount; ++k) dtmf[kListKeys[k]] = entry(DtmfListEntries(k, lang), v.lists[k]);
+    for (int k = 0; k < kDtmfListCount; ++k)
+        dtmf[kListKeys[k]] = entry(DtmfListEntries(k, lang), v.lists[k]);
     for (int k = 0; k < kDtmfCodeCount; ++k) dtmf[kCodeKeys[k]] = v.codes[k];
     Json calls = Json::array();
     for (int n = 1; n <= kDtmfCallCount; ++n)
-        calls.push_back({{"no", n}, {"code", v.calls[std::size_t(n - 1)]},
+        calls.push_back({{"no", n},
+                         {"code", v.calls[std::size_t(n - 1)]},
                          {"available", IsDtmfCallEntryAvailable(n)}});
     dtmf["callList"] = std::move(calls);
     document["dtmf"] = std::move(dtmf);
@@ -39,7 +42,8 @@ void ExportTwoTone(AppContext& context, Json& document) {
     const int lang = context.lang();
     const TwoToneValues v = LoadTwoTone(context.image);
     static constexpr const char* kListKeys[kTwoToneListCount] = {
-        "firstToneTime", "secondToneTime", "longToneTime", "intervalToneTime", "sideTone", "autoResetTime"};
+        "firstToneTime",    "secondToneTime", "longToneTime",
+        "intervalToneTime", "sideTone",       "autoResetTime"};
     Json twoTone = Json::object();
     for (int k = 0; k < kTwoToneListCount; ++k)
         twoTone[kListKeys[k]] = entry(TwoToneListEntries(k, lang), v.lists[k]);
@@ -62,7 +66,8 @@ void ExportTwoTone(AppContext& context, Json& document) {
 void ExportFiveTone(AppContext& context, Json& document) {
     const int lang = context.lang();
     const FiveToneValues v = LoadFiveTone(context.image);
-    static constexpr const char* kListKeys[kFiveToneListCount] = {"fixDigit", "sideTone", "autoResetTime"};
+    static constexpr const char* kListKeys[kFiveToneListCount] = {"fixDigit", "sideTone",
+                                                                  "autoResetTime"};
     Json fiveTone = Json::object();
     for (int k = 0; k < kFiveToneListCount; ++k)
         fiveTone[kListKeys[k]] = entry(FiveToneListEntries(k, lang), v.lists[k]);
@@ -82,7 +87,8 @@ void ExportFsk(AppContext& context, Json& document) {
     fsk["idCode"] = v.ownId;
     fsk["localName"] = v.localName;
     Json calls = Json::array();
-    for (int n = 1; n <= kFskCallCount; ++n) calls.push_back({{"no", n}, {"callId", v.calls[std::size_t(n - 1)]}});
+    for (int n = 1; n <= kFskCallCount; ++n)
+        calls.push_back({{"no", n}, {"callId", v.calls[std::size_t(n - 1)]}});
     fsk["callList"] = std::move(calls);
     document["fsk"] = std::move(fsk);
 }
