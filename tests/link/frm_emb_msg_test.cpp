@@ -1,0 +1,190 @@
+// The radio information window and the port dialog, offscreen, against a fake radio.
+#include "link/frm_emb_msg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "core/app_context.h"
+#include "link/frm_clone.h"
+#include "link/frm_port.h"
+#include "link/identity_model.h"
+#include "tests/support/fake_radio.h"
+#include "tests/support/scripted_prompter.h"
+
+namespace radiocps {
+namespace {
+
+using testing::Bytes;
+using testing::FakeRadio;
+using testing::FakeSerialLink;
+
+struct InfoWindow {
+    AppContext context;
+    testing::ScriptedPrompter prompter;
+    FakeSerialLink* link = nullptr;
+    FakeRadio radio;
+    std::unique_ptr<frmClone> clone;
+    std::unique_ptr<frmEmbMsg> window;
+
+    InfoWindow() {
+        context.prompter = &prompter;
+        context.image = radio.memory;
+        context.bands.BandType = kBandBoth;
+        StoreIdentity(radio.memory, "SN-0042", "2.5");
+        auto fake = std::make_unique<FakeSerialLink>();
+        link = fake.get();
+        // Replies come back through the event loop, as a port's ready-read signal does.
+        link->onSend = [this](const Bytes& frame) {
+            radio.hear(frame);
+            Bytes all;
+            for (const Bytes& chunk : radio.pending) all.insert(all.end(), chunk.begin(), chunk.end());
+            radio.pending.clear();
+            QTimer::singleShot(0, [this, all] { link->receive(all, true); });
+        };
+        clone = std::make_unique<frmClone>(context, std::move(fake));
+        clone->engine().portDevice = "/dev/fake";
+        clone->engine().recvInterval = 1;
+        window = std::make_unique<frmEmbMsg>(context, *clone);
+    }
+    // Shows the window and waits for its transfer to end.
+    void open() {
+        window->show();
+        settle();
+    }
+    void settle() {
+        QTest::qWait(1);
+        for (int i = 0; i < 2000 && clone->engine().isRunning(); ++i) QTest::qWait(1);
+    }
+    void chord() { QTest::keyClick(window.get(), frmEmbMsg::kServiceKey, frmEmbMsg::kServiceModifier); }
+};
+
+TEST(FrmEmbMsg, OpeningReadsTheIdentity) {
+    InfoWindow w;
+    w.open();
+    EXPECT_EQ(w.window->txtMsg[0]->text(), "SN-0042");
+    EXPECT_EQ(w.window->txtMsg[1]->text(), "1.23");
+    EXPECT_EQ(w.window->txtMsg[2]->text(), "2.5");
+    EXPECT_TRUE(w.window->Label2->text().isEmpty());
+    EXPECT_EQ(w.clone->engine().tickCountMax, 50);
+    EXPECT_FALSE(w.window->serviceMode());
+    EXPECT_FALSE(w.window->txtMsg[0]->isEnabled());
+    EXPECT_FALSE(w.clone->isVisible());
+}
+
+TEST(FrmEmbMsg, ServiceChordUnlocksTheIdentityWrite) {
+    InfoWindow w;
+    w.open();
+    w.chord();
+    ASSERT_TRUE(w.window->serviceMode());
+    EXPECT_TRUE(w.window->txtMsg[0]->isEnabled());
+    EXPECT_TRUE(w.window->txtMsg[2]->isEnabled());
+    EXPECT_FALSE(w.window->txtMsg[1]->isEnabled());  // firmware is never editable
+
+    // Only printable ASCII is taken; other characters are dropped as typed.
+    QLineEdit* esn = w.window->txtMsg[0];
+    esn->setFocus();
+    esn->selectAll();
+    for (QChar c : QString::fromUtf8("AB\u00e9\u4e2dCD-12345")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(esn, &press);
+    }
+    EXPECT_EQ(esn->text(), "ABCD-12345");
+    w.window->txtMsg[2]->setText("HW9");
+
+    QTest::mouseClick(w.window->Command1[0], Qt::LeftButton);
+    w.settle();
+    EXPECT_EQ(w.window->Label2->text(), "Write Successful!");
+    EXPECT_EQ(EsnText(w.radio.memory), "ABCD-12345");
+    for (int i = 10; i < 16; ++i) EXPECT_EQ(w.radio.memory.at(0x14E0 + i), 0xFF);
+    EXPECT_EQ(w.radio.memory.at(0x14F0), 'H');
+    EXPECT_EQ(w.radio.memory.at(0x14F3), 0xFF);
+}
+
+TEST(FrmEmbMsg, BoxesRestoreOnEscapeAndMoveOnEnter) {
+    InfoWindow w;
+    w.open();
+    w.chord();
+    QLineEdit* esn = w.window->txtMsg[0];
+    QTest::keyClicks(esn, "XYZ");
+    QTest::keyClick(esn, Qt::Key_Escape);
+    EXPECT_EQ(esn->text(), "SN-0042");
+    EXPECT_TRUE(w.window->isVisible());
+    QTest::keyClick(esn, Qt::Key_Return);
+    EXPECT_FALSE(esn->hasFocus());
+}
+
+TEST(FrmEmbMsg, SilentRadioShowsTheFailureInTheStatusLine) {
+    InfoWindow w;
+    w.radio.silent = [](int, const Bytes&) { return true; };
+    w.open();
+    EXPECT_EQ(w.window->Label2->text(), "Connection Fail!");
+    EXPECT_EQ(w.prompter.texts(), std::vector<std::string>{"Connection Fail!"});
+    EXPECT_TRUE(w.window->txtMsg[0]->text().isEmpty());
+}
+
+TEST(FrmEmbMsg, ClosingDuringATransferEndsIt) {
+    InfoWindow w;
+    w.radio.silent = [](int, const Bytes&) { return true; };
+    w.window->show();
+    QTest::qWait(5);
+    ASSERT_TRUE(w.clone->engine().isRunning());
+    w.window->close();
+    EXPECT_FALSE(w.clone->engine().isRunning());
+    EXPECT_TRUE(w.clone->engine().flagComplete);
+    EXPECT_FALSE(w.link->isOpen());
+}
+
+TEST(FrmPort, EnablesOnlyPortsThatOpenAndKeepsTheChoiceOnCancel) {
+    QTemporaryDir dir;
+    AppContext context;
+    context.AppFolder = dir.path().toStdString() + "/";
+    {
+        std::ofstream ini(context.settingsPath());
+        ini << "[Setup]\nPort=3\n[Ports]\n1=/dev/sim-a\n3=/dev/sim-busy\n";
+    }
+    context.settings.Port = 3;
+    auto probe = [](const std::string& device) -> std::optional<std::string> {
+        if (device == "/dev/sim-a") return std::nullopt;
+        return device == "/dev/sim-busy" ? "Permission error" : "No such file or directory";
+    };
+
+    frmPort port(context, probe);
+    EXPECT_EQ(port.windowTitle(), "Port Select");
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(port.optPort[i]->text(), QStringLiteral("Com %1").arg(i + 1));
+        EXPECT_EQ(port.optPort[i]->isEnabled(), i == 0) << "option " << i;
+    }
+    EXPECT_EQ(port.optPort[0]->toolTip(), "/dev/sim-a");
+    EXPECT_EQ(port.optPort[4]->toolTip(), "/dev/ttyUSB4");
+    EXPECT_EQ(port.optPort[19]->toolTip(), "/dev/ttyS7");
+    EXPECT_TRUE(port.optPort[2]->isChecked());  // shown selected though disabled
+
+    port.optPort[0]->click();
+    port.Command1[1]->click();
+    EXPECT_EQ(context.settings.Port, 3);
+
+    frmPort again(context, probe);
+    again.optPort[0]->click();
+    again.Command1[0]->click();
+    EXPECT_EQ(context.settings.Port, 1);
+
+    context.settings.Port = 0;
+    frmPort none(context, probe);
+    for (QRadioButton* option : none.optPort) EXPECT_FALSE(option->isChecked());
+    none.Command1[0]->click();
+    EXPECT_EQ(context.settings.Port, 0);
+}
+
+}  // namespace
+}  // namespace radiocps
