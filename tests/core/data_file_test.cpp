@@ -1,8 +1,6 @@
 #include "core/data_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -194,15 +192,8 @@ TEST_F(DataFileTest, ASaveThatFailsHalfWayKeepsTheOldFileWhole) {
     const auto old = Pattern(8192, 8);
     WriteBytes(path, old);
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto error = SaveImageFile(context.image, path);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+    const auto error =
+        testing::WithFileSizeLimit(4096, [&] { return SaveImageFile(context.image, path); });
 
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->empty());

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 
 #include "tests/core/temp_folder.h"
@@ -120,15 +117,8 @@ TEST(IniFile, AWriteThatFailsHalfWayKeepsTheOldFile) {
     const std::string text = "[Setup]\nSoftName=" + std::string(200, 'x') + "\nLang=0\n";
     WriteText(path, text);
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteSetting("Setup", "Lang", "1", path);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+    const bool written =
+        testing::WithFileSizeLimit(64, [&] { return WriteSetting("Setup", "Lang", "1", path); });
 
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(path), text);
