@@ -70,10 +70,7 @@ FrmChannel::FrmChannel(AppContext& context, QWidget* parent)
     grid_->setCols(kColumns);
     grid_->setFixedRows(1);
     grid_->setFixedCols(1);
-    for (int c = 0; c < kColumns; ++c) {
-        grid_->setColWidth(c, model_.columnWidthTwips(c));
-        grid_->setColAlignment(c, Qt::AlignCenter);
-    }
+    for (int c = 0; c < kColumns; ++c) grid_->setColAlignment(c, Qt::AlignCenter);
     const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
     for (int row : {kVfo0Row, kVfo1Row})
         for (int c : {int(kScan), int(kChName)}) grid_->setCellBackColor(row, c, grey);
@@ -149,6 +146,40 @@ void FrmChannel::RefreshDisplay() {
     lblGeneral_->setText(q(context_.text(1252)));
     for (int c = 0; c < kColumns; ++c) grid_->setTextMatrix(kHeaderRow, c, q(model_.headerText(c)));
     toneList_->setItemText(0, q(context_.text(1104)));
+    applyColumnWidths();
+}
+
+// The design widths, widened where this screen's font needs more room for a column's header
+// and the widest text it can show (a list column also for the drop-down arrow).
+void FrmChannel::applyColumnWidths() {
+    const QFontMetrics metrics = grid_->fontMetrics();
+    auto widthOf = [&](const std::string& text) { return metrics.horizontalAdvance(q(text)); };
+    for (int c = 0; c < kColumns; ++c) {
+        const int design = model_.columnWidthTwips(c);
+        if (design == 0) {
+            grid_->setColWidth(c, 0);
+            continue;
+        }
+        int needed = widthOf(model_.headerText(c));
+        switch (model_.editorFor(kFirstChannelRow, c)) {
+            case ChannelRecordModel::Editor::Text:
+                needed = std::max(needed, widthOf(c == kChName ? "WWWWWW" : "888.88888"));
+                break;
+            case ChannelRecordModel::Editor::Tone:
+                needed = std::max({needed, widthOf("D888N"), widthOf(context_.tones.entry(0))}) + 24;
+                break;
+            case ChannelRecordModel::Editor::Value:
+                for (const std::string& entry : model_.choiceTexts(c)) needed = std::max(needed, widthOf(entry) + 24);
+                for (int row : {kFirstChannelRow, kVfo0Row}) needed = std::max(needed, widthOf(model_.cell(row, c)));
+                break;
+            case ChannelRecordModel::Editor::None:
+                needed = std::max({needed, widthOf("VFO0"), widthOf("199")});
+                break;
+        }
+        needed += 12;
+        const int twips = (needed * 1440 + grid_->logicalDpiX() - 1) / grid_->logicalDpiX();
+        grid_->setColWidth(c, std::max(design, twips));
+    }
 }
 
 void FrmChannel::RefreshData() {

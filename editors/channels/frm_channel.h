@@ -60,6 +60,7 @@ private:
     void onListChosen(QComboBox* list);
     void onBandChosen(int index);
     void fillToneList();
+    void applyColumnWidths();
 
     AppContext& context_;
     ChannelRecordModel model_;
