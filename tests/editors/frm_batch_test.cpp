@@ -1,0 +1,220 @@
+// The batch dialog: defaults, enabling rules, the keys and wraps of its boxes, Apply, and
+// Close against the close box.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/codecs.h"
+#include "editors/channels/frm_batch.h"
+#include "tests/support/scripted_prompter.h"
+
+namespace radiocps {
+namespace {
+
+class FrmBatchTest : public ::testing::Test {
+protected:
+    FrmBatchTest() {
+        context.prompter = &prompter;
+        context.image.fill({0x0000, 0x1FFF}, 0xFF);
+        context.image.fill(layout::kChannelInUseMap, 0x00);
+        context.image.fill(layout::kScanMap, 0x00);
+        WriteBandLimits(LimitsForBandType(kBandVhf), context.image);
+        ReadBandLimits(context.image, context.bands);
+    }
+    void open() {
+        dialog = std::make_unique<FrmBatch>(context, [this] { ++refreshed; });
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+    template <typename T>
+    T* find(const char* name) const {
+        T* w = dialog->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
+    // Focus, type, and leave the box with Tab.
+    void typeInto(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    void leave(QLineEdit* box) { QTest::keyClick(box, Qt::Key_Tab); }
+
+    testing::ScriptedPrompter prompter;
+    AppContext context;
+    std::unique_ptr<FrmBatch> dialog;
+    int refreshed = 0;
+};
+
+TEST_F(FrmBatchTest, DefaultsAndApply) {
+    open();
+    EXPECT_EQ(dialog->windowTitle(), "Batch ChannelEdit");
+    EXPECT_TRUE(find<QRadioButton>("OptBatch1(0)")->isChecked());
+    EXPECT_EQ(dialog->rangeBox(0)->text(), "1");
+    EXPECT_EQ(dialog->rangeBox(1)->text(), "199");
+    EXPECT_FALSE(dialog->rangeBox(0)->isEnabled());
+    EXPECT_EQ(dialog->frequencyBox(1)->text(), "136.00000");
+    EXPECT_EQ(dialog->frequencyBox(2)->text(), "0.00000");
+    EXPECT_FALSE(dialog->frequencyBox(2)->isEnabled());
+    EXPECT_FALSE(dialog->frequencyBox(3)->isEnabled());
+    EXPECT_FALSE(find<QComboBox>("CboBatch(1)")->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>("ChkBatch5")->isEnabled());
+    EXPECT_TRUE(find<QComboBox>("CboBatch(0)")->isEnabled());
+    EXPECT_EQ(find<QComboBox>("CboBatch(0)")->count(), 261);
+    EXPECT_FALSE(find<QComboBox>("CboBatch6(0)")->isVisible());
+    EXPECT_EQ(find<QComboBox>("CboBatch6(0)")->currentText(), "Wide");
+    EXPECT_EQ(find<QComboBox>("CboBatch6(3)")->itemText(2), "QT/DQT");
+
+    click("Command1(0)");
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(DecodeFrequency(context.image, 198, 4), "136.00000");
+    EXPECT_EQ(context.image.at(198, 12), 0xF9);
+    EXPECT_EQ(context.image.at(199, 0), 0xFF);
+    EXPECT_EQ(context.image.at(0x0E38), 0x7F);
+}
+
+TEST_F(FrmBatchTest, RangeBoxesKeysAndWraps) {
+    open();
+    click("OptBatch1(1)");
+    QLineEdit* from = dialog->rangeBox(0);
+    QLineEdit* to = dialog->rangeBox(1);
+    EXPECT_TRUE(from->isEnabled());
+    typeInto(from, "25x0");
+    EXPECT_EQ(from->text(), "199");
+    QTest::keyClick(from, Qt::Key_Down);
+    EXPECT_EQ(from->text(), "1");
+    QTest::keyClick(from, Qt::Key_Up);
+    EXPECT_EQ(from->text(), "199");
+    QTest::keyClick(from, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());  // Esc is discarded in the box
+
+    typeInto(to, "100");
+    typeInto(from, "150");
+    leave(from);
+    EXPECT_EQ(to->text(), "150");
+    EXPECT_EQ(dialog->fromChannel(), 150);
+    EXPECT_EQ(dialog->toChannel(), 150);
+    typeInto(to, "0");
+    QTest::keyClick(to, Qt::Key_Return);  // zero becomes 1, and the from box follows
+    EXPECT_EQ(to->text(), "1");
+    EXPECT_EQ(from->text(), "1");
+
+    click("OptBatch1(0)");
+    EXPECT_EQ(from->text(), "1");
+    EXPECT_EQ(to->text(), "199");
+}
+
+TEST_F(FrmBatchTest, FrequencyStepAndIntervalBoxes) {
+    open();
+    QLineEdit* start = dialog->frequencyBox(1);
+    typeInto(start, "180a");
+    leave(start);
+    EXPECT_EQ(start->text(), "174.00000");
+    EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Frequency is out of range."});
+
+    QLineEdit* step = dialog->stepBox(1);
+    typeInto(step, "7");
+    leave(step);
+    EXPECT_EQ(step->text(), "7.5");
+    typeInto(step, "1200");
+    EXPECT_EQ(step->text(), "1000");
+
+    QLineEdit* interval = dialog->intervalBox(1);
+    typeInto(interval, "35");
+    EXPECT_EQ(interval->text(), "20");
+    QTest::keyClick(interval, Qt::Key_Down);
+    EXPECT_EQ(interval->text(), "0");
+    QTest::keyClick(interval, Qt::Key_Up);
+    EXPECT_EQ(interval->text(), "20");
+
+    click("OptBatch3(1)");
+    EXPECT_TRUE(dialog->frequencyBox(2)->isEnabled());
+    EXPECT_FALSE(dialog->frequencyBox(3)->isEnabled());
+    typeInto(dialog->frequencyBox(2), "40");
+    leave(dialog->frequencyBox(2));
+    EXPECT_EQ(dialog->frequencyBox(2)->text(), "37.99500");
+    click("OptBatch3(2)");
+    EXPECT_FALSE(dialog->frequencyBox(2)->isEnabled());
+    EXPECT_TRUE(dialog->stepBox(2)->isEnabled());
+    click("OptBatch3(0)");
+    EXPECT_EQ(dialog->frequencyBox(2)->text(), "0.00000");
+    EXPECT_TRUE(find<QRadioButton>("OptBatch3A(0)")->isChecked());
+}
+
+TEST_F(FrmBatchTest, SignallingRules) {
+    open();
+    click("ChkBatch4");
+    EXPECT_FALSE(find<QComboBox>("CboBatch(0)")->isEnabled());
+    EXPECT_FALSE(dialog->intervalBox(1)->isEnabled());
+    click("OptBatch5(1)");
+    EXPECT_TRUE(find<QComboBox>("CboBatch(1)")->isEnabled());
+    click("ChkBatch5");
+    EXPECT_FALSE(find<QComboBox>("CboBatch(1)")->isEnabled());
+    click("OptBatch5(0)");  // back to Default: reset and disabled, whatever was checked
+    EXPECT_FALSE(find<QCheckBox>("ChkBatch5")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("ChkBatch5")->isEnabled());
+    EXPECT_FALSE(find<QComboBox>("CboBatch(1)")->isEnabled());
+
+    // Random receive tones with the default transmit tone: each channel sends what it hears.
+    click("Command1(0)");
+    for (int r = 0; r < 199; ++r) {
+        ASSERT_EQ(context.image.at(r, 8), context.image.at(r, 10));
+        ASSERT_EQ(context.image.at(r, 9), context.image.at(r, 11));
+    }
+}
+
+TEST_F(FrmBatchTest, NamesAreUpperCaseAndNumbered) {
+    open();
+    click("OptBatch1(1)");
+    typeInto(dialog->rangeBox(0), "9");
+    typeInto(dialog->rangeBox(1), "11");
+    typeInto(dialog->nameBox(), "ab{cdefgh");
+    EXPECT_EQ(dialog->nameBox()->text(), "ABCDEF");
+    typeInto(dialog->nameBox(), "ab");
+    click("ChkCHName");
+    find<QCheckBox>("ChkCHName")->setFocus();
+    QTest::keyClick(find<QCheckBox>("ChkCHName"), Qt::Key_Return);
+    EXPECT_TRUE(dialog->applyButton()->hasFocus());
+    QTest::keyClick(dialog->applyButton(), Qt::Key_Space);
+    EXPECT_EQ(DecodeName(context.image, 8), "AB009");
+    EXPECT_EQ(DecodeName(context.image, 10), "AB011");
+    EXPECT_EQ(context.image.at(11, 0), 0xFF);
+}
+
+TEST_F(FrmBatchTest, CloseKeepsTheSettingsAndTheCloseBoxUnloads) {
+    QPointer<FrmBatch> holder;
+    QTimer::singleShot(0, [&] {
+        holder->stepBox(1)->setText("25");
+        holder->closeButton()->click();
+    });
+    ShowBatchDialog(holder, context, [] {}, nullptr);
+    ASSERT_TRUE(holder);
+    EXPECT_FALSE(holder->isVisible());
+
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(holder->stepBox(1)->text(), "25");
+        holder->close();
+    });
+    ShowBatchDialog(holder, context, [] {}, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(holder);
+
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(holder->stepBox(1)->text(), "0");
+        holder->closeButton()->click();
+    });
+    ShowBatchDialog(holder, context, [] {}, nullptr);
+    delete holder.data();
+}
+
+}  // namespace
+}  // namespace radiocps
