@@ -39,7 +39,11 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
+    // Clicks a button on its indicator (a check box wider than its text reacts there only).
+    void click(const char* name) {
+        QAbstractButton* b = find<QAbstractButton>(name);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(8, b->width() / 2), b->height() / 2));
+    }
     // Focus, type, and leave the box with Tab.
     void typeInto(QLineEdit* box, const QString& text) {
         box->setFocus();
