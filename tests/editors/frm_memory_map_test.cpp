@@ -145,6 +145,16 @@ TEST_F(FrmMemoryMapTest, OkStoresEveryByteAndCancelNothing) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(context.image.IsModified());  // identical bytes
 
+    // Esc on the grid, outside the cell editor, closes without storing.
+    open();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_5);
+    QTest::keyClick(grid->editor(), Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(context.image.IsModified());
+
     open();
     grid->setCurrentCell(512, 16);
     QTest::keyClick(grid, Qt::Key_C);
