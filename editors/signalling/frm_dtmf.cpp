@@ -164,7 +164,7 @@ void FrmDTMF::openEditor(std::optional<QChar> typed) {
 void FrmDTMF::load() {
     values_ = LoadDtmf(context_.image);
     for (int k = 0; k < kDtmfListCount; ++k) lists_[k]->setCurrentIndex(values_.lists[k]);
-    for (int k = 0; k < kDtmfCodeCount; ++k) codes_[k]->setText(qs(values_.codes[k]));
+    for (int k = 0; k < kDtmfCodeCount; ++k) codes_[k]->setLoadedText(qs(values_.codes[k]));
     grid_->beginUpdate();
     for (int r = 0; r < kDtmfCallCount; ++r)
         grid_->setTextMatrix(r, 1, qs(values_.calls[std::size_t(r)]));

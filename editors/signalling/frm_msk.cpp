@@ -142,8 +142,8 @@ bool FrmMSK::validateOwnId() {
 
 void FrmMSK::load() {
     values_ = LoadFsk(context_.image);
-    ownId_->setText(qs(values_.ownId));
-    localName_->setText(qs(values_.localName));
+    ownId_->setLoadedText(qs(values_.ownId));
+    localName_->setLoadedText(qs(values_.localName));
     grid_->beginUpdate();
     for (int r = 1; r <= kFskCallCount; ++r)
         grid_->setTextMatrix(r, 1, qs(values_.calls[std::size_t(r - 1)]));

@@ -33,6 +33,11 @@ class RuleLineEdit : public QLineEdit {
 public:
     RuleLineEdit(TextRule rule, int maxLength, QWidget* parent = nullptr);
     const QString& remembered() const { return remembered_; }
+    // The loaded text: shown, and what Esc or a refusal brings back until the box is entered.
+    void setLoadedText(const QString& text) {
+        setText(text);
+        remembered_ = this->text();
+    }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
