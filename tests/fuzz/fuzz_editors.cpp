@@ -96,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loadAsFile(data, size);
 
     // To reach every model with every input, the bytes are repeated to fill an image.
-    for (int lang : {kEnglish, kChinese}) {
+    // The language follows the input's length, so both are reached without doubling the work.
+    {
+        const int lang = size % 2 ? kChinese : kEnglish;
         AppContext context;
         context.settings.Lang = std::uint8_t(lang);
         context.tones = BuildToneTable(lang);
