@@ -36,8 +36,12 @@ void loadTable(benchmark::State& state, const MemoryImage& source) {
     }
 }
 
-void BM_LoadChannelTable_DefaultImage(benchmark::State& state) { loadTable(state, BuildDefaultImage()); }
-void BM_LoadChannelTable_AllChannelsProgrammed(benchmark::State& state) { loadTable(state, fullImage()); }
+void BM_LoadChannelTable_DefaultImage(benchmark::State& state) {
+    loadTable(state, BuildDefaultImage());
+}
+void BM_LoadChannelTable_AllChannelsProgrammed(benchmark::State& state) {
+    loadTable(state, fullImage());
+}
 
 BENCHMARK(BM_LoadChannelTable_DefaultImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadChannelTable_AllChannelsProgrammed)->Unit(benchmark::kMicrosecond);

@@ -34,7 +34,8 @@ void BM_ChannelTable_RefreshData(benchmark::State& state) {
     programAll(context);
     // Two images taken in turns, so that every cell text changes each time.
     const MemoryImage::Bytes first = context.image.bytes();
-    for (int n = 0; n < layout::kChannelCount; ++n) EncodeFrequency(context.image, n, 0, FormatFrequency(43000000 + 2500 * n));
+    for (int n = 0; n < layout::kChannelCount; ++n)
+        EncodeFrequency(context.image, n, 0, FormatFrequency(43000000 + 2500 * n));
     const MemoryImage::Bytes second = context.image.bytes();
     FrmChannel window(context);
     window.resize(1280, 700);

@@ -44,8 +44,10 @@ public:
 
     // The text of a value wrapped into the band and checked against the limits.
     const std::string& set(float x) {
-        if (x >= band_.upper) x = band_.lower;
-        else if (x < band_.lower) x = band_.upper - 0.005f;
+        if (x >= band_.upper)
+            x = band_.lower;
+        else if (x < band_.lower)
+            x = band_.upper - 0.005f;
         text_ = CheckFrequencyText(limits_, FormatSignificant7(x)).text;
         value_ = valueOf(text_);
         return text_;
@@ -115,9 +117,12 @@ void GenerateChannels(AppContext& context, const BatchSettings& s, std::mt19937&
     const Band rxBand = bandOf(limits, valueOf(s.rxStart));
     // The transmit sequence of its own start wraps inside the band of that start, so a
     // cross-band split keeps its transmit band.
-    const Band txBand = s.txRule == BatchTxRule::OwnStart ? bandOf(limits, valueOf(s.txStart)) : rxBand;
-    const float rxStep = float(double(valueOf(s.rxStepKHz)) / 1000) * (s.rxDescending ? -1.0f : 1.0f);
-    const float txStep = float(double(valueOf(s.txStepKHz)) / 1000) * (s.txDescending ? -1.0f : 1.0f);
+    const Band txBand =
+        s.txRule == BatchTxRule::OwnStart ? bandOf(limits, valueOf(s.txStart)) : rxBand;
+    const float rxStep =
+        float(double(valueOf(s.rxStepKHz)) / 1000) * (s.rxDescending ? -1.0f : 1.0f);
+    const float txStep =
+        float(double(valueOf(s.txStepKHz)) / 1000) * (s.txDescending ? -1.0f : 1.0f);
     const float offset = valueOf(s.offset) * (s.offsetMinus ? -1.0f : 1.0f);
 
     FrequencyRun rx(limits, rxBand, s.rxStart);
@@ -129,7 +134,8 @@ void GenerateChannels(AppContext& context, const BatchSettings& s, std::mt19937&
     for (int n = from; n <= to; ++n) {
         const bool first = n == from;
         const int record = n - 1;
-        SetBit(image, layout::mapByte(layout::kChannelInUseMap.first, record), layout::mapBit(record), 1);
+        SetBit(image, layout::mapByte(layout::kChannelInUseMap.first, record),
+               layout::mapBit(record), 1);
 
         const std::string& rxText = first ? rx.text() : rx.step(rxStep);
         EncodeFrequency(image, record, kRxBytes, rxText);
@@ -155,7 +161,8 @@ void GenerateChannels(AppContext& context, const BatchSettings& s, std::mt19937&
         const std::size_t flags1 = std::size_t(record) * layout::kRowSize + kFlags1;
         SetBit(image, flags0, 4, s.wide ? 1 : 0);
         SetBit(image, flags0, 3, s.scanAdd ? 1 : 0);
-        SetBit(image, layout::mapByte(layout::kScanMap.first, record), layout::mapBit(record), s.scanAdd ? 1 : 0);
+        SetBit(image, layout::mapByte(layout::kScanMap.first, record), layout::mapBit(record),
+               s.scanAdd ? 1 : 0);
         SetBit(image, flags1, 3, 0);
         SetBit(image, flags0, 5, s.highPower ? 1 : 0);
         SetBit(image, flags0, 1, s.busyLock == BatchBusyLock::Bcl ? 1 : 0);

@@ -22,24 +22,24 @@ enum class BatchTxRule { SameAsRx, Offset, OwnStart };
 enum class BatchBusyLock { Off, Bcl, QtDqt };
 
 struct BatchToneRule {
-    int start = 0;          // ToneTable index 0-260
-    int interval = 0;       // 0-20 entries per channel
+    int start = 0;     // ToneTable index 0-260
+    int interval = 0;  // 0-20 entries per channel
     bool descending = false;
-    bool random = false;    // a uniform random entry for every channel
+    bool random = false;  // a uniform random entry for every channel
 };
 
 struct BatchSettings {
     int fromChannel = kBatchFirstChannel;
     int toChannel = kBatchLastChannel;
 
-    std::string rxStart;       // MHz, already checked against the bands
+    std::string rxStart;  // MHz, already checked against the bands
     std::string rxStepKHz = "0";
     bool rxDescending = false;
 
     BatchTxRule txRule = BatchTxRule::SameAsRx;
     std::string offset = "0.00000";  // MHz
     bool offsetMinus = false;
-    std::string txStart;       // MHz
+    std::string txStart;  // MHz
     std::string txStepKHz = "0";
     bool txDescending = false;
 
@@ -52,8 +52,8 @@ struct BatchSettings {
     bool highPower = true;
     BatchBusyLock busyLock = BatchBusyLock::Off;
 
-    std::string name;           // at most 6 characters
-    bool numberNames = false;   // first two characters and the channel number: "CH001"
+    std::string name;          // at most 6 characters
+    bool numberNames = false;  // first two characters and the channel number: "CH001"
 };
 
 // The random tone source: never seeded, so every run of the program draws the same tones.

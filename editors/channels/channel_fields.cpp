@@ -21,10 +21,10 @@ constexpr Choice kPttChoices[] = {
 constexpr Choice kPttShown[] = {
     {{0, "Off", "无"}, 0}, {Literal("BOT"), 1}, {Literal("EOT"), 2}, {Literal("BOTH"), 3}};
 constexpr Choice kOptSignalChoices[] = {{kNoneSignal, 0},
-                                 {Literal("DTMF"), 1},
-                                 {Literal("FSK"), 2},
-                                 {{0, "2-Tone", "两音"}, 3},
-                                 {{0, "5-Tone", "五音"}, 4}};
+                                        {Literal("DTMF"), 1},
+                                        {Literal("FSK"), 2},
+                                        {{0, "2-Tone", "两音"}, 3},
+                                        {{0, "5-Tone", "五音"}, 4}};
 
 constexpr auto kCallGroups = [] {
     constexpr const char* numbers[] = {"1", "2",  "3",  "4",  "5",  "6",  "7",  "8",
@@ -47,17 +47,28 @@ constexpr Choice kBclShown[] = {
     {kOff, 0}, {Literal("BCL"), 1}, {Literal("BTL"), 2}, {Literal("BCL"), 3}};
 
 const FlagField kFields[] = {
-    {kWideNarrow, FieldKind::Bits, kFlags0, 4, 0x1, kWideNarrowChoices, kWideNarrowChoices, {1218}, 0},
+    {kWideNarrow,
+     FieldKind::Bits,
+     kFlags0,
+     4,
+     0x1,
+     kWideNarrowChoices,
+     kWideNarrowChoices,
+     {1218},
+     0},
     {kBcl, FieldKind::Bits, kFlags0, 1, 0x3, kBclChoices, kBclShown, kOff, 0},
     {kScan, FieldKind::Bits, kFlags0, 3, 0x1, kScanChoices, kScanChoices, {1220}, 0, true},
     // Any text but "High" and "Low" stores middle power.
     {kTxPower, FieldKind::Power, 0, 0, 0, kPowerChoices, kPowerChoices, {1214}, 1},
     // Any text but "Carrier" stores the option-signal squelch.
-    {kMuteType, FieldKind::Bits, kFlags1, 2, 0x1, kMuteChoices, kMuteChoices, Literal("Opt Signal"), 1},
+    {kMuteType, FieldKind::Bits, kFlags1, 2, 0x1, kMuteChoices, kMuteChoices, Literal("Opt Signal"),
+     1},
     {kPttId, FieldKind::Bits, kFlags1, 0, 0x3, kPttChoices, kPttShown, {0, "Off", "无"}, 0},
-    {kOptSignal, FieldKind::Bits, kFlags2, 0, 0x7, kOptSignalChoices, kOptSignalChoices, kNoneSignal, 0},
+    {kOptSignal, FieldKind::Bits, kFlags2, 0, 0x7, kOptSignalChoices, kOptSignalChoices,
+     kNoneSignal, 0},
     {kCallGroup, FieldKind::Bits, kFlags2, 4, 0xF, kCallGroups, kCallGroups, Literal("1"), 0},
-    {kScrambleGroup, FieldKind::Bits, kFlags3, 0, 0xF, kScrambleGroups, kScrambleGroups, kOffPair, 0},
+    {kScrambleGroup, FieldKind::Bits, kFlags3, 0, 0xF, kScrambleGroups, kScrambleGroups, kOffPair,
+     0},
 };
 
 constexpr Label kHeaders[kColumns] = {

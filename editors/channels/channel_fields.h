@@ -10,8 +10,8 @@
 
 namespace radiocps::channel_table {
 
-inline constexpr int kRows = 203;     // header, VFO0, VFO1, channels 0-199
-inline constexpr int kColumns = 15;   // row label and 14 settings
+inline constexpr int kRows = 203;    // header, VFO0, VFO1, channels 0-199
+inline constexpr int kColumns = 15;  // row label and 14 settings
 inline constexpr int kHeaderRow = 0;
 inline constexpr int kVfo0Row = 1;
 inline constexpr int kVfo1Row = 2;
@@ -47,7 +47,7 @@ inline constexpr int kFlags2 = 14;
 inline constexpr int kFlags3 = 15;
 inline constexpr int kVfoOffsetMinusBit = 6;  // byte 12, VFO records only
 inline constexpr int kVfoOffsetPlusBit = 7;
-inline constexpr int kTxStoreClearsBit = 1;   // byte 15 bit 1, cleared by every TX store
+inline constexpr int kTxStoreClearsBit = 1;  // byte 15 bit 1, cleared by every TX store
 
 // A text of the table: a string-table number, or a fixed English / Chinese pair.
 struct Label {

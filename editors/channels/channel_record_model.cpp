@@ -39,7 +39,9 @@ const std::string& ChannelRecordModel::cell(int row, int column) const {
     return cells_[std::size_t(row)][std::size_t(column)];
 }
 
-std::string ChannelRecordModel::headerText(int column) const { return HeaderLabel(column).text(context_); }
+std::string ChannelRecordModel::headerText(int column) const {
+    return HeaderLabel(column).text(context_);
+}
 
 std::string ChannelRecordModel::rowLabel(int row) {
     if (row == kVfo0Row) return "VFO0";
@@ -78,7 +80,8 @@ void ChannelRecordModel::setRecordByte(int row, int offset, std::uint8_t value) 
 // --- loading ---
 
 void ChannelRecordModel::LoadAll() {
-    for (int column = 0; column < kColumns; ++column) cells_[kHeaderRow][std::size_t(column)] = headerText(column);
+    for (int column = 0; column < kColumns; ++column)
+        cells_[kHeaderRow][std::size_t(column)] = headerText(column);
     for (int row = 1; row < kRows; ++row) cells_[std::size_t(row)][kLabel] = rowLabel(row);
     LoadVfoRows();
     for (int channel = 0; channel < layout::kChannelCount; ++channel) LoadChannelRow(channel);
@@ -91,7 +94,9 @@ void ChannelRecordModel::loadFlags(int row, bool clearScramble) {
         if (isGreyed(row, f.column)) continue;
         int value;
         if (f.kind == FieldKind::Power) {
-            value = GetBit(recordByte(row, kFlags0), 5) ? 2 : GetBit(recordByte(row, kFlags1), 3) ? 1 : 0;
+            value = GetBit(recordByte(row, kFlags0), 5)   ? 2
+                    : GetBit(recordByte(row, kFlags1), 3) ? 1
+                                                          : 0;
         } else {
             value = (recordByte(row, f.byte) >> f.shift) & f.mask;
         }
@@ -107,8 +112,10 @@ void ChannelRecordModel::LoadVfoRows() {
         const std::int64_t rx = DecodeFrequencyUnitsAt(context_.image, base + kRxBytes);
         std::int64_t offset = DecodeFrequencyUnitsAt(context_.image, offsetRecord);
         const std::uint8_t flags = recordByte(row, kFlags0);
-        if (GetBit(flags, kVfoOffsetMinusBit)) offset = -offset;
-        else if (!GetBit(flags, kVfoOffsetPlusBit)) offset = 0;
+        if (GetBit(flags, kVfoOffsetMinusBit))
+            offset = -offset;
+        else if (!GetBit(flags, kVfoOffsetPlusBit))
+            offset = 0;
         cells[kRxFreq] = FormatFrequency(rx);
         cells[kDecode] = DecodeTone(context_.tones, recordByte(row, 8), recordByte(row, 9));
         cells[kTxFreq] = FormatFrequency(rx + offset);
@@ -130,7 +137,8 @@ void ChannelRecordModel::LoadChannelRow(int channel) {
     if (!IsInBand(limits, rx)) {
         // Outside the bands the channel is empty: the record and the name are erased.
         for (int column = kRxFreq; column < kColumns; ++column) cells[std::size_t(column)].clear();
-        for (std::size_t k = 0; k < layout::kChannelRecordSize; ++k) context_.image.set(base + k, kErased);
+        for (std::size_t k = 0; k < layout::kChannelRecordSize; ++k)
+            context_.image.set(base + k, kErased);
         EncodeName(context_.image, channel, "");
         return;
     }
@@ -154,7 +162,8 @@ void ChannelRecordModel::LoadChannelRow(int channel) {
 // --- editing rules ---
 
 ChannelRecordModel::Editor ChannelRecordModel::editorFor(int row, int column) const {
-    if (row < kVfo0Row || row > kLastRow || column <= kLabel || column >= kColumns) return Editor::None;
+    if (row < kVfo0Row || row > kLastRow || column <= kLabel || column >= kColumns)
+        return Editor::None;
     if (isGreyed(row, column) || isHidden(column)) return Editor::None;
     if (column == kRxFreq || column == kTxFreq || column == kChName) return Editor::Text;
     if (column == kDecode || column == kEncode) return Editor::Tone;
@@ -172,10 +181,12 @@ int ChannelRecordModel::typingColumn(int row, int column) const {
     return isEmptyRow(row) ? kRxFreq : column;
 }
 
-bool ChannelRecordModel::acceptsCharacter(int column, char32_t c, std::size_t length, bool hasSelection) {
+bool ChannelRecordModel::acceptsCharacter(int column, char32_t c, std::size_t length,
+                                          bool hasSelection) {
     if (column == kRxFreq || column == kTxFreq)
         return ((c >= U'0' && c <= U'9') || c == U'.') && (length < 9 || hasSelection);
-    if (column == kChName) return c >= 32 && c <= 122 && (length < layout::kNameSize || hasSelection);
+    if (column == kChName)
+        return c >= 32 && c <= 122 && (length < layout::kNameSize || hasSelection);
     return false;
 }
 
@@ -246,7 +257,8 @@ void ChannelRecordModel::StoreRx(int row, const std::string& checked) {
 void ChannelRecordModel::StoreTx(int row, const std::string& checked) {
     Row& cells = cells_[std::size_t(row)];
     cells[kTxFreq] = checked;
-    setRecordByte(row, kFlags3, std::uint8_t(recordByte(row, kFlags3) & ~(1u << kTxStoreClearsBit)));
+    setRecordByte(row, kFlags3,
+                  std::uint8_t(recordByte(row, kFlags3) & ~(1u << kTxStoreClearsBit)));
     EncodeFrequencyAt(context_.image, recordAddress(row) + kTxBytes, checked);
     if (cells[kEncode].empty()) cells[kEncode] = context_.text(kNoneText);
 }
@@ -286,7 +298,8 @@ void ChannelRecordModel::DeleteChannel(int row) {
     if (!isChannelRow(row)) return;
     Row& cells = cells_[std::size_t(row)];
     for (int column = kRxFreq; column < kColumns; ++column) cells[std::size_t(column)].clear();
-    for (std::size_t k = 0; k < layout::kChannelRecordSize; ++k) setRecordByte(row, int(k), kErased);
+    for (std::size_t k = 0; k < layout::kChannelRecordSize; ++k)
+        setRecordByte(row, int(k), kErased);
     EncodeName(context_.image, channelOfRow(row), "");
     setMaps(channelOfRow(row), false, false);
 }
@@ -313,15 +326,19 @@ void ChannelRecordModel::UpdateVfoOffset(int row) {
 }
 
 void ChannelRecordModel::StoreTone(int row, int column, const std::string& text) {
-    if ((column != kDecode && column != kEncode) || isEmptyRow(row) || cell(row, column) == text) return;
+    if ((column != kDecode && column != kEncode) || isEmptyRow(row) || cell(row, column) == text)
+        return;
     if (!context_.tones.contains(text)) return;  // only entries of the tone list are stored
     cells_[std::size_t(row)][std::size_t(column)] = text;
-    EncodeTone(context_.image, recordRow(row), text, column == kDecode ? kDecodeToneBase : kEncodeToneBase);
+    EncodeTone(context_.image, recordRow(row), text,
+               column == kDecode ? kDecodeToneBase : kEncodeToneBase);
 }
 
 void ChannelRecordModel::StoreChoice(int row, int column, const std::string& text) {
     const FlagField* f = FlagFieldFor(column);
-    if (!f || isEmptyRow(row) || editorFor(row, column) != Editor::Value || cell(row, column) == text) return;
+    if (!f || isEmptyRow(row) || editorFor(row, column) != Editor::Value ||
+        cell(row, column) == text)
+        return;
     int value = f->valueForOther;
     for (const Choice& c : f->choices)
         if (c.label.text(context_) == text) {
@@ -345,7 +362,8 @@ void ChannelRecordModel::storeFlag(int row, const FlagField& f, int value) {
     const std::uint8_t mask = std::uint8_t(f.mask << f.shift);
     const std::uint8_t old = recordByte(row, f.byte);
     setRecordByte(row, f.byte, std::uint8_t((old & ~mask) | ((value << f.shift) & mask)));
-    if (f.alsoScanMap && isChannelRow(row)) setMapBit(context_.image, layout::kScanMap, channelOfRow(row), value != 0);
+    if (f.alsoScanMap && isChannelRow(row))
+        setMapBit(context_.image, layout::kScanMap, channelOfRow(row), value != 0);
 }
 
 void ChannelRecordModel::setMaps(int channel, bool inUse, bool scan) {

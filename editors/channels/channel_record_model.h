@@ -27,7 +27,9 @@ public:
     const std::string& cell(int row, int column) const;
     std::string headerText(int column) const;
     static std::string rowLabel(int row);
-    static bool isVfoRow(int row) { return row == channel_table::kVfo0Row || row == channel_table::kVfo1Row; }
+    static bool isVfoRow(int row) {
+        return row == channel_table::kVfo0Row || row == channel_table::kVfo1Row;
+    }
     static bool isChannelRow(int row) {
         return row >= channel_table::kFirstChannelRow && row <= channel_table::kLastRow;
     }
@@ -90,7 +92,9 @@ public:
     void SetCurrentCH();
 
 private:
-    std::size_t recordAddress(int row) const { return std::size_t(recordRow(row)) * layout::kRowSize; }
+    std::size_t recordAddress(int row) const {
+        return std::size_t(recordRow(row)) * layout::kRowSize;
+    }
     std::uint8_t recordByte(int row, int offset) const;
     void setRecordByte(int row, int offset, std::uint8_t value);
     void loadFlags(int row, bool clearScramble);

@@ -3,8 +3,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,7 +41,9 @@ double numberValue(const QString& text) {
     return v;
 }
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
 
 template <typename T>
 T* named(T* widget, const char* name) {
@@ -76,7 +78,8 @@ void FrmBatch::build() {
         e->installEventFilter(this);
         return e;
     };
-    for (int i = 0; i < 2; ++i) lblBatch1_[i] = named(new QLabel, i ? "lblBatch1(1)" : "lblBatch1(0)");
+    for (int i = 0; i < 2; ++i)
+        lblBatch1_[i] = named(new QLabel, i ? "lblBatch1(1)" : "lblBatch1(0)");
     optBatch1_[0] = option("OptBatch1(0)");
     optBatch1_[1] = option("OptBatch1(1)");
     txtBatch0_[0] = box("TxtBatch0(0)", 3);
@@ -121,8 +124,10 @@ void FrmBatch::build() {
     optBatch5A_[0] = option("OptBatch5A(0)");
     optBatch5A_[1] = option("OptBatch5A(1)");
 
-    const char* lbl6[] = {"lblBatch6(0)", "lblBatch6(1)", "lblBatch6(2)", "lblBatch6(3)", "lblBatch6(4)", "lblBatch6(5)"};
-    const char* cbo6[] = {"CboBatch6(0)", "CboBatch6(1)", "CboBatch6(2)", "CboBatch6(3)", "CboBatch6(4)", "CboBatch6(5)"};
+    const char* lbl6[] = {"lblBatch6(0)", "lblBatch6(1)", "lblBatch6(2)",
+                          "lblBatch6(3)", "lblBatch6(4)", "lblBatch6(5)"};
+    const char* cbo6[] = {"CboBatch6(0)", "CboBatch6(1)", "CboBatch6(2)",
+                          "CboBatch6(3)", "CboBatch6(4)", "CboBatch6(5)"};
     for (int i = 0; i < 6; ++i) {
         lblBatch6_[i] = named(new QLabel, lbl6[i]);
         cboBatch6_[i] = named(new QComboBox, cbo6[i]);
@@ -136,10 +141,11 @@ void FrmBatch::build() {
 
     // Enter moves on from every option, check box and list.
     for (QObject* o : std::initializer_list<QObject*>{
-             optBatch1_[0], optBatch1_[1], optBatch2A_[0], optBatch2A_[1], optBatch3_[0], optBatch3_[1],
-             optBatch3_[2], optBatch3A_[0], optBatch3A_[1], optBatch3B_[0], optBatch3B_[1], cboBatch_[0],
-             cboBatch_[1], chkBatch4_, chkBatch5_, optBatch4A_[0], optBatch4A_[1], optBatch5_[0], optBatch5_[1],
-             optBatch5A_[0], optBatch5A_[1], cboBatch6_[1], cboBatch6_[2], cboBatch6_[3], chkCHName_})
+             optBatch1_[0],  optBatch1_[1],  optBatch2A_[0], optBatch2A_[1], optBatch3_[0],
+             optBatch3_[1],  optBatch3_[2],  optBatch3A_[0], optBatch3A_[1], optBatch3B_[0],
+             optBatch3B_[1], cboBatch_[0],   cboBatch_[1],   chkBatch4_,     chkBatch5_,
+             optBatch4A_[0], optBatch4A_[1], optBatch5_[0],  optBatch5_[1],  optBatch5A_[0],
+             optBatch5A_[1], cboBatch6_[1],  cboBatch6_[2],  cboBatch6_[3],  chkCHName_})
         o->installEventFilter(this);
 
     QButtonGroup* g = nullptr;
@@ -229,7 +235,9 @@ void FrmBatch::build() {
 
     // Boxes as wide as their longest text.
     const QFontMetrics metrics = fontMetrics();
-    auto fit = [&](QLineEdit* e, const char* sample) { e->setFixedWidth(metrics.horizontalAdvance(sample) + 16); };
+    auto fit = [&](QLineEdit* e, const char* sample) {
+        e->setFixedWidth(metrics.horizontalAdvance(sample) + 16);
+    };
     for (QLineEdit* e : txtBatch0_) fit(e, "8888");
     for (int i : {1, 2, 3}) fit(txtBatch1_[std::size_t(i)], "888.888888");
     for (int i : {1, 2}) fit(txtBatch2_[std::size_t(i)], "88888.8");
@@ -248,8 +256,8 @@ void FrmBatch::build() {
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
     // --- rules ---
-    for (QRadioButton* b : {optBatch1_[0], optBatch1_[1], optBatch3_[0], optBatch3_[1], optBatch3_[2],
-                            optBatch5_[0], optBatch5_[1]})
+    for (QRadioButton* b : {optBatch1_[0], optBatch1_[1], optBatch3_[0], optBatch3_[1],
+                            optBatch3_[2], optBatch5_[0], optBatch5_[1]})
         connect(b, &QRadioButton::clicked, this, &FrmBatch::applyRules);
     connect(optBatch1_[0], &QRadioButton::clicked, this, [this] {
         txtBatch0_[0]->setText("1");
@@ -277,19 +285,23 @@ void FrmBatch::build() {
             b->setCursorPosition(int(b->text().size()));
             refreshRange();
         });
-    for (QLineEdit* b : txtBatch0_) connect(b, &QLineEdit::textChanged, this, &FrmBatch::refreshRange);
+    for (QLineEdit* b : txtBatch0_)
+        connect(b, &QLineEdit::textChanged, this, &FrmBatch::refreshRange);
     for (int i : {1, 2})
-        connect(txtBatch2_[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& text) {
-            QLineEdit* b = txtBatch2_[std::size_t(i)];
-            if (numberValue(text) > kBatchMaxStepKHz) {
-                b->setText("1000");
-                b->setCursorPosition(int(b->text().size()));
-            }
-        });
+        connect(txtBatch2_[std::size_t(i)], &QLineEdit::textEdited, this,
+                [this, i](const QString& text) {
+                    QLineEdit* b = txtBatch2_[std::size_t(i)];
+                    if (numberValue(text) > kBatchMaxStepKHz) {
+                        b->setText("1000");
+                        b->setCursorPosition(int(b->text().size()));
+                    }
+                });
     for (int i : {1, 2})
-        connect(txtBatch3_[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& text) {
-            if (intValue(text) > kBatchMaxInterval) txtBatch3_[std::size_t(i)]->setText("20");
-        });
+        connect(txtBatch3_[std::size_t(i)], &QLineEdit::textEdited, this,
+                [this, i](const QString& text) {
+                    if (intValue(text) > kBatchMaxInterval)
+                        txtBatch3_[std::size_t(i)]->setText("20");
+                });
 
     connect(command1_[0], &QPushButton::clicked, this, &FrmBatch::Apply);
     connect(command1_[1], &QPushButton::clicked, this, &QDialog::hide);
@@ -329,9 +341,11 @@ void FrmBatch::RefreshFace() {
     cboBatch_[1]->setItemText(0, t(1104));
 
     const int labels[] = {1216, 1219, 1213, 1227, 1247, 0};
-    for (int i = 0; i < 6; ++i) lblBatch6_[i]->setText(labels[i] ? t(labels[i]) : QString("PTT ID"));
-    const QStringList entries[] = {{t(1217), t(1218)},      {t(1221), t(1220)},       {t(1215), t(1214)},
-                                   {t(1101), "BCL", "QT/DQT"}, {t(1104), "DTMF"}, {t(1101), t(1100)}};
+    for (int i = 0; i < 6; ++i)
+        lblBatch6_[i]->setText(labels[i] ? t(labels[i]) : QString("PTT ID"));
+    const QStringList entries[] = {{t(1217), t(1218)}, {t(1221), t(1220)},
+                                   {t(1215), t(1214)}, {t(1101), "BCL", "QT/DQT"},
+                                   {t(1104), "DTMF"},  {t(1101), t(1100)}};
     for (int i = 0; i < 6; ++i) {
         QComboBox* list = cboBatch6_[i];
         const int kept = std::max(list->currentIndex(), 0);
@@ -363,8 +377,8 @@ void FrmBatch::loadDefaults() {
     txtBatch3_[2]->setText("0");
     chkBatch4_->setChecked(false);
     chkBatch5_->setChecked(false);
-    for (QRadioButton* b : {optBatch1_[0], optBatch2A_[0], optBatch3_[0], optBatch3A_[0], optBatch3B_[0],
-                            optBatch4A_[0], optBatch5_[0], optBatch5A_[0]})
+    for (QRadioButton* b : {optBatch1_[0], optBatch2A_[0], optBatch3_[0], optBatch3A_[0],
+                            optBatch3B_[0], optBatch4A_[0], optBatch5_[0], optBatch5A_[0]})
         b->click();
 }
 
@@ -432,16 +446,18 @@ BatchSettings FrmBatch::settings() const {
     s.txStart = txtBatch1_[3]->text().toStdString();
     s.txStepKHz = txtBatch2_[2]->text().toStdString();
     s.txDescending = !optBatch3B_[0]->isChecked();
-    s.rxTone = {cboBatch_[0]->currentIndex(), intValue(txtBatch3_[1]->text()), !optBatch4A_[0]->isChecked(),
-                chkBatch4_->isChecked()};
+    s.rxTone = {cboBatch_[0]->currentIndex(), intValue(txtBatch3_[1]->text()),
+                !optBatch4A_[0]->isChecked(), chkBatch4_->isChecked()};
     s.txToneSameAsRx = optBatch5_[0]->isChecked();
-    s.txTone = {cboBatch_[1]->currentIndex(), intValue(txtBatch3_[2]->text()), !optBatch5A_[0]->isChecked(),
-                chkBatch5_->isChecked()};
+    s.txTone = {cboBatch_[1]->currentIndex(), intValue(txtBatch3_[2]->text()),
+                !optBatch5A_[0]->isChecked(), chkBatch5_->isChecked()};
     s.wide = cboBatch6_[0]->currentText().toStdString() == context_.text(1217);
     s.scanAdd = cboBatch6_[1]->currentText().toStdString() == context_.text(1221);
     s.highPower = cboBatch6_[2]->currentText().toStdString() == context_.text(1215);
     const int lock = cboBatch6_[3]->currentIndex();
-    s.busyLock = lock == 1 ? BatchBusyLock::Bcl : lock == 2 ? BatchBusyLock::QtDqt : BatchBusyLock::Off;
+    s.busyLock = lock == 1   ? BatchBusyLock::Bcl
+                 : lock == 2 ? BatchBusyLock::QtDqt
+                             : BatchBusyLock::Off;
     s.name = txtBatch7_->text().toStdString();
     s.numberNames = chkCHName_->isChecked();
     return s;
@@ -475,8 +491,9 @@ bool FrmBatch::rangeKey(QLineEdit* box, QKeyEvent* key) {
         focusNextChild();
         return true;
     }
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left ||
-        key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+        key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab ||
+        key->key() == Qt::Key_Backtab)
         return false;
     return !(key->text().size() == 1 && key->text().at(0).isDigit());
 }
@@ -500,8 +517,9 @@ bool FrmBatch::intervalKey(QLineEdit* box, QKeyEvent* key) {
         focusNextChild();
         return true;
     }
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left ||
-        key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+        key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab ||
+        key->key() == Qt::Key_Backtab)
         return false;
     return !(key->text().size() == 1 && key->text().at(0).isDigit() && v <= kBatchMaxInterval);
 }
@@ -512,8 +530,9 @@ bool FrmBatch::stepKey(QLineEdit* box, QKeyEvent* key) {
         focusNextChild();
         return true;
     }
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left ||
-        key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+        key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab ||
+        key->key() == Qt::Key_Backtab)
         return false;
     const QString t = key->text();
     const bool digit = t.size() == 1 && (t.at(0).isDigit() || t.at(0) == '.');
@@ -526,8 +545,9 @@ bool FrmBatch::frequencyKey(QLineEdit* box, QKeyEvent* key) {
         focusNextChild();
         return true;
     }
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left ||
-        key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+        key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab ||
+        key->key() == Qt::Key_Backtab)
         return false;
     const QString t = key->text();
     return !(t.size() == 1 && (t.at(0).isDigit() || t.at(0) == '.'));
@@ -539,8 +559,9 @@ bool FrmBatch::nameKey(QKeyEvent* key) {
         return true;
     }
     if (key->key() == Qt::Key_Escape) return true;
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left ||
-        key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+        key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab ||
+        key->key() == Qt::Key_Backtab)
         return false;
     const QString t = key->text();
     if (t.size() != 1) return true;
@@ -574,8 +595,10 @@ bool FrmBatch::eventFilter(QObject* watched, QEvent* event) {
         return frequencyKey(box, key);
     }
     if (isEnter(key)) {
-        if (watched == chkCHName_) command1_[0]->setFocus(Qt::TabFocusReason);
-        else focusNextChild();
+        if (watched == chkCHName_)
+            command1_[0]->setFocus(Qt::TabFocusReason);
+        else
+            focusNextChild();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -587,8 +610,8 @@ void FrmBatch::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void ShowBatchDialog(QPointer<FrmBatch>& holder, AppContext& context, std::function<void()> refreshData,
-                     QWidget* parent) {
+void ShowBatchDialog(QPointer<FrmBatch>& holder, AppContext& context,
+                     std::function<void()> refreshData, QWidget* parent) {
     if (!holder) holder = new FrmBatch(context, std::move(refreshData), parent);
     holder->exec();
 }

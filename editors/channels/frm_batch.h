@@ -97,7 +97,7 @@ private:
 
 // Opens the batch dialog modally, keeping it in `holder` between openings until its close box
 // unloads it.
-void ShowBatchDialog(QPointer<FrmBatch>& holder, AppContext& context, std::function<void()> refreshData,
-                     QWidget* parent);
+void ShowBatchDialog(QPointer<FrmBatch>& holder, AppContext& context,
+                     std::function<void()> refreshData, QWidget* parent);
 
 }  // namespace radiocps

@@ -93,12 +93,13 @@ FrmChannel::FrmChannel(AppContext& context, QWidget* parent)
     connect(toneList_, &QComboBox::activated, this, [this] { onListChosen(toneList_); });
     connect(valueList_, &QComboBox::activated, this, [this] { onListChosen(valueList_); });
 
-    grid_->setCharFilter([](QChar c, const GridEdit& edit, const QLineEdit& box) -> std::optional<QChar> {
-        if (ChannelRecordModel::acceptsCharacter(edit.col, c.unicode(), std::size_t(box.text().size()),
-                                                 box.hasSelectedText()))
-            return c;
-        return std::nullopt;
-    });
+    grid_->setCharFilter(
+        [](QChar c, const GridEdit& edit, const QLineEdit& box) -> std::optional<QChar> {
+            if (ChannelRecordModel::acceptsCharacter(
+                    edit.col, c.unicode(), std::size_t(box.text().size()), box.hasSelectedText()))
+                return c;
+            return std::nullopt;
+        });
     grid_->setCommitHandler([this](const GridEdit& e, const QString& text) {
         const std::string typed = text.toStdString();
         switch (model_.editorFor(e.row, e.col)) {
@@ -166,11 +167,14 @@ void FrmChannel::applyColumnWidths() {
                 needed = std::max(needed, widthOf(c == kChName ? "WWWWWW" : "888.88888"));
                 break;
             case ChannelRecordModel::Editor::Tone:
-                needed = std::max({needed, widthOf("D888N"), widthOf(context_.tones.entry(0))}) + 24;
+                needed =
+                    std::max({needed, widthOf("D888N"), widthOf(context_.tones.entry(0))}) + 24;
                 break;
             case ChannelRecordModel::Editor::Value:
-                for (const std::string& entry : model_.choiceTexts(c)) needed = std::max(needed, widthOf(entry) + 24);
-                for (int row : {kFirstChannelRow, kVfo0Row}) needed = std::max(needed, widthOf(model_.cell(row, c)));
+                for (const std::string& entry : model_.choiceTexts(c))
+                    needed = std::max(needed, widthOf(entry) + 24);
+                for (int row : {kFirstChannelRow, kVfo0Row})
+                    needed = std::max(needed, widthOf(model_.cell(row, c)));
                 break;
             case ChannelRecordModel::Editor::None:
                 needed = std::max({needed, widthOf("VFO0"), widthOf("199")});
@@ -194,8 +198,10 @@ void FrmChannel::RefreshData() {
 void FrmChannel::SetCurrentCH() { model_.SetCurrentCH(); }
 
 void FrmChannel::TransferFocus() {
-    if (grid_->editor() == txtMemChannel_) grid_->commitEdit();
-    else grid_->cancelEdit();  // list choices were stored when made
+    if (grid_->editor() == txtMemChannel_)
+        grid_->commitEdit();
+    else
+        grid_->cancelEdit();  // list choices were stored when made
 }
 
 void FrmChannel::showRow(int row) {
@@ -205,7 +211,8 @@ void FrmChannel::showRow(int row) {
 void FrmChannel::showAll() {
     grid_->beginUpdate();
     for (int row = kVfo0Row; row < kRows; ++row)
-        for (int c = kLabel; c < kColumns; ++c) grid_->setTextMatrix(row, c, q(model_.cell(row, c)));
+        for (int c = kLabel; c < kColumns; ++c)
+            grid_->setTextMatrix(row, c, q(model_.cell(row, c)));
     grid_->endUpdate();
 }
 
@@ -243,8 +250,10 @@ void FrmChannel::onGridKeyDown(GridKey& key) {
     if (isNavigationKey(key.key)) return;  // moving around the table stays possible
     key.handled = true;
     QChar typed;
-    if (key.key >= Qt::Key_0 && key.key <= Qt::Key_9) typed = QChar('0' + (key.key - Qt::Key_0));
-    else if (key.key == Qt::Key_Period || (key.key == Qt::Key_Comma && (key.modifiers & Qt::KeypadModifier)))
+    if (key.key >= Qt::Key_0 && key.key <= Qt::Key_9)
+        typed = QChar('0' + (key.key - Qt::Key_0));
+    else if (key.key == Qt::Key_Period ||
+             (key.key == Qt::Key_Comma && (key.modifiers & Qt::KeypadModifier)))
         typed = QChar('.');
     if (typed.isNull()) return;  // every other key is discarded
     const int target = model_.typingColumn(grid_->row(), grid_->col());
@@ -258,8 +267,10 @@ void FrmChannel::onEditFinished(int row, int col, EditEnd how, bool) {
     if (how != EditEnd::Enter) return;
     switch (model_.editorFor(row, col)) {
         case ChannelRecordModel::Editor::Text:
-            if (col == kChName) grid_->setCurrentCell(ChannelRecordModel::rowAfterName(row), kRxFreq);
-            else grid_->setCurrentCell(row, ChannelRecordModel::columnAfterText(col));
+            if (col == kChName)
+                grid_->setCurrentCell(ChannelRecordModel::rowAfterName(row), kRxFreq);
+            else
+                grid_->setCurrentCell(row, ChannelRecordModel::columnAfterText(col));
             break;
         case ChannelRecordModel::Editor::Tone:
             grid_->setCurrentCell(row, model_.columnAfterTone(row, col));
@@ -276,8 +287,10 @@ void FrmChannel::onListChosen(QComboBox* list) {
     if (grid_->editor() != list) return;
     const GridEdit& e = grid_->edit();
     const std::string chosen = list->currentText().toStdString();
-    if (list == toneList_) model_.StoreTone(e.row, e.col, chosen);
-    else model_.StoreChoice(e.row, e.col, chosen);
+    if (list == toneList_)
+        model_.StoreTone(e.row, e.col, chosen);
+    else
+        model_.StoreChoice(e.row, e.col, chosen);
     grid_->setTextMatrix(e.row, e.col, q(model_.cell(e.row, e.col)));
 }
 
@@ -291,7 +304,8 @@ void FrmChannel::onBandChosen(int index) {
         return;
     }
     // The change erases channel data, so the user may still back out.
-    if (context_.ask(context_.text(kMessageBandChange), Icon::Exclamation, Buttons::OkCancel) != Answer::Ok) {
+    if (context_.ask(context_.text(kMessageBandChange), Icon::Exclamation, Buttons::OkCancel) !=
+        Answer::Ok) {
         const QSignalBlocker block(cboGenFreq_);
         cboGenFreq_->setCurrentIndex(old);
         return;
@@ -300,8 +314,10 @@ void FrmChannel::onBandChosen(int index) {
     context_.bands.Limits = LimitsForBandType(index);
     WriteBandLimits(context_.bands.Limits, context_.image);
     ApplyBandDefaults(context_.image, index);
-    if (refreshAll_) refreshAll_();
-    else RefreshData();
+    if (refreshAll_)
+        refreshAll_();
+    else
+        RefreshData();
 }
 
 bool FrmChannel::eventFilter(QObject* watched, QEvent* event) {
@@ -318,7 +334,8 @@ bool FrmChannel::eventFilter(QObject* watched, QEvent* event) {
         // Service gesture: Ctrl+Shift and a right click on the "CH" header cell.
         auto* mouse = static_cast<QMouseEvent*>(event);
         const auto mods = mouse->modifiers();
-        if (mouse->button() == Qt::RightButton && (mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier) &&
+        if (mouse->button() == Qt::RightButton && (mods & Qt::ControlModifier) &&
+            (mods & Qt::ShiftModifier) &&
             grid_->cellRect(kHeaderRow, kLabel).contains(mouse->position().toPoint())) {
             TransferFocus();
             if (openMemoryMap_) {

@@ -48,11 +48,12 @@ FrmMemoryMap::FrmMemoryMap(AppContext& context, QWidget* parent)
     txtMemory_->setAlignment(Qt::AlignCenter);
     txtMemory_->setParent(this);  // the grid takes it over when it first opens
     txtMemory_->hide();
-    grid_->setCharFilter([](QChar c, const GridEdit&, const QLineEdit& box) -> std::optional<QChar> {
-        const char hex = MemoryMapModel::hexCharacter(c.unicode());
-        if (!hex || (box.text().size() >= 2 && !box.hasSelectedText())) return std::nullopt;
-        return QChar(hex);
-    });
+    grid_->setCharFilter(
+        [](QChar c, const GridEdit&, const QLineEdit& box) -> std::optional<QChar> {
+            const char hex = MemoryMapModel::hexCharacter(c.unicode());
+            if (!hex || (box.text().size() >= 2 && !box.hasSelectedText())) return std::nullopt;
+            return QChar(hex);
+        });
     grid_->setCommitHandler([this](const GridEdit& e, const QString& text) {
         model_.commit(e.row, e.col, text.toStdString());
         return EditVerdict::accept(q(model_.text(e.row, e.col)));
@@ -136,7 +137,8 @@ void FrmMemoryMap::layoutGrid() {
     const int rowPx = grid_->cellRect(1, 1).height() > 0 ? grid_->cellRect(1, 1).height() : partPx;
     const int scrollBar = grid_->verticalScrollBar()->sizeHint().width();
     int columnsPx = 0;
-    for (int c = 0; c < MemoryMapModel::kCols; ++c) columnsPx += grid_->twipsToPixels(grid_->colWidth(c));
+    for (int c = 0; c < MemoryMapModel::kCols; ++c)
+        columnsPx += grid_->twipsToPixels(grid_->colWidth(c));
     grid_->setFixedSize(columnsPx + scrollBar + 2 * grid_->frameWidth(),
                         (kVisibleDataRows + 1) * rowPx + 7);
 }
@@ -146,9 +148,7 @@ void FrmMemoryMap::showCell(int row, int col) {
     lblValue_->setText(q(model_.decimalValue(row, col)));
 }
 
-void FrmMemoryMap::openEditor(std::optional<QChar> typed) {
-    grid_->beginEdit(txtMemory_, typed);
-}
+void FrmMemoryMap::openEditor(std::optional<QChar> typed) { grid_->beginEdit(txtMemory_, typed); }
 
 void FrmMemoryMap::onGridKeyDown(GridKey& key) {
     if (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) {
@@ -205,11 +205,13 @@ bool FrmMemoryMap::eventFilter(QObject* watched, QEvent* event) {
             }
             if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return false;
             if (key->matches(QKeySequence::SelectAll) || key->key() == Qt::Key_Left ||
-                key->key() == Qt::Key_Right || key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
-                key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                key->key() == Qt::Key_Right || key->key() == Qt::Key_Home ||
+                key->key() == Qt::Key_End || key->key() == Qt::Key_Tab ||
+                key->key() == Qt::Key_Backtab)
                 return false;
             const QString text = key->text();
-            const char hex = text.size() == 1 ? MemoryMapModel::hexCharacter(text.at(0).unicode()) : 0;
+            const char hex =
+                text.size() == 1 ? MemoryMapModel::hexCharacter(text.at(0).unicode()) : 0;
             if (hex) txtAddr_->insert(QString(QChar(hex)));
             return true;  // everything else is discarded
         }

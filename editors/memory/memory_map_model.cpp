@@ -23,7 +23,8 @@ std::string hexDigits(unsigned value, int digits) {
 }
 
 bool isCell(int row, int col) {
-    return row >= 1 && row <= MemoryMapModel::kLastRow && col >= 1 && col <= MemoryMapModel::kLastCol;
+    return row >= 1 && row <= MemoryMapModel::kLastRow && col >= 1 &&
+           col <= MemoryMapModel::kLastCol;
 }
 
 std::size_t addressOf(int row, int col) { return std::size_t(row - 1) * 16 + std::size_t(col - 1); }
@@ -46,7 +47,8 @@ std::uint8_t MemoryMapModel::byteAt(int row, int col) const {
 std::string MemoryMapModel::completeCellText(std::string_view text) {
     std::string out;
     for (char c : text)
-        if (hexValue(c) >= 0 && out.size() < 2) out += char(std::toupper(static_cast<unsigned char>(c)));
+        if (hexValue(c) >= 0 && out.size() < 2)
+            out += char(std::toupper(static_cast<unsigned char>(c)));
     if (out.empty()) return "FF";
     if (out.size() == 1) return "0" + out;
     return out;

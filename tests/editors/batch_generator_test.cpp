@@ -1,9 +1,10 @@
 // Batch generation over the image: ranges, stepping with wrap-around, the transmit rules,
 // tone stepping and random tones, the flags, names and the channel maps.
+#include "editors/channels/batch_generator.h"
+
 #include <gtest/gtest.h>
 
 #include "core/codecs.h"
-#include "editors/channels/batch_generator.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace radiocps {
@@ -27,8 +28,8 @@ protected:
     std::string rx(int n) const { return DecodeFrequency(context.image, n - 1, 0); }
     std::string tx(int n) const { return DecodeFrequency(context.image, n - 1, 4); }
     int toneIndex(int n, int base) const {
-        return context.tones.indexOf(
-            DecodeTone(context.tones, context.image.at(n - 1, 8 + base), context.image.at(n - 1, 9 + base)));
+        return context.tones.indexOf(DecodeTone(context.tones, context.image.at(n - 1, 8 + base),
+                                                context.image.at(n - 1, 9 + base)));
     }
     std::uint8_t flag(int n, int byte) const { return context.image.at(n - 1, byte); }
     void generate() {
@@ -82,7 +83,8 @@ TEST_F(BatchGeneratorTest, ReceiveStepsAndWrapsInsideItsBand) {
     for (const Case& c : cases) {
         useBands(c.band);
         settings.fromChannel = 5, settings.toChannel = 7;
-        settings.rxStart = c.start, settings.rxStepKHz = c.step, settings.rxDescending = c.descending;
+        settings.rxStart = c.start, settings.rxStepKHz = c.step,
+        settings.rxDescending = c.descending;
         generate();
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(rx(5 + i), c.expected[std::size_t(i)]) << c.start << " step " << c.step;
@@ -134,7 +136,8 @@ TEST_F(BatchGeneratorTest, TonesStepAndWrap) {
         generate();
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(toneIndex(10 + i, 0), c.expected[std::size_t(i)]) << c.start;
-            EXPECT_EQ(toneIndex(10 + i, 2), c.expected[std::size_t(i)]);  // transmit follows by default
+            EXPECT_EQ(toneIndex(10 + i, 2),
+                      c.expected[std::size_t(i)]);  // transmit follows by default
         }
     }
     // A transmit tone of its own.
@@ -204,7 +207,8 @@ TEST_F(BatchGeneratorTest, NamesWithNumbers) {
 
 TEST(BatchStep, RoundsToTheChannelGrid) {
     const std::pair<const char*, const char*> cases[] = {
-        {"7", "7.5"}, {"1200", "1000"}, {"12.5", "12.5"}, {"25", "25"}, {"6.25", "6.25"}, {"", "0"}, {"3.1", "2.5"}};
+        {"7", "7.5"},     {"1200", "1000"}, {"12.5", "12.5"}, {"25", "25"},
+        {"6.25", "6.25"}, {"", "0"},        {"3.1", "2.5"}};
     for (const auto& [typed, kept] : cases) EXPECT_EQ(NormaliseStepKHz(typed), kept) << typed;
 }
 

@@ -1,11 +1,12 @@
 // The channel table over the image: loading records into texts, storing cells back, creating
 // and deleting channels, the VFO offset and the band defaults.
+#include "editors/channels/channel_record_model.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "core/codecs.h"
-#include "editors/channels/channel_record_model.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace radiocps {
@@ -83,8 +84,9 @@ TEST_F(ChannelRecordModelTest, FlagBytesLoadAsTheTableShowsThem) {
     for (const Case& c : cases) {
         putChannel(0, "145.025", "145.025", c.f0, c.f1, c.f2, c.f3);
         table.LoadChannelRow(0);
-        EXPECT_EQ(table.cell(rowOf(0), c.column), c.shown) << "flags " << int(c.f0) << " " << int(c.f1)
-                                                           << " " << int(c.f2) << " column " << c.column;
+        EXPECT_EQ(table.cell(rowOf(0), c.column), c.shown)
+            << "flags " << int(c.f0) << " " << int(c.f1) << " " << int(c.f2) << " column "
+            << c.column;
     }
 }
 
@@ -141,8 +143,8 @@ TEST_F(ChannelRecordModelTest, TxOutsideTheBandsLeavesTxAndEncodeEmpty) {
         EXPECT_EQ(table.cell(row, kEncode), "");
         EXPECT_EQ(table.cell(row, kRxFreq), "145.02500");
     }
-    EXPECT_EQ(record(0), (std::vector<std::uint8_t>{0x00, 0x25, 0x50, 0x14, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                    0xFF, 0xFF, 0xFF, 0xF9, 0, 0, 0xF0}));
+    EXPECT_EQ(record(0), (std::vector<std::uint8_t>{0x00, 0x25, 0x50, 0x14, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                    0xFF, 0xFF, 0xFF, 0xFF, 0xF9, 0, 0, 0xF0}));
     EXPECT_EQ(byteAt(16 + 4), 0xFF);
 }
 
@@ -150,15 +152,17 @@ TEST_F(ChannelRecordModelTest, TypingAnRxFrequencyCreatesTheChannel) {
     table.LoadAll();
     ASSERT_TRUE(table.isEmptyRow(rowOf(0)));
     table.CommitText(rowOf(0), kRxFreq, "", "145.0125");
-    EXPECT_EQ(record(0), (std::vector<std::uint8_t>{0x50, 0x12, 0x50, 0x14, 0x50, 0x12, 0x50, 0x14, 0xFF,
-                                                    0xFF, 0xFF, 0xFF, 0xF9, 0x00, 0x00, 0xF0}));
+    EXPECT_EQ(record(0),
+              (std::vector<std::uint8_t>{0x50, 0x12, 0x50, 0x14, 0x50, 0x12, 0x50, 0x14, 0xFF, 0xFF,
+                                         0xFF, 0xFF, 0xF9, 0x00, 0x00, 0xF0}));
     EXPECT_EQ(byteAt(layout::kChannelInUseMap.first), 0x01);
     EXPECT_EQ(byteAt(layout::kScanMap.first), 0x01);
     const std::vector<std::string> expected = {"0",    "145.01250", "145.01250", "None", "None",
                                                "Wide", "Off",       "Add",       "High", "Carrier",
                                                "Off",  "None",      "1",         "Off",  ""};
     table.LoadAll();  // the cells agree with what the record reloads as
-    for (int c = kRxFreq; c < kColumns; ++c) EXPECT_EQ(table.cell(rowOf(0), c), expected[std::size_t(c)]) << c;
+    for (int c = kRxFreq; c < kColumns; ++c)
+        EXPECT_EQ(table.cell(rowOf(0), c), expected[std::size_t(c)]) << c;
     EXPECT_TRUE(prompter.messages.empty());
 
     // Out of range: clamped to the nearest limit, with the message.
@@ -267,7 +271,8 @@ TEST_F(ChannelRecordModelTest, VfoRowsLoadWithSignedOffsetAndGreyCells) {
     struct Case {
         std::uint8_t flags;
         const char* tx;
-    } cases[] = {{0x40, "144.90000"}, {0xC0, "144.90000"}, {0x80, "146.10000"}, {0x00, "145.50000"}};
+    } cases[] = {
+        {0x40, "144.90000"}, {0xC0, "144.90000"}, {0x80, "146.10000"}, {0x00, "145.50000"}};
     for (const Case& c : cases) {
         context.image.set(layout::kVfo0RecordRow, 12, c.flags);
         context.image.set(layout::kVfo0RecordRow, 15, 0x03);
@@ -412,7 +417,8 @@ TEST_F(ChannelRecordModelTest, BandDefaults) {
     EXPECT_EQ(DecodeFrequency(context.image, 2, 0), "469.98750");
 
     ApplyBandDefaults(context.image, kBandBoth);
-    const char* both[] = {"136.02500", "145.02500", "173.98750", "400.02500", "435.02500", "469.98750"};
+    const char* both[] = {"136.02500", "145.02500", "173.98750",
+                          "400.02500", "435.02500", "469.98750"};
     for (int n = 0; n < 6; ++n) {
         EXPECT_EQ(DecodeFrequency(context.image, n, 4), both[n]);
         EXPECT_EQ(context.image.at(n, 12), 0xF9);
@@ -466,7 +472,8 @@ TEST_F(ChannelRecordModelTest, AnyImageLoadsAndSettles) {
         // Half of them with valid band blocks, so that channels stay.
         if (i % 2) {
             const std::uint8_t block[] = {0x13, 0x17, 0x64, 0x40, 0x47, 0x00};
-            for (int k = 0; k < 6; ++k) bytes[layout::kBandLimits.first + std::size_t(k)] = block[k];
+            for (int k = 0; k < 6; ++k)
+                bytes[layout::kBandLimits.first + std::size_t(k)] = block[k];
         }
     }
     for (bool extended : {false, true}) {

@@ -1,5 +1,7 @@
 // The batch dialog: defaults, enabling rules, the keys and wraps of its boxes, Apply, and
 // Close against the close box.
+#include "editors/channels/frm_batch.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,7 +13,6 @@
 #include <QTimer>
 
 #include "core/codecs.h"
-#include "editors/channels/frm_batch.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace radiocps {
@@ -42,7 +43,8 @@ protected:
     // Clicks a button on its indicator (a check box wider than its text reacts there only).
     void click(const char* name) {
         QAbstractButton* b = find<QAbstractButton>(name);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(8, b->width() / 2), b->height() / 2));
+        QTest::mouseClick(b, Qt::LeftButton, {},
+                          QPoint(std::min(8, b->width() / 2), b->height() / 2));
     }
     // Focus, type, and leave the box with Tab.
     void typeInto(QLineEdit* box, const QString& text) {
@@ -200,7 +202,8 @@ TEST_F(FrmBatchTest, CloseKeepsTheSettingsAndTheCloseBoxUnloads) {
         holder->stepBox(1)->setText("25");
         holder->closeButton()->click();
     });
-    ShowBatchDialog(holder, context, [] {}, nullptr);
+    ShowBatchDialog(
+        holder, context, [] {}, nullptr);
     ASSERT_TRUE(holder);
     EXPECT_FALSE(holder->isVisible());
 
@@ -208,7 +211,8 @@ TEST_F(FrmBatchTest, CloseKeepsTheSettingsAndTheCloseBoxUnloads) {
         EXPECT_EQ(holder->stepBox(1)->text(), "25");
         holder->close();
     });
-    ShowBatchDialog(holder, context, [] {}, nullptr);
+    ShowBatchDialog(
+        holder, context, [] {}, nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(holder);
 
@@ -216,7 +220,8 @@ TEST_F(FrmBatchTest, CloseKeepsTheSettingsAndTheCloseBoxUnloads) {
         EXPECT_EQ(holder->stepBox(1)->text(), "0");
         holder->closeButton()->click();
     });
-    ShowBatchDialog(holder, context, [] {}, nullptr);
+    ShowBatchDialog(
+        holder, context, [] {}, nullptr);
     delete holder.data();
 }
 

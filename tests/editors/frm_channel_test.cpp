@@ -1,5 +1,7 @@
 // The channel window as a user drives it: typing, clicking, the in-place editors, Enter
 // movement, the band selector and the service gesture.
+#include "editors/channels/frm_channel.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,7 +10,6 @@
 
 #include "app/widgets/editor_grid.h"
 #include "core/codecs.h"
-#include "editors/channels/frm_channel.h"
 #include "tests/support/grid_contract.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -47,10 +48,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         grid = window->grid();
     }
-    void clickCell(int row, int col, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
+    void clickCell(int row, int col, Qt::MouseButton button = Qt::LeftButton,
+                   Qt::KeyboardModifiers mods = {}) {
         grid->scrollTo(grid->model()->index(row - 1, std::max(col - 1, 0)));
         const QRect r = grid->cellRect(row, col);
-        QTest::mouseClick(grid->viewport(), button, mods, grid->viewport()->mapFrom(grid, r.center()));
+        QTest::mouseClick(grid->viewport(), button, mods,
+                          grid->viewport()->mapFrom(grid, r.center()));
     }
     void typeInEditor(const QString& text) { QTest::keyClicks(grid->editor(), text); }
     void pressInEditor(Qt::Key key) { QTest::keyClick(grid->editor(), key); }

@@ -1,4 +1,6 @@
 // The memory map window: display, cell editing, Enter movement, the address box, OK and Cancel.
+#include "editors/memory/frm_memory_map.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -7,7 +9,6 @@
 #include <QTest>
 
 #include "app/widgets/editor_grid.h"
-#include "editors/memory/frm_memory_map.h"
 #include "tests/support/grid_contract.h"
 
 namespace radiocps {
@@ -16,7 +17,8 @@ namespace {
 class FrmMemoryMapTest : public ::testing::Test {
 protected:
     FrmMemoryMapTest() {
-        for (std::size_t a = 0; a < context.image.size(); ++a) context.image.set(a, std::uint8_t(a * 13));
+        for (std::size_t a = 0; a < context.image.size(); ++a)
+            context.image.set(a, std::uint8_t(a * 13));
         context.image.set(0x013A, 0x0A);
         context.image.TakeSnapshot();
     }

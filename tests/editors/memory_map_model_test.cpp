@@ -1,7 +1,7 @@
 // The memory map's texts, cell commits, address box and Enter movement.
-#include <gtest/gtest.h>
-
 #include "editors/memory/memory_map_model.h"
+
+#include <gtest/gtest.h>
 
 namespace radiocps {
 namespace {
@@ -45,9 +45,11 @@ TEST(MemoryMapModel, CommitsCompleteTheCellAndOkStoresAll) {
 }
 
 TEST(MemoryMapModel, AddressBoxJumps) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"5", "0005"}, {"2000", "1FFF"}, {"FFFF", "1FFF"}, {"", "0000"}, {"13a", "013A"}, {"1FFF", "1FFF"}};
-    for (const auto& [typed, shown] : cases) EXPECT_EQ(MemoryMapModel::normaliseAddress(typed), shown) << typed;
+    const std::pair<const char*, const char*> cases[] = {{"5", "0005"},    {"2000", "1FFF"},
+                                                         {"FFFF", "1FFF"}, {"", "0000"},
+                                                         {"13a", "013A"},  {"1FFF", "1FFF"}};
+    for (const auto& [typed, shown] : cases)
+        EXPECT_EQ(MemoryMapModel::normaliseAddress(typed), shown) << typed;
     EXPECT_EQ(MemoryMapModel::rowOfAddress("013A"), 0x13 + 1);
     EXPECT_EQ(MemoryMapModel::colOfAddress("013A"), 0xA + 1);
     EXPECT_EQ(MemoryMapModel::rowOfAddress("1FFF"), 512);
@@ -59,7 +61,11 @@ TEST(MemoryMapModel, AddressBoxJumps) {
 TEST(MemoryMapModel, EnterMovesRightAndWrapsOnlyUpToRow07F) {
     struct Case {
         int row, col, nextRow, nextCol;
-    } cases[] = {{1, 1, 1, 2}, {0x7E + 1, 16, 0x7F + 1, 1}, {0x7F + 1, 16, 0x7F + 1, 16}, {512, 16, 512, 16}, {300, 5, 300, 6}};
+    } cases[] = {{1, 1, 1, 2},
+                 {0x7E + 1, 16, 0x7F + 1, 1},
+                 {0x7F + 1, 16, 0x7F + 1, 16},
+                 {512, 16, 512, 16},
+                 {300, 5, 300, 6}};
     for (const Case& c : cases) {
         int row = c.row, col = c.col;
         MemoryMapModel::cellAfterEnter(row, col);
