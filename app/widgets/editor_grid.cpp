@@ -223,7 +223,10 @@ void EditorGrid::setTopRow(int row) {
 // --- layout -------------------------------------------------------------------------------
 
 int EditorGrid::twipsToPixels(int twips) const {
-    return (twips * logicalDpiX() + kTwipsPerInch / 2) / kTwipsPerInch;
+    // Widths were chosen for a small 8-point font whose digits are 6 pixels wide; widen
+    // them as much as this font's digits are wider, so a full frequency still fits.
+    double scale = std::max(1.0, fontMetrics().horizontalAdvance(QLatin1Char('0')) / 6.0);
+    return int(twips * scale * logicalDpiX() / kTwipsPerInch + 0.5);
 }
 
 void EditorGrid::setColWidth(int col, int twips) {

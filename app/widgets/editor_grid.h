@@ -209,7 +209,7 @@ private:
     FixedHeader* vHeader_ = nullptr;
     FixedCorner* corner_ = nullptr;
     std::vector<int> colTwips_;
-    int rowTwips_ = 300;
+    int rowTwips_ = 240;
     int rowTwipsMin_ = 0;
 
     QPointer<QWidget> editor_;

@@ -1,0 +1,44 @@
+#pragma once
+// Opens the windows the main window's tools and tree nodes name, each modal over the main
+// window. One function per window, so a window plugs in with a one-line change here; a
+// window that is not part of the program yet opens nothing.
+
+#include <QWidget>
+#include <functional>
+
+#include "core/app_context.h"
+
+namespace radiocps {
+
+class frmClone;
+
+class EditorLauncher {
+public:
+    EditorLauncher(AppContext& context, QWidget* parent) : context_(context), parent_(parent) {}
+    virtual ~EditorLauncher() = default;
+
+    // The transfer window the radio information window reads the identity with.
+    void setCloneWindow(frmClone* window) { clone_ = window; }
+    // What the batch dialog calls after generating channels.
+    void setRefreshData(std::function<void()> refresh) { refreshData_ = std::move(refresh); }
+
+    virtual void OptionalFeatures();  // miCommonSet, Item2
+    virtual void Dtmf();              // miDTMF, Item3
+    virtual void Fsk();               // miMSK, Item4
+    virtual void TwoTone();           // mi2Tone, Item5
+    virtual void FiveTone();          // mi5Tone, Item6
+    virtual void FmRadio();           // miRadio, Item7
+    virtual void Am();                // miAM, Item9
+    virtual void RadioInformation();  // miMessage, Item8
+    virtual void Batch();             // miBatch
+    virtual void ComPort();           // miComPort
+    virtual void About();             // miAbout
+
+protected:
+    AppContext& context_;
+    QWidget* parent_;
+    frmClone* clone_ = nullptr;
+    std::function<void()> refreshData_;
+};
+
+}  // namespace radiocps

@@ -1,0 +1,89 @@
+#include "app/file_commands.h"
+
+#include "core/data_file.h"
+
+namespace radiocps {
+
+namespace {
+constexpr const char* kOpenFilter = "Data File(*.dat)|*.dat";
+constexpr const char* kLineBreak = "\r\n";
+}  // namespace
+
+SaveOutcome FileSave(AppContext& context) {
+    if (!context.prompter) return SaveOutcome::Cancelled;
+    FileDialogRequest request{context.CurrentFileName, context.text(1109), true};
+    std::optional<std::string> path = context.prompter->chooseSaveFile(request);
+    if (!path) return SaveOutcome::Cancelled;
+    if (std::optional<std::string> error = SaveImageFile(context.image, *path)) {
+        context.critical(*error);
+        return SaveOutcome::Failed;
+    }
+    context.image.TakeSnapshot();
+    context.CurrentFileName = *path;
+    return SaveOutcome::Saved;
+}
+
+bool OfferToSave(AppContext& context) {
+    if (!context.image.IsModified()) return true;
+    switch (context.ask(context.text(1111), Icon::Exclamation, Buttons::YesNoCancel)) {
+        case Answer::Yes:
+            return FileSave(context) == SaveOutcome::Saved;
+        case Answer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool NewFile(AppContext& context) {
+    Answer a = context.ask(context.pick("Clear All Data!", "清空所有数据!"), Icon::Exclamation,
+                           Buttons::OkCancel, Answer::Cancel);
+    if (a != Answer::Ok) return false;
+    if (LoadDefaultFile(context)) context.CurrentFileName = kUntitled;
+    return true;
+}
+
+bool OpenFile(AppContext& context, const std::function<void()>& refreshData) {
+    if (!OfferToSave(context) || !context.prompter) return false;
+    FileDialogRequest request{context.CurrentFileName, kOpenFilter, false};
+    std::optional<std::string> path = context.prompter->chooseOpenFile(request);
+    if (!path || !LoadImageFile(context, *path)) return false;
+    context.CurrentFileName = *path;
+    ReadBandLimits(context.image, context.bands);
+    if (refreshData) refreshData();
+    context.image.TakeSnapshot();
+    context.bands.ReadingInProgress = false;
+    return true;
+}
+
+std::string FileNameOnly(const std::string& path) {
+    std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string ComposeCaption(const AppContext& context, const std::string& bandText) {
+    std::string name = context.CurrentFileName == kUntitled ? std::string(kUntitled)
+                                                            : FileNameOnly(context.CurrentFileName);
+    return context.settings.SoftName + "[" + bandText + " MHz" + "]" + " [" + context.text(1106) +
+           ": " + name + "]";
+}
+
+bool ConfirmRead(AppContext& context) {
+    return context.ask(context.text(1601) + kLineBreak + context.text(1602), Icon::Question,
+                       Buttons::OkCancel) == Answer::Ok;
+}
+
+bool ConfirmWrite(AppContext& context) {
+    return context.ask(context.text(1603) + kLineBreak + context.text(1602), Icon::Question,
+                       Buttons::OkCancel) == Answer::Ok;
+}
+
+void ShowTransferComplete(AppContext& context, int direction) {
+    if (!context.prompter) return;
+    if (direction == 0)
+        context.prompter->inform(context.pick("Reading Complete!", "读取完成!"));
+    else if (direction == 1)
+        context.prompter->inform(context.pick("Write Successful!", "写入成功！"));
+}
+
+}  // namespace radiocps

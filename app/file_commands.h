@@ -1,0 +1,46 @@
+#pragma once
+// The file commands of the main window, without widgets: every question and file dialog
+// goes through the context's prompter.
+
+#include <functional>
+#include <string>
+
+#include "core/app_context.h"
+
+namespace radiocps {
+
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// Asks for a file name (preset to the current one) and writes the image there; on success
+// takes the snapshot and remembers the name. A failure shows the system's description of
+// the error and changes nothing; a cancelled dialog is silent.
+SaveOutcome FileSave(AppContext& context);
+
+// Before a command that would drop unsaved edits (open, exit): asks whether to save them.
+// True when the command may go on: nothing to save, "No", or "Yes" with the save done.
+// "Cancel", and "Yes" whose save was cancelled or failed, keep the edits and stop it.
+bool OfferToSave(AppContext& context);
+
+// "Clear All Data!": on OK the default data file is loaded; false when the user cancelled.
+// A loaded default file is "Untitled", so a later save never offers the old file's name.
+bool NewFile(AppContext& context);
+
+// Offers to save, asks for a data file and loads it. `refreshData` runs between loading and
+// the snapshot (the channel table may erase out-of-band channels while it loads). True when
+// a file was loaded.
+bool OpenFile(AppContext& context, const std::function<void()>& refreshData);
+
+// The part of a path after its last folder separator.
+std::string FileNameOnly(const std::string& path);
+
+// "<SoftName>[<band> MHz] [File Name: <name>]".
+std::string ComposeCaption(const AppContext& context, const std::string& bandText);
+
+// The read and write confirmations: true when the user chose OK.
+bool ConfirmRead(AppContext& context);
+bool ConfirmWrite(AppContext& context);
+
+// The completion messages of a transfer (no title of their own).
+void ShowTransferComplete(AppContext& context, int direction);
+
+}  // namespace radiocps

@@ -1,0 +1,42 @@
+// radiocps: reads, edits and writes the configuration memory of the radio.
+#include <QApplication>
+#include <QScreen>
+
+#include "app/editor_launcher.h"
+#include "app/main_form.h"
+#include "app/radio_transfer.h"
+#include "app/startup.h"
+#include "app/widgets/qt_prompter.h"
+#include "core/app_context.h"
+#include "link/frm_clone.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(app);
+    QApplication::setApplicationName("radiocps");
+    QApplication::setWindowIcon(QIcon(":/icons/radiocps.png"));
+
+    radiocps::AppContext context;
+    radiocps::StartProgram(context, radiocps::AppFolderOf(
+                                        QCoreApplication::applicationFilePath().toStdString()));
+    radiocps::QtPrompter prompter(QApplication::applicationName());
+    context.prompter = &prompter;
+
+    // One transfer window for the whole run: its timing settings carry over between transfers.
+    auto* clone = new radiocps::frmClone(context);
+    radiocps::CloneWindowTransfer transfer(*clone);
+    int result = 0;
+    {
+        radiocps::MainForm form(context, &transfer);
+        clone->setParent(&form, clone->windowFlags());  // modal over the main window
+        form.launcher().setCloneWindow(clone);
+        prompter.setParentWidget(&form);
+        // Without a window manager "maximised" means nothing: fill the screen anyway.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            form.resize(screen->availableGeometry().size());
+        form.showMaximized();
+        result = app.exec();
+    }
+    radiocps::ExitProgram(context);
+    return result;
+}

@@ -1,0 +1,278 @@
+#include "app/main_form.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+#include "app/editor_launcher.h"
+#include "app/frm_tree_view.h"
+#include "app/radio_transfer.h"
+#include "app/tool_layout.h"
+#include "app/tool_pack.h"
+#include "core/data_file.h"
+#include "editors/channels/frm_channel.h"
+
+namespace radiocps {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+constexpr int kTreeBit = 0, kToolBarBit = 1, kStatusBarBit = 2;
+constexpr int kLastBlock = 383;
+
+// The edit menu's captions, English / Chinese.
+struct EditCaption {
+    const char* tool;
+    const char* english;
+    const char* chinese;
+};
+constexpr EditCaption kEditCaptions[] = {
+    {"miChannel", "Channel Information(&C)", "信道信息(&C)"},
+    {"miCommonSet", "Optional Features(&O)", "可选功能(&O)"},
+    {"miRadio", "Radio(&R)", "收音机(&R)"},
+    {"miMSK", "FSK", "FSK"},
+    {"mi2Tone", "2-Tone", "两音"},
+    {"mi5Tone", "5-Tone", "五音"},
+    {"miMessage", "Embedded Message(&E)", "嵌入信息(&E)"},
+    {"miBatch", "Batch Edit(&B)", "信道批量编辑(&B)"},
+};
+}  // namespace
+
+MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
+                   std::unique_ptr<EditorLauncher> launcher, QWidget* parent)
+    : QMainWindow(parent), context_(context), transfer_(transfer), launcher_(std::move(launcher)) {
+    setObjectName("MainForm");
+    setWindowIcon(QIcon(":/icons/radiocps.png"));
+    if (!launcher_) launcher_ = std::make_unique<EditorLauncher>(context_, this);
+    launcher_->setRefreshData([this] { RefreshData(); });
+
+    pack_ = new ToolPack(this);
+    connect(pack_, &ToolPack::toolClicked, this, &MainForm::ToolClicked);
+    connect(pack_, &ToolPack::bandClosed, this, &MainForm::BandClosed);
+    mdi_ = new QMdiArea(this);
+    setCentralWidget(mdi_);
+    statusFile_ = new QLabel(this);
+
+    // Loading, in order: caption, transfer events, bands, default file, channel editor,
+    // view flags, first refresh.
+    setWindowTitle(q(context_.settings.SoftName));
+    if (transfer_) transfer_->addListener(this);
+    context_.bands.BandType = kBandBoth;
+    LoadDefaultFile(context_);
+
+    channel_ = new FrmChannel(context_);
+    channel_->setRefreshAllHandler([this] { RefreshAll(); });
+    channelWindow_ = mdi_->addSubWindow(channel_);
+    channelWindow_->setWindowIcon(windowIcon());
+    channelWindow_->showMaximized();
+
+    tree_ = new frmTreeView(context_);
+    connect(tree_, &frmTreeView::nodeClicked, this, &MainForm::NodeClicked);
+
+    flagView_ = 1;
+    flagView2_ = 255;
+    RefreshAll();
+    statusBar()->addWidget(statusFile_, 1);
+}
+
+MainForm::~MainForm() {
+    if (transfer_) transfer_->removeListener(this);
+}
+
+// --- public operations ----------------------------------------------------------------------
+
+void MainForm::SaveData() {
+    if (flagView_ & 1) channel_->TransferFocus();
+}
+
+void MainForm::RefreshData() {
+    channel_->RefreshData();
+    setWindowTitle(q(ModifyCaption()));
+    updateStatus();
+}
+
+void MainForm::RefreshDisplay() {
+    context_.applyLanguageToTones();
+    pack_->LoadLayout(context_.lang());
+    pack_->setChecked(bands::kLanguage, "miEnglish", context_.lang() == kEnglish);
+    pack_->setChecked(bands::kLanguage, "miChinese", context_.lang() == kChinese);
+    for (const EditCaption& c : kEditCaptions)
+        pack_->setCaption(bands::kEdit, c.tool, q(context_.pick(c.english, c.chinese)));
+    for (const char* t : {"miWindows", "miLanguage"}) pack_->setEnabled(bands::kMenuBar, t, false);
+    for (const char* t : {"miModel", "miVFO", "miStun", "miKeySet"})
+        pack_->setEnabled(bands::kEdit, t, false);
+    pack_->hostWindow(bands::kTree, "frmTreeView", tree_);
+    channelWindow_->setWindowTitle(q(context_.pick("Channel Information", "信道信息")));
+    ApplyViewFlags();
+    tree_->RefreshDisplay();
+    if (flagView_ & 1) channel_->RefreshDisplay();
+}
+
+void MainForm::RefreshAll() {
+    RefreshDisplay();
+    ReadBandLimits(context_.image, context_.bands);
+    RefreshData();
+}
+
+SaveOutcome MainForm::FileSave() {
+    SaveOutcome outcome = radiocps::FileSave(context_);
+    // The caption names the file now being edited.
+    if (outcome == SaveOutcome::Saved) {
+        setWindowTitle(q(ModifyCaption()));
+        updateStatus();
+    }
+    return outcome;
+}
+
+std::string MainForm::ModifyCaption() const {
+    return ComposeCaption(context_, channel_->bandSelector()->currentText().toStdString());
+}
+
+void MainForm::updateStatus() {
+    statusFile_->setText(q(context_.text(1106)) + QStringLiteral(": ") +
+                         q(context_.CurrentFileName));
+}
+
+// --- commands -------------------------------------------------------------------------------
+
+void MainForm::ToolClicked(const QString& name) {
+    const std::string n = name.toStdString();
+    if (n == "miNew") NewFile();
+    else if (n == "miOpen") OpenFile();
+    else if (n == "miSave") { SaveData(); FileSave(); }
+    else if (n == "miPrint") { SaveData(); Print(); }
+    else if (n == "miExit") close();
+    else if (n == "miChannel") ShowChannelEditor();
+    else if (n == "miCommonSet") launcher_->OptionalFeatures();
+    else if (n == "miDTMF") launcher_->Dtmf();
+    else if (n == "miMSK") launcher_->Fsk();
+    else if (n == "mi2Tone") launcher_->TwoTone();
+    else if (n == "mi5Tone") launcher_->FiveTone();
+    else if (n == "miRadio") launcher_->FmRadio();
+    else if (n == "miAM") launcher_->Am();
+    else if (n == "miMessage") launcher_->RadioInformation();
+    else if (n == "miBatch") { SaveData(); launcher_->Batch(); }
+    else if (n == "miRead") ReadFromRadio();
+    else if (n == "miWrite") { SaveData(); WriteToRadio(); }
+    else if (n == "miTreeView") ToggleView(kTreeBit);
+    else if (n == "miToolBar") ToggleView(kToolBarBit);
+    else if (n == "miStatusBar") ToggleView(kStatusBarBit);
+    else if (n == "miCascade") mdi_->cascadeSubWindows();
+    else if (n == "miTileH" || n == "miTileV") mdi_->tileSubWindows();
+    else if (n == "miArrange") {}  // minimised child windows line up by themselves
+    else if (n == "miCloseAll") SaveData();  // the channel editor keeps committing its edits
+    else if (n == "miAbout") launcher_->About();
+    else if (n == "miComPort") launcher_->ComPort();
+    else if (n == "miChinese") SetLanguage(kChinese);
+    else if (n == "miEnglish") SetLanguage(kEnglish);
+    // miModel, miVFO, miKeySet, miSignal, miScr, miStun and any other name: nothing.
+}
+
+void MainForm::NodeClicked(const QString& key) {
+    SaveData();
+    const std::string k = key.toStdString();
+    if (k == "Item1") ShowChannelEditor();
+    else if (k == "Item2") launcher_->OptionalFeatures();
+    else if (k == "Item3") launcher_->Dtmf();
+    else if (k == "Item4") launcher_->Fsk();
+    else if (k == "Item5") launcher_->TwoTone();
+    else if (k == "Item6") launcher_->FiveTone();
+    else if (k == "Item7") launcher_->FmRadio();
+    else if (k == "Item9") launcher_->Am();
+    else if (k == "Item8") launcher_->RadioInformation();
+}
+
+void MainForm::ShowChannelEditor() {
+    channelWindow_->show();
+    mdi_->setActiveSubWindow(channelWindow_);
+    channelWindow_->raise();
+}
+
+void MainForm::NewFile() {
+    if (!radiocps::NewFile(context_)) return;
+    ReadBandLimits(context_.image, context_.bands);
+    RefreshData();
+}
+
+void MainForm::OpenFile() { radiocps::OpenFile(context_, [this] { RefreshData(); }); }
+
+void MainForm::Print() {
+    // The printer dialog only: nothing is printed either way.
+    if (context_.prompter) context_.prompter->choosePrinter();
+}
+
+void MainForm::ReadFromRadio() {
+    if (!ConfirmRead(context_)) return;
+    context_.bands.ReadingInProgress = true;
+    if (transfer_) transfer_->runModal(kCloneRead, 0, kLastBlock, this);
+    context_.bands.ReadingInProgress = false;
+}
+
+void MainForm::WriteToRadio() {
+    channel_->SetCurrentCH();
+    if (!ConfirmWrite(context_)) return;
+    if (transfer_) transfer_->runModal(kCloneWrite, 0, kLastBlock, this);
+}
+
+void MainForm::CloneExit(int direction, const CloneTransfer& transfer) {
+    if (transfer.startedBy != this) return;  // the radio information window's own reads
+    if (direction == kCloneRead) {
+        ReadBandLimits(context_.image, context_.bands);
+        RefreshData();
+        context_.image.TakeSnapshot();
+    } else if (direction != kCloneWrite) {
+        return;
+    }
+    ShowTransferComplete(context_, direction);
+}
+
+void MainForm::SetLanguage(int lang) {
+    SaveData();
+    if (context_.lang() == lang) return;
+    context_.settings.Lang = std::uint8_t(lang);
+    pack_->setChecked(bands::kLanguage, "miChinese", lang == kChinese);
+    pack_->setChecked(bands::kLanguage, "miEnglish", lang == kEnglish);
+    RefreshAll();
+}
+
+// --- views ----------------------------------------------------------------------------------
+
+void MainForm::ToggleView(int bit) {
+    flagView2_ ^= std::uint8_t(1u << bit);
+    ApplyViewFlags();
+}
+
+void MainForm::ApplyViewFlags() {
+    struct View {
+        int bit;
+        const char* tool;
+        const char* band;
+    };
+    for (View v : {View{kTreeBit, "miTreeView", bands::kTree},
+                   View{kToolBarBit, "miToolBar", bands::kToolBar},
+                   View{kStatusBarBit, "miStatusBar", bands::kStatusBar}}) {
+        bool shown = (flagView2_ >> v.bit) & 1;
+        pack_->setChecked(bands::kView, v.tool, shown);
+        pack_->setBandVisible(v.band, shown);
+    }
+    pack_->recalcLayout();
+}
+
+void MainForm::BandClosed(const QString& band) {
+    if (band != bands::kTree) return;
+    pack_->setChecked(bands::kView, "miTreeView", false);
+    flagView2_ &= std::uint8_t(~1u);
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    SaveData();
+    if (OfferToSave(context_)) event->accept();
+    else event->ignore();
+}
+
+}  // namespace radiocps

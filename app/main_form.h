@@ -1,0 +1,88 @@
+#pragma once
+// The main window: the channel editor as its one child window, the navigation tree docked
+// beside it, menus, tool bar and status bar. It maps each tool name to its command and keeps
+// every view in step with the image and the language; files, transfers and texts are done
+// by the functions it calls.
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "app/file_commands.h"
+#include "core/app_context.h"
+#include "link/clone_engine.h"
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace radiocps {
+
+class EditorLauncher;
+class RadioTransfer;
+class ToolPack;
+class FrmChannel;
+class frmTreeView;
+
+class MainForm : public QMainWindow, public CloneListener {
+    Q_OBJECT
+public:
+    // `transfer` runs reads and writes (none: they only ask); `launcher` opens the other
+    // windows (none: the program's own).
+    MainForm(AppContext& context, RadioTransfer* transfer,
+             std::unique_ptr<EditorLauncher> launcher = nullptr, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    void SaveData();
+    void RefreshData();
+    void RefreshDisplay();
+    void RefreshAll();
+    SaveOutcome FileSave();
+    std::string ModifyCaption() const;
+
+    // A tool of the menus or the tool bar, by name.
+    void ToolClicked(const QString& name);
+    void BandClosed(const QString& band);
+    void NodeClicked(const QString& key);
+
+    void CloneExit(int direction, const CloneTransfer& transfer) override;
+    void CloneError(const CloneTransfer&) override {}
+
+    std::uint8_t flagView() const { return flagView_; }
+    std::uint8_t flagView2() const { return flagView2_; }
+    ToolPack& toolPack() const { return *pack_; }
+    frmTreeView& treeView() const { return *tree_; }
+    FrmChannel& channelEditor() const { return *channel_; }
+    QMdiArea& mdiArea() const { return *mdi_; }
+    QMdiSubWindow& channelWindow() const { return *channelWindow_; }
+    EditorLauncher& launcher() const { return *launcher_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ApplyViewFlags();
+    void ToggleView(int bit);
+    void ShowChannelEditor();
+    void NewFile();
+    void OpenFile();
+    void Print();
+    void ReadFromRadio();
+    void WriteToRadio();
+    void SetLanguage(int lang);
+    void updateStatus();
+
+    AppContext& context_;
+    RadioTransfer* transfer_;
+    std::unique_ptr<EditorLauncher> launcher_;
+    ToolPack* pack_;
+    QMdiArea* mdi_;
+    FrmChannel* channel_;
+    QMdiSubWindow* channelWindow_;
+    frmTreeView* tree_;
+    QLabel* statusFile_;
+    std::uint8_t flagView_ = 0;
+    std::uint8_t flagView2_ = 255;
+};
+
+}  // namespace radiocps

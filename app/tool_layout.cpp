@@ -1,0 +1,85 @@
+#include "app/tool_layout.h"
+
+#include "core/string_table.h"
+
+namespace radiocps {
+
+namespace {
+
+using K = ToolKind;
+namespace b = bands;
+
+// Tools whose caption the main window sets itself (the edit menu) carry those captions here
+// too, so a freshly loaded layout already reads right.
+constexpr ToolEntry kLayout[] = {
+    {b::kMenuBar, "miFileMenu", K::Submenu, 1000, nullptr, nullptr, nullptr, b::kFile},
+    {b::kMenuBar, "miEditMenu", K::Submenu, 1009, nullptr, nullptr, nullptr, b::kEdit},
+    {b::kMenuBar, "miProgramMenu", K::Submenu, 1015, nullptr, nullptr, nullptr, b::kProgram},
+    {b::kMenuBar, "miViewMenu", K::Submenu, 0, "&View", "视图(&V)", nullptr, b::kView},
+    {b::kMenuBar, "miSetupMenu", K::Submenu, 1021, nullptr, nullptr, nullptr, b::kSetup},
+    {b::kMenuBar, "miHelpMenu", K::Submenu, 1024, nullptr, nullptr, nullptr, b::kHelp},
+
+    {b::kFile, "miNew", K::Command, 1001, nullptr, nullptr, ":/icons/new.png", nullptr},
+    {b::kFile, "miOpen", K::Command, 1002, nullptr, nullptr, ":/icons/open.png", nullptr},
+    {b::kFile, "miSave", K::Command, 1003, nullptr, nullptr, ":/icons/save.png", nullptr},
+    {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kFile, "miPrint", K::Command, 1005, nullptr, nullptr, ":/icons/print.png", nullptr},
+    {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kFile, "miExit", K::Command, 1006, nullptr, nullptr, nullptr, nullptr},
+
+    {b::kEdit, "miChannel", K::Command, 0, "Channel Information(&C)", "信道信息(&C)", nullptr, nullptr},
+    {b::kEdit, "miCommonSet", K::Command, 0, "Optional Features(&O)", "可选功能(&O)", nullptr, nullptr},
+    {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kEdit, "miDTMF", K::Command, 1012, nullptr, nullptr, nullptr, nullptr},
+    {b::kEdit, "miMSK", K::Command, 0, "FSK", "FSK", nullptr, nullptr},
+    {b::kEdit, "mi2Tone", K::Command, 0, "2-Tone", "两音", nullptr, nullptr},
+    {b::kEdit, "mi5Tone", K::Command, 0, "5-Tone", "五音", nullptr, nullptr},
+    {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kEdit, "miRadio", K::Command, 0, "Radio(&R)", "收音机(&R)", nullptr, nullptr},
+    {b::kEdit, "miAM", K::Command, 0, "AM", "AM", nullptr, nullptr},
+    {b::kEdit, "miMessage", K::Command, 0, "Embedded Message(&E)", "嵌入信息(&E)", nullptr, nullptr},
+    {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kEdit, "miBatch", K::Command, 0, "Batch Edit(&B)", "信道批量编辑(&B)", nullptr, nullptr},
+
+    {b::kProgram, "miRead", K::Command, 1016, nullptr, nullptr, ":/icons/read.png", nullptr},
+    {b::kProgram, "miWrite", K::Command, 1017, nullptr, nullptr, ":/icons/write.png", nullptr},
+
+    {b::kView, "miTreeView", K::Toggle, 0, "Navigation &Tree", "导航树(&T)", nullptr, nullptr},
+    {b::kView, "miToolBar", K::Toggle, 0, "Tool &Bar", "工具栏(&B)", nullptr, nullptr},
+    {b::kView, "miStatusBar", K::Toggle, 0, "&Status Bar", "状态栏(&S)", nullptr, nullptr},
+
+    {b::kSetup, "miComPort", K::Command, 1022, nullptr, nullptr, nullptr, nullptr},
+    {b::kSetup, "miLanguageSetup", K::Submenu, 1023, nullptr, nullptr, nullptr, b::kLanguage},
+    {b::kLanguage, "miEnglish", K::Toggle, 0, "English", "English", nullptr, nullptr},
+    {b::kLanguage, "miChinese", K::Toggle, 0, "中文", "中文", nullptr, nullptr},
+
+    {b::kHelp, "miAbout", K::Command, 1026, nullptr, nullptr, nullptr, nullptr},
+
+    {b::kToolBar, "miNew", K::Command, 1027, nullptr, nullptr, ":/icons/new.png", nullptr},
+    {b::kToolBar, "miOpen", K::Command, 1028, nullptr, nullptr, ":/icons/open.png", nullptr},
+    {b::kToolBar, "miSave", K::Command, 1029, nullptr, nullptr, ":/icons/save.png", nullptr},
+    {b::kToolBar, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kToolBar, "miPrint", K::Command, 1030, nullptr, nullptr, ":/icons/print.png", nullptr},
+    {b::kToolBar, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kToolBar, "miRead", K::Command, 1031, nullptr, nullptr, ":/icons/read.png", nullptr},
+    {b::kToolBar, "miWrite", K::Command, 1032, nullptr, nullptr, ":/icons/write.png", nullptr},
+
+    {b::kTree, "frmTreeView", K::HostedWindow, 0, nullptr, nullptr, nullptr, nullptr},
+};
+
+}  // namespace
+
+std::span<const ToolEntry> ToolLayout() { return kLayout; }
+
+std::string ToolCaption(const ToolEntry& tool, int lang) {
+    if (tool.textNumber != 0) return LoadText(lang, tool.textNumber);
+    return Pick(lang, tool.english ? tool.english : "", tool.chinese ? tool.chinese : "");
+}
+
+std::string BandCaption(const std::string& band, int lang) {
+    if (band == bands::kTree) return Pick(lang, "Navigation", "导航");
+    if (band == bands::kToolBar) return Pick(lang, "Tool Bar", "工具栏");
+    return {};
+}
+
+}  // namespace radiocps
