@@ -64,6 +64,9 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
     if (transfer_) transfer_->addListener(this);
     context_.bands.BandType = kBandBoth;
     LoadDefaultFile(context_);
+    // The channel window loads its rows as it is built: it must see the file's bands, or
+    // it would erase every channel as out of band.
+    ReadBandLimits(context_.image, context_.bands);
 
     channel_ = new FrmChannel(context_);
     channel_->setRefreshAllHandler([this] { RefreshAll(); });
