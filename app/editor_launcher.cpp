@@ -1,6 +1,11 @@
 #include "app/editor_launcher.h"
 
 #include "app/frm_about.h"
+#include "editors/channels/frm_batch.h"
+#include "editors/settings/frm_broadcast_channels.h"
+#include "link/frm_clone.h"
+#include "link/frm_emb_msg.h"
+#include "link/frm_port.h"
 #include "editors/settings/frm_opt_features.h"
 #include "editors/signalling/frm_dtmf.h"
 #include "editors/signalling/frm_five_tone.h"
@@ -24,11 +29,17 @@ void EditorLauncher::Dtmf() { runModal<signalling::FrmDTMF>(context_, parent_); 
 void EditorLauncher::Fsk() { runModal<signalling::FrmMSK>(context_, parent_); }
 void EditorLauncher::TwoTone() { runModal<signalling::Frm2Tone>(context_, parent_); }
 void EditorLauncher::FiveTone() { runModal<signalling::Frm5Tone>(context_, parent_); }
-void EditorLauncher::FmRadio() {}
-void EditorLauncher::Am() {}
-void EditorLauncher::RadioInformation() {}
-void EditorLauncher::Batch() {}
-void EditorLauncher::ComPort() {}
+void EditorLauncher::FmRadio() {
+    runModal<FrmBroadcastChannels>(context_, settings::kFmRadio, parent_);
+}
+void EditorLauncher::Am() {
+    runModal<FrmBroadcastChannels>(context_, settings::kAmReceiver, parent_);
+}
+void EditorLauncher::RadioInformation() {
+    if (clone_) runModal<frmEmbMsg>(context_, *clone_, parent_);
+}
+void EditorLauncher::Batch() { runModal<FrmBatch>(context_, refreshData_, parent_); }
+void EditorLauncher::ComPort() { runModal<frmPort>(context_, parent_); }
 void EditorLauncher::About() { runModal<frmAbout>(context_, parent_); }
 
 }  // namespace radiocps
