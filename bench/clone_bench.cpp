@@ -56,7 +56,9 @@ double Transfer(const std::string& device, int direction) {
 
 void TimedTransfer(benchmark::State& state, int direction, bool chunked) {
     QStringList args{"--image", QString::fromStdString(kImage), "--pace"};
-    if (chunked) args << "--chunk-ms" << "16";
+    if (chunked)
+        args << "--chunk-ms"
+             << "16";
     SimProcess sim(args, kBin);
     if (sim.device().empty()) {
         state.SkipWithError("radiocps-sim did not start");

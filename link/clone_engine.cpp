@@ -114,11 +114,16 @@ void CloneEngine::stopTimers() {
 
 std::vector<std::uint8_t> CloneEngine::frameFor(int step) const {
     switch (step) {
-        case kStepHandshake: return {0x02, 'P', 'R', 'O', 'G', 'R', 'A'};
-        case kStepModelCheck: return {kReadCommand, 0x0F, 0x80, kBlockCount};
-        case kStepIdentification: return {'M', 0x02};
-        case kStepEnd: return {'E'};
-        default: break;
+        case kStepHandshake:
+            return {0x02, 'P', 'R', 'O', 'G', 'R', 'A'};
+        case kStepModelCheck:
+            return {kReadCommand, 0x0F, 0x80, kBlockCount};
+        case kStepIdentification:
+            return {'M', 0x02};
+        case kStepEnd:
+            return {'E'};
+        default:
+            break;
     }
     const auto address = layout::blockAddress(step);
     const std::uint8_t high = std::uint8_t(address >> 8), low = std::uint8_t(address & 0xFF);
@@ -130,11 +135,16 @@ std::vector<std::uint8_t> CloneEngine::frameFor(int step) const {
 
 std::size_t CloneEngine::ReplyLength(int step) {
     switch (step) {
-        case kStepHandshake: return 1;
-        case kStepModelCheck: return kBlockCount + 4;
-        case kStepIdentification: return 7;
-        case kStepEnd: return 0;
-        default: return 0;  // blocks depend on the direction: see sendTick
+        case kStepHandshake:
+            return 1;
+        case kStepModelCheck:
+            return kBlockCount + 4;
+        case kStepIdentification:
+            return 7;
+        case kStepEnd:
+            return 0;
+        default:
+            return 0;  // blocks depend on the direction: see sendTick
     }
 }
 
@@ -189,7 +199,8 @@ void CloneEngine::sendTick() {
         if (step_ == kStepEnd || stepData == stepExit)
             setProgress(100);
         else
-            setProgress(int(std::lround(double(step_ - stepData) / double(stepExit - stepData) * 100.0)));
+            setProgress(
+                int(std::lround(double(step_ - stepData) / double(stepExit - stepData) * 100.0)));
     }
     buffer_.clear();
     tickCount_ = 0;
@@ -213,9 +224,14 @@ void CloneEngine::bytesArrived() {
     try {
         if (!takeWaitingBytes()) return;
         switch (judge()) {
-            case Judgement::Accepted: accept(); break;
-            case Judgement::Aborted: failure(); break;
-            case Judgement::Waiting: break;  // the receive timer keeps counting
+            case Judgement::Accepted:
+                accept();
+                break;
+            case Judgement::Aborted:
+                failure();
+                break;
+            case Judgement::Waiting:
+                break;  // the receive timer keeps counting
         }
     } catch (...) {
         failure();
@@ -237,9 +253,14 @@ void CloneEngine::receiveTick() {
     try {
         if (takeWaitingBytes()) {
             switch (judge()) {
-                case Judgement::Accepted: accept(); return;
-                case Judgement::Aborted: failure(); return;
-                case Judgement::Waiting: break;
+                case Judgement::Accepted:
+                    accept();
+                    return;
+                case Judgement::Aborted:
+                    failure();
+                    return;
+                case Judgement::Waiting:
+                    break;
             }
         }
         // A reply that began and then stayed silent for a whole receive period has stalled.
@@ -267,7 +288,8 @@ std::size_t CloneEngine::replyBytesReceived() const {
     // A cable with tied lines returns the frame before the reply: only what follows it counts.
     // No reply begins with the first byte of its own frame, so a partial echo is no reply yet.
     const std::size_t size = buffer_.size();
-    if (size <= frame_.size()) return std::equal(buffer_.begin(), buffer_.end(), frame_.begin()) ? 0 : size;
+    if (size <= frame_.size())
+        return std::equal(buffer_.begin(), buffer_.end(), frame_.begin()) ? 0 : size;
     return std::equal(frame_.begin(), frame_.end(), buffer_.begin()) ? size - frame_.size() : size;
 }
 
@@ -327,7 +349,8 @@ CloneEngine::Judgement CloneEngine::judgeReply(const std::uint8_t* reply) {
                 if (reply[0] != kBlockReply) return Judgement::Waiting;
                 // Stored into the block asked for, whatever address the reply names.
                 const auto address = layout::blockAddress(step_);
-                for (int i = 0; i < layout::kBlockSize; ++i) context_.image.set(address + i, reply[4 + i]);
+                for (int i = 0; i < layout::kBlockSize; ++i)
+                    context_.image.set(address + i, reply[4 + i]);
             }
             nextStep_ = NextBlockStep(step_, stepExit, CloneDirection);
             return Judgement::Accepted;
@@ -358,8 +381,9 @@ void CloneEngine::failure() {
     Answer answer = Answer::Cancel;
     inHandler_ = true;
     if (context_.prompter)
-        answer = context_.prompter->ask({context_.pick("Connection Fail!", "通讯出错!"), std::nullopt,
-                                         Icon::Critical, Buttons::RetryCancel, std::nullopt});
+        answer =
+            context_.prompter->ask({context_.pick("Connection Fail!", "通讯出错!"), std::nullopt,
+                                    Icon::Critical, Buttons::RetryCancel, std::nullopt});
     inHandler_ = false;
     if (!running_) return;  // the transfer was ended while the question was open
     if (answer == Answer::Retry) {
@@ -390,7 +414,8 @@ void CloneEngine::raiseError() {
     const auto listeners = listeners_;
     inHandler_ = true;
     for (CloneListener* l : listeners)
-        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) l->CloneError(transfer_);
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
+            l->CloneError(transfer_);
     inHandler_ = false;
 }
 

@@ -65,8 +65,8 @@ enum class CloneOutcome {
     PortUnavailable,  // the port could not be opened; nothing was sent
     ModelMismatch,
     BandMismatch,
-    ConnectionFailed, // Cancel at the "Connection Fail!" prompt
-    Cancelled,        // stopped by Cancel or by its window closing
+    ConnectionFailed,  // Cancel at the "Connection Fail!" prompt
+    Cancelled,         // stopped by Cancel or by its window closing
 };
 
 class CloneEngine {
@@ -80,8 +80,8 @@ public:
     int CloneDirection = kCloneRead;
     std::int16_t stepData = 0;
     std::int16_t stepExit = 383;
-    std::int16_t tickCountMax;   // from ComRecvCount
-    std::int16_t recvInterval;   // ms, from ComInterval
+    std::int16_t tickCountMax;  // from ComRecvCount
+    std::int16_t recvInterval;  // ms, from ComInterval
     bool flagDebug = false;
     bool flagComplete = false;
     // The device to open; when empty, the one of the setting Port.
@@ -91,7 +91,9 @@ public:
     void addListener(CloneListener* listener);
     void removeListener(CloneListener* listener);
     // Each trace line as it is written (the trace itself is kept only in trace mode).
-    void setTraceSink(std::function<void(const std::string&)> sink) { traceSink_ = std::move(sink); }
+    void setTraceSink(std::function<void(const std::string&)> sink) {
+        traceSink_ = std::move(sink);
+    }
 
     // Opens the port and begins a transfer with the current direction and block range; false
     // when the port could not be opened (the message was shown, nothing runs, no event).

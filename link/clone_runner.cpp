@@ -6,7 +6,8 @@ namespace radiocps {
 
 CloneOutcome RunClone(CloneEngine& engine, CloneTimerDriver& driver, const void* startedBy) {
     QEventLoop loop;
-    const auto connection = QObject::connect(&driver, &CloneTimerDriver::closed, &loop, &QEventLoop::quit);
+    const auto connection =
+        QObject::connect(&driver, &CloneTimerDriver::closed, &loop, &QEventLoop::quit);
     if (engine.Start(startedBy) && engine.isRunning()) loop.exec();
     QObject::disconnect(connection);
     return engine.outcome();

@@ -8,6 +8,7 @@
 namespace radiocps {
 
 // The engine must be driven by `driver`. Returns how the transfer ended.
-CloneOutcome RunClone(CloneEngine& engine, CloneTimerDriver& driver, const void* startedBy = nullptr);
+CloneOutcome RunClone(CloneEngine& engine, CloneTimerDriver& driver,
+                      const void* startedBy = nullptr);
 
 }  // namespace radiocps

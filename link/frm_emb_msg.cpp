@@ -40,9 +40,11 @@ void frmEmbMsg::build() {
 
     Frame1 = new QGroupBox(this);
     auto* grid = new QGridLayout(Frame1);
-    const char* labels[3][2] = {{"ESN", "ESN"}, {"Firmware Version", "固件版本"}, {"Hardware Version", "硬件版本"}};
+    const char* labels[3][2] = {
+        {"ESN", "ESN"}, {"Firmware Version", "固件版本"}, {"Hardware Version", "硬件版本"}};
     for (int i = 0; i < 3; ++i) {
-        Label1[i] = new QLabel(QString::fromUtf8(context_.pick(labels[i][0], labels[i][1])), Frame1);
+        Label1[i] =
+            new QLabel(QString::fromUtf8(context_.pick(labels[i][0], labels[i][1])), Frame1);
         txtMsg[i] = new QLineEdit(Frame1);
         txtMsg[i]->setObjectName(QStringLiteral("txtMsg%1").arg(i));
         txtMsg[i]->setAlignment(Qt::AlignCenter);

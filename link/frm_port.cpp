@@ -13,9 +13,11 @@
 
 namespace radiocps {
 
-frmPort::frmPort(AppContext& context, QWidget* parent) : frmPort(context, ProbeSerialDevice, parent) {}
+frmPort::frmPort(AppContext& context, QWidget* parent)
+    : frmPort(context, ProbeSerialDevice, parent) {}
 
-frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent) : QDialog(parent), context_(context) {
+frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
+    : QDialog(parent), context_(context) {
     setObjectName("frmPort");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QString::fromUtf8(context_.pick("Port Select", "端口选择")));
@@ -37,7 +39,8 @@ frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent) : QDialog(pa
         optPort[std::size_t(i)] = option;
     }
     const int current = context_.settings.Port;
-    if (current >= kFirstPort && current <= kLastPort) optPort[std::size_t(current - 1)]->setChecked(true);
+    if (current >= kFirstPort && current <= kLastPort)
+        optPort[std::size_t(current - 1)]->setChecked(true);
 
     Command1[0] = new QPushButton(QString::fromUtf8(context_.pick("&OK", "确定(&O)")), this);
     Command1[1] = new QPushButton(QString::fromUtf8(context_.pick("&Cancel", "取消(&C)")), this);

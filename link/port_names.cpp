@@ -28,7 +28,8 @@ std::string PortDevice(int port, const std::string& iniPath) {
     return DefaultPortDevice(port);
 }
 
-std::optional<std::string> ResolvePortArgument(const std::string& argument, const std::string& iniPath) {
+std::optional<std::string> ResolvePortArgument(const std::string& argument,
+                                               const std::string& iniPath) {
     if (argument.empty()) return std::nullopt;
     bool allDigits = argument.size() <= 3;
     for (char c : argument) allDigits = allDigits && std::isdigit(static_cast<unsigned char>(c));

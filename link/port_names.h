@@ -20,6 +20,7 @@ std::string PortDevice(int port, const std::string& iniPath);
 
 // A port given on a command line or in a test: a number 1-20, mapped as above, or anything
 // else taken as a device path. None for an empty text or a number outside 1-20.
-std::optional<std::string> ResolvePortArgument(const std::string& argument, const std::string& iniPath);
+std::optional<std::string> ResolvePortArgument(const std::string& argument,
+                                               const std::string& iniPath);
 
 }  // namespace radiocps

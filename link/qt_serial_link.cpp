@@ -11,7 +11,9 @@ constexpr qint64 kInputBufferSize = 1024;
 QtSerialLink::QtSerialLink(QObject* parent) : QObject(parent) {
     // Both notifications are queued so that the engine may show a message box or close the
     // port from them without re-entering the serial port's own notifier.
-    connect(&port_, &QSerialPort::readyRead, this, [this] { notifyBytesArrived(); }, Qt::QueuedConnection);
+    connect(
+        &port_, &QSerialPort::readyRead, this, [this] { notifyBytesArrived(); },
+        Qt::QueuedConnection);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialLink::onError);
 }
 
@@ -49,7 +51,9 @@ void QtSerialLink::close() {
 
 bool QtSerialLink::isOpen() const { return port_.isOpen(); }
 
-std::size_t QtSerialLink::bytesWaiting() { return port_.isOpen() ? std::size_t(port_.bytesAvailable()) : 0; }
+std::size_t QtSerialLink::bytesWaiting() {
+    return port_.isOpen() ? std::size_t(port_.bytesAvailable()) : 0;
+}
 
 std::vector<std::uint8_t> QtSerialLink::takeAll() {
     const QByteArray bytes = port_.readAll();
@@ -67,7 +71,8 @@ void QtSerialLink::discardOutput() {
 
 bool QtSerialLink::send(std::span<const std::uint8_t> frame) {
     if (!port_.isOpen()) return false;
-    const qint64 written = port_.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size()));
+    const qint64 written =
+        port_.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size()));
     return written == qint64(frame.size());
 }
 
@@ -79,7 +84,8 @@ void QtSerialLink::onError(QSerialPort::SerialPortError error) {
     const std::string description = port_.errorString().toStdString();
     port_.close();
     port_.clearError();
-    QMetaObject::invokeMethod(this, [this, description] { notifyPortFailed(description); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, description] { notifyPortFailed(description); }, Qt::QueuedConnection);
 }
 
 std::optional<std::string> ProbeSerialDevice(const std::string& device) {
@@ -93,7 +99,8 @@ std::optional<std::string> ProbeSerialDevice(const std::string& device) {
     probe.setFlowControl(QSerialPort::NoFlowControl);
     if (!probe.open(QIODevice::ReadWrite)) return probe.errorString().toStdString();
     probe.close();
-    if (probe.error() != QSerialPort::NoError && probe.error() != QSerialPort::UnsupportedOperationError)
+    if (probe.error() != QSerialPort::NoError &&
+        probe.error() != QSerialPort::UnsupportedOperationError)
         return probe.errorString().toStdString();
     return std::nullopt;
 }

@@ -17,8 +17,9 @@ class SerialLink {
 public:
     // Notifications from the line, delivered on the engine's own thread.
     struct Events {
-        std::function<void()> bytesArrived;                     // new bytes are waiting
-        std::function<void(const std::string&)> portFailed;     // read/resource error: the port is closed
+        std::function<void()> bytesArrived;  // new bytes are waiting
+        std::function<void(const std::string&)>
+            portFailed;  // read/resource error: the port is closed
     };
 
     virtual ~SerialLink() = default;

@@ -112,12 +112,19 @@ struct Bench {
         std::vector<int> steps;
         for (const Bytes& f : link.sent) {
             switch (f[0]) {
-                case 0x02: steps.push_back(kStepHandshake); break;
-                case 'M': steps.push_back(kStepIdentification); break;
-                case 'E': steps.push_back(kStepEnd); break;
+                case 0x02:
+                    steps.push_back(kStepHandshake);
+                    break;
+                case 'M':
+                    steps.push_back(kStepIdentification);
+                    break;
+                case 'E':
+                    steps.push_back(kStepEnd);
+                    break;
                 default: {
                     const int address = (f[1] << 8) | f[2];
-                    steps.push_back(f[0] == 'R' && address == 0x0F80 && steps.back() == kStepHandshake
+                    steps.push_back(f[0] == 'R' && address == 0x0F80 &&
+                                            steps.back() == kStepHandshake
                                         ? kStepModelCheck
                                         : address / 16);
                 }
@@ -140,9 +147,11 @@ TEST(CloneStepRule, GapsForReadWriteAndIdentity) {
     struct Case {
         int step, exit, direction, next;
     } cases[] = {
-        {0, 383, kCloneRead, 1},    {236, 383, kCloneRead, 237},   {236, 383, kCloneWrite, 249},
-        {333, 383, kCloneRead, 335}, {333, 383, kCloneWrite, 336}, {383, 383, kCloneRead, kStepEnd},
-        {334, 335, kCloneWrite, 335}, {335, 335, kCloneWrite, kStepEnd}, {236, 236, kCloneWrite, kStepEnd},
+        {0, 383, kCloneRead, 1},           {236, 383, kCloneRead, 237},
+        {236, 383, kCloneWrite, 249},      {333, 383, kCloneRead, 335},
+        {333, 383, kCloneWrite, 336},      {383, 383, kCloneRead, kStepEnd},
+        {334, 335, kCloneWrite, 335},      {335, 335, kCloneWrite, kStepEnd},
+        {236, 236, kCloneWrite, kStepEnd},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CloneEngine::NextBlockStep(c.step, c.exit, c.direction), c.next)
@@ -190,8 +199,10 @@ TEST(CloneEngine, FullWriteSendsOnlyTheWritableBlocks) {
 
     EXPECT_EQ(b.sentSteps(), Blocks({{0, 236}, {249, 333}, {336, 383}}));
     for (int a = 0; a < 0x2000; ++a) {
-        const bool written = a < 0x0ED0 || (a >= 0x0F90 && a < 0x14E0) || (a >= 0x1500 && a < 0x1800);
-        ASSERT_EQ(b.radio.memory.at(a), written ? 0x11 : (a >= 0x0F80 && a <= 0x0F85 ? before.at(a) : 0xFF))
+        const bool written =
+            a < 0x0ED0 || (a >= 0x0F90 && a < 0x14E0) || (a >= 0x1500 && a < 0x1800);
+        ASSERT_EQ(b.radio.memory.at(a),
+                  written ? 0x11 : (a >= 0x0F80 && a <= 0x0F85 ? before.at(a) : 0xFF))
             << "address " << a;
     }
     EXPECT_EQ(b.context.image.bytes(), before.bytes());  // a write never changes the image
@@ -300,6 +311,25 @@ TEST(CloneEngine, TimeOutComesAtTickLimitPlusOne) {
     EXPECT_TRUE(b.events.exits.empty());
 }
 
+TEST(CloneEngine, EndlessGarbageTimesOutLikeSilence) {
+    Bench b;
+    b.engine.tickCountMax = 6;
+    b.link.onSend = nullptr;
+    ASSERT_TRUE(b.start(kCloneRead, 0, 383));
+    int ticks = 0;
+    while (b.timers.armed != TimerLog::Armed::None && ticks < 1000) {
+        if (b.timers.armed == TimerLog::Armed::Send) {
+            b.engine.sendTick();
+            continue;
+        }
+        b.link.receive({0x15, 0x57, 0x00, 0x46});  // never a whole reply, never an acknowledge
+        ++ticks;
+        b.engine.receiveTick();
+    }
+    EXPECT_EQ(ticks, 3 * 7);  // three handshakes of tickCountMax + 1 ticks each, then the prompt
+    EXPECT_EQ(b.prompter.texts(), std::vector<std::string>{"Connection Fail!"});
+}
+
 TEST(CloneEngine, RepliesSplitOverTicksPassButAStallFails) {
     Bench b;
     b.radio.chunks = 4;
@@ -399,10 +429,12 @@ TEST(CloneEngine, BandCodesAreComparedOnWriteOnly) {
                 ASSERT_TRUE(b.start(direction, 334, 335));
                 b.run();
                 const bool refused = direction == kCloneWrite && bandType != c.radioBand;
-                SCOPED_TRACE(::testing::Message() << "code " << int(c.code) << " band " << bandType);
+                SCOPED_TRACE(::testing::Message()
+                             << "code " << int(c.code) << " band " << bandType);
                 EXPECT_EQ(b.events.exits.size(), refused ? 0u : 1u);
-                EXPECT_EQ(b.prompter.texts(), refused ? std::vector<std::string>{"频段不符，终止写入"}
-                                                      : std::vector<std::string>{});
+                EXPECT_EQ(b.prompter.texts(), refused
+                                                  ? std::vector<std::string>{"频段不符，终止写入"}
+                                                  : std::vector<std::string>{});
                 if (refused) {
                     EXPECT_EQ(b.sentSteps().back(), kStepIdentification);
                 }
@@ -480,7 +512,8 @@ TEST(CloneEngine, TraceLogsFramesAndChunks) {
     ASSERT_TRUE(b.start(kCloneRead, 0, 0));
     b.run();
     const std::string& t = b.engine.trace();
-    EXPECT_NE(t.find("PC       : &H02 &H50 &H52 &H4F &H47 &H52 &H41 \r\nRADIO: &H06 \r\n"), std::string::npos);
+    EXPECT_NE(t.find("PC       : &H02 &H50 &H52 &H4F &H47 &H52 &H41 \r\nRADIO: &H06 \r\n"),
+              std::string::npos);
     EXPECT_NE(t.find("PC       : &H52 &H0F &H80 &H10 \r\n"), std::string::npos);
     EXPECT_NE(t.find("PC       : &H45 \r\n"), std::string::npos);
     EXPECT_TRUE(b.timers.showedTrace);

@@ -38,7 +38,8 @@ struct Window {
         link->onSend = [this](const Bytes& frame) {
             radio.hear(frame);
             Bytes all;
-            for (const Bytes& chunk : radio.pending) all.insert(all.end(), chunk.begin(), chunk.end());
+            for (const Bytes& chunk : radio.pending)
+                all.insert(all.end(), chunk.begin(), chunk.end());
             radio.pending.clear();
             if (answering) QTimer::singleShot(0, [this, all] { link->receive(all, true); });
         };

@@ -48,7 +48,8 @@ struct InfoWindow {
         link->onSend = [this](const Bytes& frame) {
             radio.hear(frame);
             Bytes all;
-            for (const Bytes& chunk : radio.pending) all.insert(all.end(), chunk.begin(), chunk.end());
+            for (const Bytes& chunk : radio.pending)
+                all.insert(all.end(), chunk.begin(), chunk.end());
             radio.pending.clear();
             QTimer::singleShot(0, [this, all] { link->receive(all, true); });
         };
@@ -66,7 +67,9 @@ struct InfoWindow {
         QTest::qWait(1);
         for (int i = 0; i < 2000 && clone->engine().isRunning(); ++i) QTest::qWait(1);
     }
-    void chord() { QTest::keyClick(window.get(), frmEmbMsg::kServiceKey, frmEmbMsg::kServiceModifier); }
+    void chord() {
+        QTest::keyClick(window.get(), frmEmbMsg::kServiceKey, frmEmbMsg::kServiceModifier);
+    }
 };
 
 TEST(FrmEmbMsg, OpeningReadsTheIdentity) {

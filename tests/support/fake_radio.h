@@ -20,10 +20,12 @@ struct FakeRadio {
     std::uint8_t bandCode = 3;
     Bytes version{0x01, 0x23, 0x00, 0x02, 0x05};  // firmware 1.23, hardware 2.5
     bool echo = false;
-    int chunks = 1;        // a reply is split over this many receive ticks
-    int delayTicks = 0;    // empty receive ticks before the reply starts
-    int frames = 0;        // frames heard so far
-    std::function<bool(int frameIndex, const Bytes& frame)> silent = [](int, const Bytes&) { return false; };
+    int chunks = 1;      // a reply is split over this many receive ticks
+    int delayTicks = 0;  // empty receive ticks before the reply starts
+    int frames = 0;      // frames heard so far
+    std::function<bool(int frameIndex, const Bytes& frame)> silent = [](int, const Bytes&) {
+        return false;
+    };
     std::deque<Bytes> pending;  // what arrives at each coming receive tick
 
     FakeRadio() {
@@ -33,9 +35,13 @@ struct FakeRadio {
 
     Bytes replyTo(const Bytes& f) {
         switch (f[0]) {
-            case 0x02: return {0x06};
-            case 'M': return Bytes{'F', bandCode, version[0], version[1], version[2], version[3], version[4]};
-            case 'E': return {};
+            case 0x02:
+                return {0x06};
+            case 'M':
+                return Bytes{'F',        bandCode,   version[0], version[1],
+                             version[2], version[3], version[4]};
+            case 'E':
+                return {};
             case 'R': {
                 Bytes r(f.begin(), f.begin() + 4);
                 r[0] = 'W';
@@ -63,7 +69,8 @@ struct FakeRadio {
         for (int i = 0; i < delayTicks; ++i) pending.push_back({});
         const std::size_t per = (all.size() + chunks - 1) / std::max(chunks, 1);
         for (std::size_t at = 0; at < all.size(); at += per)
-            pending.push_back(Bytes(all.begin() + at, all.begin() + std::min(all.size(), at + per)));
+            pending.push_back(
+                Bytes(all.begin() + at, all.begin() + std::min(all.size(), at + per)));
     }
 };
 

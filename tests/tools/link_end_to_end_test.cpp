@@ -81,8 +81,7 @@ TEST(LinkEndToEnd, FullReadChangesOnlyTheBlocksRead) {
         ASSERT_FALSE(sim.device().empty()) << sim.errorOutput();
         const MemoryImage before = rig.context.image;
 
-        ASSERT_EQ(rig.run(sim.device(), kCloneRead, 0, 383), CloneOutcome::Completed)
-            << cable;
+        ASSERT_EQ(rig.run(sim.device(), kCloneRead, 0, 383), CloneOutcome::Completed) << cable;
         for (int a = 0; a < 0x2000; ++a)
             ASSERT_EQ(rig.context.image.at(a), ReadByFullRead(a) ? radio.at(a) : before.at(a))
                 << cable << " address " << a;
@@ -99,8 +98,8 @@ TEST(LinkEndToEnd, FullWriteChangesOnlyTheBlocksWritten) {
         // Blocks ending in 0x06 must not be acknowledged by their own echo.
         for (int block = 0; block < 384; block += 3) rig.context.image.set(block * 16 + 15, 0x06);
         const std::string saved = rig.path("saved.dat");
-        QStringList args{"--image", QString::fromStdString(rig.saveImage(radio, "radio.dat")), "--save",
-                         QString::fromStdString(saved)};
+        QStringList args{"--image", QString::fromStdString(rig.saveImage(radio, "radio.dat")),
+                         "--save", QString::fromStdString(saved)};
         if (*cable) args << cable;
         SimProcess sim(args, RADIOCPS_BIN_DIR);
         ASSERT_FALSE(sim.device().empty()) << sim.errorOutput();
@@ -118,8 +117,8 @@ TEST(LinkEndToEnd, BurstyAdapterStillWorks) {
     Rig rig;
     const MemoryImage radio = Pattern(3);
     const std::string saved = rig.path("saved.dat");
-    SimProcess sim({"--image", QString::fromStdString(rig.saveImage(radio, "radio.dat")), "--chunk-ms", "16",
-                    "--save", QString::fromStdString(saved)},
+    SimProcess sim({"--image", QString::fromStdString(rig.saveImage(radio, "radio.dat")),
+                    "--chunk-ms", "16", "--save", QString::fromStdString(saved)},
                    RADIOCPS_BIN_DIR);
     ASSERT_FALSE(sim.device().empty());
     ASSERT_EQ(rig.run(sim.device(), kCloneRead, 320, 345), CloneOutcome::Completed);
@@ -135,7 +134,8 @@ TEST(LinkEndToEnd, RadioFallingSilentOrPulledFailsCleanly) {
     {
         Rig rig;
         rig.engine.tickCountMax = 3;
-        SimProcess sim({"--silent-after", "40", "--image", QString::fromStdString(rig.saveImage(rig.context.image, "r.dat"))},
+        SimProcess sim({"--silent-after", "40", "--image",
+                        QString::fromStdString(rig.saveImage(rig.context.image, "r.dat"))},
                        RADIOCPS_BIN_DIR);
         ASSERT_FALSE(sim.device().empty());
         EXPECT_EQ(rig.run(sim.device(), kCloneRead, 0, 383), CloneOutcome::ConnectionFailed);
@@ -145,7 +145,8 @@ TEST(LinkEndToEnd, RadioFallingSilentOrPulledFailsCleanly) {
     {
         Rig rig;
         rig.engine.tickCountMax = 3;
-        SimProcess sim({"--pace", "--image", QString::fromStdString(rig.saveImage(rig.context.image, "r.dat"))},
+        SimProcess sim({"--pace", "--image",
+                        QString::fromStdString(rig.saveImage(rig.context.image, "r.dat"))},
                        RADIOCPS_BIN_DIR);
         ASSERT_FALSE(sim.device().empty());
         QTimer::singleShot(300, [&] { sim.kill(); });
@@ -159,7 +160,8 @@ TEST(LinkEndToEnd, RadioFallingSilentOrPulledFailsCleanly) {
 
 TEST(LinkEndToEnd, MissingOrBusyPortGivesAClearMessage) {
     Rig rig;
-    EXPECT_EQ(rig.run("/dev/radiocps-no-such-port", kCloneRead, 0, 383), CloneOutcome::PortUnavailable);
+    EXPECT_EQ(rig.run("/dev/radiocps-no-such-port", kCloneRead, 0, 383),
+              CloneOutcome::PortUnavailable);
     ASSERT_EQ(rig.prompter.messages.size(), 1u);
     EXPECT_FALSE(rig.prompter.messages[0].text.empty());
     EXPECT_EQ(rig.prompter.messages[0].icon, Icon::Exclamation);

@@ -20,13 +20,18 @@ namespace {
 
 enum class Kind { Read, Write, Info };
 
-const char* NameOf(Kind kind) { return kind == Kind::Read ? "read" : kind == Kind::Write ? "write" : "info"; }
+const char* NameOf(Kind kind) {
+    return kind == Kind::Read ? "read" : kind == Kind::Write ? "write" : "info";
+}
 
 const char* UsageOf(Kind kind) {
     switch (kind) {
-        case Kind::Read: return "usage: radiocps-cli read --port PORT [--from FILE] -o OUT.dat [OPTIONS]\n";
-        case Kind::Write: return "usage: radiocps-cli write --port PORT FILE.dat [OPTIONS]\n";
-        case Kind::Info: return "usage: radiocps-cli info --port PORT [--from FILE] [OPTIONS]\n";
+        case Kind::Read:
+            return "usage: radiocps-cli read --port PORT [--from FILE] -o OUT.dat [OPTIONS]\n";
+        case Kind::Write:
+            return "usage: radiocps-cli write --port PORT FILE.dat [OPTIONS]\n";
+        case Kind::Info:
+            return "usage: radiocps-cli info --port PORT [--from FILE] [OPTIONS]\n";
     }
     return "";
 }
@@ -67,7 +72,8 @@ std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a)
         } else if ((arg == "-o" || arg == "--output") && hasValue && kind == Kind::Read) {
             a.out = args[++i];
         } else if (arg == "--interval" && hasValue) {
-            if (!ParseCount(args[++i], 1, 32767, n)) return "--interval takes a whole number of ms, 1-32767";
+            if (!ParseCount(args[++i], 1, 32767, n))
+                return "--interval takes a whole number of ms, 1-32767";
             a.interval = n;
         } else if (arg == "--ticks" && hasValue) {
             if (!ParseCount(args[++i], 1, 32767, n)) return "--ticks takes a whole number, 1-32767";
@@ -103,8 +109,12 @@ public:
         }
         return Answer::Cancel;
     }
-    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> chooseOpenFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseSaveFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
 
 private:
     std::ostream& err_;
@@ -113,11 +123,15 @@ private:
 
 int ExitCodeOf(CloneOutcome outcome) {
     switch (outcome) {
-        case CloneOutcome::Completed: return kCloneExitOk;
-        case CloneOutcome::PortUnavailable: return kCloneExitPort;
+        case CloneOutcome::Completed:
+            return kCloneExitOk;
+        case CloneOutcome::PortUnavailable:
+            return kCloneExitPort;
         case CloneOutcome::ModelMismatch:
-        case CloneOutcome::BandMismatch: return kCloneExitMismatch;
-        default: return kCloneExitCommunication;
+        case CloneOutcome::BandMismatch:
+            return kCloneExitMismatch;
+        default:
+            return kCloneExitCommunication;
     }
 }
 
@@ -125,8 +139,8 @@ int ExitCodeOf(CloneOutcome outcome) {
 void DrawProgress(std::ostream& err, int percent) {
     constexpr int kWidth = 40;
     const int filled = percent * kWidth / 100;
-    err << "\r[" << std::string(std::size_t(filled), '#') << std::string(std::size_t(kWidth - filled), ' ')
-        << "] " << percent << "%" << std::flush;
+    err << "\r[" << std::string(std::size_t(filled), '#')
+        << std::string(std::size_t(kWidth - filled), ' ') << "] " << percent << "%" << std::flush;
 }
 
 constexpr const char* kExitHelp =
@@ -140,7 +154,8 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     }
     CloneArgs a;
     if (std::string problem = Parse(kind, args, a); !problem.empty()) {
-        err << "radiocps-cli " << NameOf(kind) << ": " << problem << "\n" << UsageOf(kind) << kOptionsHelp;
+        err << "radiocps-cli " << NameOf(kind) << ": " << problem << "\n"
+            << UsageOf(kind) << kOptionsHelp;
         return kCloneExitUsage;
     }
 
@@ -161,11 +176,13 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
 
     const auto device = ResolvePortArgument(a.port, context.settingsPath());
     if (!device) {
-        err << "radiocps-cli " << NameOf(kind) << ": --port takes a port number 1-20 or a device path\n";
+        err << "radiocps-cli " << NameOf(kind)
+            << ": --port takes a port number 1-20 or a device path\n";
         return kCloneExitUsage;
     }
-    const std::string source =
-        kind == Kind::Write ? a.file : a.from.empty() ? context.defaultDataFilePath() : a.from;
+    const std::string source = kind == Kind::Write ? a.file
+                               : a.from.empty()    ? context.defaultDataFilePath()
+                                                   : a.from;
     if (auto error = ReadImageFile(source, context.image.bytes(), kEnglish)) {
         err << "radiocps-cli " << NameOf(kind) << ": " << source << ": " << *error << "\n";
         return kCloneExitUsage;
@@ -178,14 +195,18 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     driver.drive(&engine);
     engine.portDevice = *device;
     if (a.interval) engine.recvInterval = std::int16_t(*a.interval);
-    engine.tickCountMax = std::int16_t(a.ticks.value_or(kind == Kind::Info ? 50 : engine.tickCountMax));
+    engine.tickCountMax =
+        std::int16_t(a.ticks.value_or(kind == Kind::Info ? 50 : engine.tickCountMax));
     engine.CloneDirection = kind == Kind::Write ? kCloneWrite : kCloneRead;
     engine.stepData = std::int16_t(kind == Kind::Info ? 334 : 0);
     engine.stepExit = std::int16_t(kind == Kind::Info ? 335 : 383);
-    if (a.trace) engine.setTraceSink([&err](const std::string& line) { err << line << "\n" << std::flush; });
+    if (a.trace)
+        engine.setTraceSink([&err](const std::string& line) { err << line << "\n" << std::flush; });
 
     const bool bar = &err == &std::cerr && isatty(STDERR_FILENO) && !a.trace;
-    if (bar) QObject::connect(&driver, &CloneTimerDriver::progress, [&err](int p) { DrawProgress(err, p); });
+    if (bar)
+        QObject::connect(&driver, &CloneTimerDriver::progress,
+                         [&err](int p) { DrawProgress(err, p); });
 
     const CloneOutcome outcome = RunClone(engine, driver);
     if (bar) err << "\n";

@@ -7,8 +7,10 @@ SimProcess::SimProcess(const QStringList& arguments, const std::string& binFolde
     process_.setArguments(arguments);
     process_.start();
     if (!process_.waitForStarted(5000)) return;
-    while (!process_.canReadLine() && process_.state() == QProcess::Running) process_.waitForReadyRead(5000);
-    if (process_.canReadLine()) device_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
+    while (!process_.canReadLine() && process_.state() == QProcess::Running)
+        process_.waitForReadyRead(5000);
+    if (process_.canReadLine())
+        device_ = QString::fromLocal8Bit(process_.readLine()).trimmed().toStdString();
 }
 
 SimProcess::~SimProcess() { stop(); }
