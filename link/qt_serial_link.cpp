@@ -52,6 +52,10 @@ void QtSerialLink::close() {
 bool QtSerialLink::isOpen() const { return port_.isOpen(); }
 
 std::size_t QtSerialLink::bytesWaiting() {
+    if (!port_.isOpen()) return 0;
+    // Bytes the system already holds count as waiting even when the port's read notification
+    // has not run yet (a receive tick may be handled first).
+    if (port_.bytesAvailable() == 0) port_.waitForReadyRead(0);
     return port_.isOpen() ? std::size_t(port_.bytesAvailable()) : 0;
 }
 

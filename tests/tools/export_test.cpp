@@ -38,23 +38,19 @@ TEST(Export, DefaultFileInEnglish) {
 
     std::vector<std::string> keys;
     for (const auto& item : doc.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"bands", "vfos", "channels", "identity", "optionalFeatures",
-                                        "fmRadio", "am", "dtmf", "twoTone", "fiveTone", "fsk"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"bands", "vfos", "channels", "identity", "optionalFeatures",
+                                              "fmRadio", "am", "dtmf", "twoTone", "fiveTone", "fsk"}));
 
-    EXPECT_EQ(doc["bands"],
-              Json::parse(R"({"band0":[136,174],"band1":[400,470],"bandType":2,"bandSpan":38})"));
+    EXPECT_EQ(doc["bands"], Json::parse(R"({"band0":[136,174],"band1":[400,470],"bandType":2,"bandSpan":38})"));
     EXPECT_EQ(doc["identity"], Json::parse(R"({"esn":""})"));
 
     ASSERT_EQ(doc["vfos"].size(), 2u);
-    EXPECT_EQ(doc["vfos"][0],
-              Json::parse(R"({"rxFreq":"456.00000","txFreq":"456.00000","decode":"None",
+    EXPECT_EQ(doc["vfos"][0], Json::parse(R"({"rxFreq":"456.00000","txFreq":"456.00000","decode":"None",
         "encode":"None","wn":"Wide","bcl":"Off","scan":"","txPower":"High","muteType":"Carrier",
         "pttId":"Off","optSignal":"None","callGroup":"1","scrambleGroup":"Off","name":""})"));
 
     ASSERT_EQ(doc["channels"].size(), 6u);
-    EXPECT_EQ(doc["channels"][2],
-              Json::parse(R"({"channel":2,"rxFreq":"173.98750","txFreq":"173.98750",
+    EXPECT_EQ(doc["channels"][2], Json::parse(R"({"channel":2,"rxFreq":"173.98750","txFreq":"173.98750",
         "decode":"None","encode":"None","wn":"Wide","bcl":"Off","scan":"Add","txPower":"High",
         "muteType":"Carrier","pttId":"Off","optSignal":"None","callGroup":"1","scrambleGroup":"Off",
         "name":""})"));
@@ -75,14 +71,12 @@ TEST(Export, ShowsChannelsAsTheTableDoesAfterLoading) {
     MemoryImage image = BuildDefaultImage();
     // Channel 7 outside both bands is dropped; channel 6 gets a name, tones and an ESN.
     for (int c = 0; c < 16; ++c) image.set(6, c, image.at(0, c));
-    image.set(6, 8, 0x85), image.set(6, 9, 0x08);    // 88.5
-    image.set(6, 10, 0x23), image.set(6, 11, 0xC7);  // D723I
-    image.set(6, 4, 0xFF);                           // no TX: TX and Encode empty
+    image.set(6, 8, 0x85), image.set(6, 9, 0x08);     // 88.5
+    image.set(6, 10, 0x23), image.set(6, 11, 0xC7);   // D723I
+    image.set(6, 4, 0xFF);                            // no TX: TX and Encode empty
     EncodeName(image, 6, "Rpt-1");
     EncodeFrequency(image, 7, 0, "300");
-    const char esn[] =
-        "ESN\xE9"
-        "42";
+    const char esn[] = "ESN\xE9" "42";
     for (std::size_t i = 0; esn[i]; ++i) image.set(layout::kEsn.first + i, std::uint8_t(esn[i]));
     const std::string path = tempPath("radiocps_export_test.dat");
     ASSERT_FALSE(SaveImageFile(image, path));

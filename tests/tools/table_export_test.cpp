@@ -40,12 +40,10 @@ TEST(TableAndExport, ShowTheSameTexts) {
         for (int row = 1; row < kRows; ++row) {
             const bool vfo = row < kFirstChannelRow;
             if (!vfo && cell(row, kRxFreq).isEmpty()) continue;
-            const Json& object =
-                vfo ? doc["vfos"][std::size_t(row - 1)] : doc["channels"][listed++];
+            const Json& object = vfo ? doc["vfos"][std::size_t(row - 1)] : doc["channels"][listed++];
             if (!vfo) EXPECT_EQ(object["channel"], row - kFirstChannelRow);
             for (int c = kRxFreq; c < kColumns; ++c)
-                EXPECT_EQ(object[ChannelColumnKey(c)].get<std::string>(),
-                          cell(row, c).toStdString())
+                EXPECT_EQ(object[ChannelColumnKey(c)].get<std::string>(), cell(row, c).toStdString())
                     << "row " << row << " column " << c;
         }
         EXPECT_EQ(listed, doc["channels"].size());

@@ -49,19 +49,18 @@ struct Options {
 };
 
 void usage(std::FILE* to) {
-    std::fprintf(
-        to,
-        "usage: radiocps-sim [OPTIONS]\n"
-        "  --image FILE          the radio's memory (default: the default data file)\n"
-        "  --band-code N         band code of the identification reply (0-255)\n"
-        "  --firmware MAJ.MIN    firmware version (each part 0-99)\n"
-        "  --hardware MAJ.MIN    hardware version\n"
-        "  --echo                send every received byte back, as a cable with tied lines does\n"
-        "  --pace                bytes take their real time at 9600 baud (1.04 ms each)\n"
-        "  --chunk-ms MS         deliver replies in bursts every MS ms\n"
-        "  --silent-after N      answer nothing after the N-th frame\n"
-        "  --link PATH           a symbolic link to the device\n"
-        "  --save FILE           write the memory to FILE after each end frame\n");
+    std::fprintf(to,
+                 "usage: radiocps-sim [OPTIONS]\n"
+                 "  --image FILE          the radio's memory (default: the default data file)\n"
+                 "  --band-code N         band code of the identification reply (0-255)\n"
+                 "  --firmware MAJ.MIN    firmware version (each part 0-99)\n"
+                 "  --hardware MAJ.MIN    hardware version\n"
+                 "  --echo                send every received byte back, as a cable with tied lines does\n"
+                 "  --pace                bytes take their real time at 9600 baud (1.04 ms each)\n"
+                 "  --chunk-ms MS         deliver replies in bursts every MS ms\n"
+                 "  --silent-after N      answer nothing after the N-th frame\n"
+                 "  --link PATH           a symbolic link to the device\n"
+                 "  --save FILE           write the memory to FILE after each end frame\n");
 }
 
 bool parseNumber(const char* text, long low, long high, long& out) {
@@ -88,10 +87,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.image = v;
         } else if (a == "--band-code" && (v = value()) && parseNumber(v, 0, 255, n)) {
             o.bandCode = int(n);
-        } else if (a == "--firmware" && (v = value()) &&
-                   radiocps::sim::ParseVersion(v, o.firmware)) {
-        } else if (a == "--hardware" && (v = value()) &&
-                   radiocps::sim::ParseVersion(v, o.hardware)) {
+        } else if (a == "--firmware" && (v = value()) && radiocps::sim::ParseVersion(v, o.firmware)) {
+        } else if (a == "--hardware" && (v = value()) && radiocps::sim::ParseVersion(v, o.hardware)) {
         } else if (a == "--chunk-ms" && (v = value()) && parseNumber(v, 1, 10000, n)) {
             o.chunkMs = int(n);
         } else if (a == "--silent-after" && (v = value()) && parseNumber(v, 0, 1L << 30, n)) {
@@ -197,22 +194,19 @@ int main(int argc, char** argv) {
     int slave = -1;
     const int master = openPseudoTerminal(device, slave);
     if (master < 0) {
-        std::fprintf(stderr, "radiocps-sim: cannot open a pseudo-terminal: %s\n",
-                     std::strerror(errno));
+        std::fprintf(stderr, "radiocps-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
         return 1;
     }
     if (!options->link.empty()) {
-        struct stat st {};
-        if (lstat(options->link.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-            unlink(options->link.c_str());
+        struct stat st{};
+        if (lstat(options->link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(options->link.c_str());
         if (symlink(device.c_str(), options->link.c_str()) != 0) {
-            std::fprintf(stderr, "radiocps-sim: cannot link %s: %s\n", options->link.c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "radiocps-sim: cannot link %s: %s\n", options->link.c_str(), std::strerror(errno));
             return 1;
         }
     }
 
-    struct sigaction sa {};
+    struct sigaction sa{};
     sa.sa_handler = onSignal;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
@@ -232,8 +226,7 @@ int main(int argc, char** argv) {
         while (!out.bytes.empty() && out.deliverable(out.bytes.front().second) <= now) {
             std::uint8_t burst[512];
             std::size_t n = 0;
-            while (n < sizeof burst && !out.bytes.empty() &&
-                   out.deliverable(out.bytes.front().second) <= now) {
+            while (n < sizeof burst && !out.bytes.empty() && out.deliverable(out.bytes.front().second) <= now) {
                 burst[n++] = out.bytes.front().first;
                 out.bytes.pop_front();
             }
@@ -242,8 +235,7 @@ int main(int argc, char** argv) {
         int timeoutNs = 200'000'000;
         if (auto next = out.next())
             timeoutNs = int(std::clamp<long long>(
-                std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now).count(), 0,
-                timeoutNs));
+                std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now).count(), 0, timeoutNs));
         pollfd pfd{master, POLLIN, 0};
         timespec ts{0, timeoutNs};
         const int ready = ppoll(&pfd, 1, &ts, nullptr);
@@ -260,8 +252,7 @@ int main(int argc, char** argv) {
             for (std::uint8_t b : heard.reply) out.queue(b, lineIn);
             if (heard.endFrame && !options->save.empty()) {
                 if (auto error = radiocps::SaveImageFile(radio.memory, options->save))
-                    std::fprintf(stderr, "radiocps-sim: %s: %s\n", options->save.c_str(),
-                                 error->c_str());
+                    std::fprintf(stderr, "radiocps-sim: %s: %s\n", options->save.c_str(), error->c_str());
             }
         }
     }

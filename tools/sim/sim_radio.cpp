@@ -13,9 +13,8 @@ const std::uint8_t kHandshake[] = {0x02, 'P', 'R', 'O', 'G', 'R', 'A'};
 
 SimRadio::Heard SimRadio::feed(std::uint8_t byte) {
     if (pending_.empty()) {
-        const bool starts =
-            byte == kHandshake[0] ||
-            (programming_ && (byte == 'R' || byte == 'W' || byte == 'M' || byte == 'E'));
+        const bool starts = byte == kHandshake[0] ||
+                            (programming_ && (byte == 'R' || byte == 'W' || byte == 'M' || byte == 'E'));
         if (!starts) return {};
     }
     pending_.push_back(byte);
@@ -27,14 +26,10 @@ SimRadio::Heard SimRadio::feed(std::uint8_t byte) {
                 return byte == kHandshake[0] ? feed(byte) : Heard{};
             }
             return n == sizeof kHandshake ? complete() : Heard{};
-        case 'R':
-            return n == 4 ? complete() : Heard{};
-        case 'W':
-            return n >= 4 && n == 4u + pending_[3] ? complete() : Heard{};
-        case 'M':
-            return n == 2 ? complete() : Heard{};
-        case 'E':
-            return complete();
+        case 'R': return n == 4 ? complete() : Heard{};
+        case 'W': return n >= 4 && n == 4u + pending_[3] ? complete() : Heard{};
+        case 'M': return n == 2 ? complete() : Heard{};
+        case 'E': return complete();
     }
     pending_.clear();
     return {};
@@ -55,8 +50,7 @@ SimRadio::Heard SimRadio::complete() {
             break;
         case 'R':
             heard.reply = {'W', frame[1], frame[2], frame[3]};
-            for (std::size_t i = 0; i < frame[3]; ++i)
-                heard.reply.push_back(memory.at(address + i));
+            for (std::size_t i = 0; i < frame[3]; ++i) heard.reply.push_back(memory.at(address + i));
             break;
         case 'W':
             for (std::size_t i = 0; i < frame[3]; ++i) memory.set(address + i, frame[4 + i]);
