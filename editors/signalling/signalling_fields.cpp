@@ -9,11 +9,6 @@ namespace radiocps::signalling {
 namespace {
 constexpr int kTextOn = 1100;
 constexpr int kTextOff = 1101;
-
-std::string textOr(int lang, int number, const char* english, const char* chinese) {
-    std::string t = LoadText(lang, number);
-    return t.empty() ? Pick(lang, english, chinese) : t;
-}
 }  // namespace
 
 int LoadListIndex(const MemoryImage& image, const ListField& field) {
@@ -45,13 +40,13 @@ std::vector<std::string> TenthsList(int first, int last) {
 }
 
 std::vector<std::string> AutoResetList(int lang) {
-    std::vector<std::string> list{textOr(lang, kTextOff, "Off", "关")};
+    std::vector<std::string> list{LoadText(lang, kTextOff)};
     for (std::string& t : TenthsList(1, 255)) list.push_back(std::move(t));
     return list;
 }
 
 std::vector<std::string> OffOnList(int lang) {
-    return {textOr(lang, kTextOff, "Off", "关"), textOr(lang, kTextOn, "On", "开")};
+    return {LoadText(lang, kTextOff), LoadText(lang, kTextOn)};
 }
 
 std::string DecodeSignallingName(const MemoryImage& image, std::size_t address) {
