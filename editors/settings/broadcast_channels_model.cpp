@@ -18,7 +18,8 @@ std::string formatKHz(std::int64_t kHz) { return FormatFixed(kHz, 3); }
 
 std::string decodeRow(const MemoryImage& image, const BroadcastReceiver& receiver, int row) {
     if (row == 0) return DecodeFMChannel(image, receiver.firstRowFmChannel);
-    return receiver.channelRowsAreAm ? DecodeAMChannel(image, row - 1) : DecodeFMChannel(image, row + 1);
+    return receiver.channelRowsAreAm ? DecodeAMChannel(image, row - 1)
+                                     : DecodeFMChannel(image, row + 1);
 }
 
 }  // namespace
@@ -72,14 +73,16 @@ std::string CheckAMFrequency(AppContext& context, std::string_view text) {
 BroadcastTexts LoadBroadcastTexts(AppContext& context, const BroadcastReceiver& receiver) {
     BroadcastTexts texts;
     for (int row = 0; row < kBroadcastRows; ++row)
-        texts[std::size_t(row)] = CheckBroadcastFrequency(context, receiver, decodeRow(context.image, receiver, row));
+        texts[std::size_t(row)] =
+            CheckBroadcastFrequency(context, receiver, decodeRow(context.image, receiver, row));
     return texts;
 }
 
 BroadcastTexts LoadBroadcastTexts(const MemoryImage& image, const BroadcastReceiver& receiver) {
     BroadcastTexts texts;
     for (int row = 0; row < kBroadcastRows; ++row)
-        texts[std::size_t(row)] = CheckBroadcastFrequencyText(receiver.range, decodeRow(image, receiver, row)).text;
+        texts[std::size_t(row)] =
+            CheckBroadcastFrequencyText(receiver.range, decodeRow(image, receiver, row)).text;
     return texts;
 }
 

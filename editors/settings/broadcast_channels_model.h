@@ -25,22 +25,22 @@ struct ReceiverRange {
 };
 
 struct BroadcastReceiver {
-    const char* key;              // key of the JSON export
-    const char* windowName;       // the window's name
-    LocalText caption;            // window caption
-    LocalText frameName;          // the frame reads frameName + " " + "Channel"
-    LocalText firstRowLabel;      // column 0 of the first row
-    int firstRowFmChannel;        // the first row's slot: FM channel 0 or 1
-    bool channelRowsAreAm;        // rows 00-19: AM channels 0-19, or FM channels 2-21
+    const char* key;          // key of the JSON export
+    const char* windowName;   // the window's name
+    LocalText caption;        // window caption
+    LocalText frameName;      // the frame reads frameName + " " + "Channel"
+    LocalText firstRowLabel;  // column 0 of the first row
+    int firstRowFmChannel;    // the first row's slot: FM channel 0 or 1
+    bool channelRowsAreAm;    // rows 00-19: AM channels 0-19, or FM channels 2-21
     ReceiverRange range;
 };
 
 inline constexpr BroadcastReceiver kFmRadio{
-    "fmRadio", "frmRadio", Numbered(1656), Numbered(1656), Fixed("VFO Frequency"), 0, false,
-    {76, 108, 107950, 50}};
+    "fmRadio", "frmRadio", Numbered(1656),       Numbered(1656), Fixed("VFO Frequency"),
+    0,         false,      {76, 108, 107950, 50}};
 inline constexpr BroadcastReceiver kAmReceiver{
-    "am", "frmAM", Fixed("AM"), Fixed("AM"), Pair("Modulating Frequency", "调幅频率"), 1, true,
-    {118, 136, 135995, 5}};
+    "am", "frmAM", Fixed("AM"),          Fixed("AM"), Pair("Modulating Frequency", "调幅频率"),
+    1,    true,    {118, 136, 135995, 5}};
 
 // Rows of the list: the first frequency, then channels 00-19.
 inline constexpr int kBroadcastRows = 21;

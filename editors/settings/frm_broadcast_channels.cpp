@@ -79,13 +79,15 @@ void FrmBroadcastChannels::buildGrid() {
     grid_->setColAlignment(0, Qt::AlignCenter);
     grid_->setColAlignment(1, Qt::AlignCenter);
     grid_->setVerticalScrollBarOnly(true);
-    grid_->setFixedSize(grid_->twipsToPixels(kGridWidthTwips), grid_->twipsToPixels(kGridHeightTwips));
+    grid_->setFixedSize(grid_->twipsToPixels(kGridWidthTwips),
+                        grid_->twipsToPixels(kGridHeightTwips));
 
     grid_->beginUpdate();
     grid_->setTextMatrix(0, 0, QString());
     grid_->setTextMatrix(0, kFrequencyCol, q(settings::BroadcastFrequencyHeader(lang)));
     for (int row = 0; row < settings::kBroadcastRows; ++row)
-        grid_->setTextMatrix(kFirstRow + row, 0, q(settings::BroadcastRowLabel(receiver_, row, lang)));
+        grid_->setTextMatrix(kFirstRow + row, 0,
+                             q(settings::BroadcastRowLabel(receiver_, row, lang)));
     grid_->endUpdate();
 
     editor_ = new QLineEdit;

@@ -102,7 +102,8 @@ QGroupBox* FrmOptFeatures::buildFrame(FeatureFrame frame) {
         } else {
             auto* check = new QCheckBox(q(c.label.in(lang)));
             if (frame == FeatureFrame::Menu) {
-                grid->addWidget(check, menuItem % kMenuItemsPerColumn, menuItem / kMenuItemsPerColumn);
+                grid->addWidget(check, menuItem % kMenuItemsPerColumn,
+                                menuItem / kMenuItemsPerColumn);
                 ++menuItem;
             } else {
                 if (!c.sameLineAsPrevious || !boxLine) {
@@ -141,7 +142,8 @@ settings::FeatureValues FrmOptFeatures::values() const {
 }
 
 void FrmOptFeatures::load() {
-    const settings::FeatureValues v = settings::LoadFeatures(context_.image, context_.ExtendedModel);
+    const settings::FeatureValues v =
+        settings::LoadFeatures(context_.image, context_.ExtendedModel);
     for (const FeatureControl& c : settings::FeatureControls()) {
         if (QComboBox* combo = list(c.id))
             combo->setCurrentIndex(v[std::size_t(c.id)]);

@@ -9,7 +9,7 @@
 namespace radiocps::settings {
 
 struct LocalText {
-    int stringNumber = 0;          // English number of the string table; 0 for a fixed text
+    int stringNumber = 0;  // English number of the string table; 0 for a fixed text
     const char* english = "";
     const char* chinese = nullptr;  // none: the English text in both languages
 

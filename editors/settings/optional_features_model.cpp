@@ -11,7 +11,7 @@ constexpr LocalText kAuto = Numbered(1466);
 constexpr LocalText kManual = Numbered(1467);
 
 constexpr LocalText kOffOn[] = {kOff, kOn};
-constexpr LocalText kTimeOut[] = {kOff,        Fixed("30"),  Fixed("60"),  Fixed("90"),
+constexpr LocalText kTimeOut[] = {kOff,         Fixed("30"),  Fixed("60"),  Fixed("90"),
                                   Fixed("120"), Fixed("150"), Fixed("180"), Fixed("210"),
                                   Fixed("240"), Fixed("270")};
 constexpr LocalText kZeroToNine[] = {Fixed("0"), Fixed("1"), Fixed("2"), Fixed("3"), Fixed("4"),
@@ -41,7 +41,9 @@ constexpr FeatureField byteAt(layout::Address a, std::uint8_t outOfRange = 0) {
 constexpr FeatureField bitsAt(layout::Address a, std::uint8_t first, std::uint8_t width) {
     return {a, first, width, 0, false, false};
 }
-constexpr FeatureField bitAt(layout::Address a, std::uint8_t bit) { return {a, bit, 1, 0, false, false}; }
+constexpr FeatureField bitAt(layout::Address a, std::uint8_t bit) {
+    return {a, bit, 1, 0, false, false};
+}
 
 using enum FeatureId;
 using enum FeatureFrame;
@@ -59,30 +61,36 @@ constexpr FeatureControl box(FeatureId id, const char* name, const char* key, Fe
 constexpr FeatureControl menuItem(FeatureId id, const char* name, const char* key,
                                   const char* caption, int itemNumber) {
     // Items 0-7 sit in 0x0FDD, 8-15 in 0x0FDE, 16-18 in 0x0FDF, one bit each.
-    return box(id, name, key, Menu, caption,
-               bitAt(layout::Address(kMenuItemBytes[itemNumber / 8]), std::uint8_t(itemNumber % 8)));
+    return box(
+        id, name, key, Menu, caption,
+        bitAt(layout::Address(kMenuItemBytes[itemNumber / 8]), std::uint8_t(itemNumber % 8)));
 }
 
 constexpr FeatureControl kControls[] = {
-    list(TimeOutTimer, "cboFeatureGen(0)", "timeOutTimer", Numbered(1404), kTimeOut, byteAt(0x0FD4, 2)),
-    list(SquelchLevel, "cboFeatureGen(1)", "squelchLevel", Numbered(1408), kZeroToNine, byteAt(0x0FD3, 3)),
+    list(TimeOutTimer, "cboFeatureGen(0)", "timeOutTimer", Numbered(1404), kTimeOut,
+         byteAt(0x0FD4, 2)),
+    list(SquelchLevel, "cboFeatureGen(1)", "squelchLevel", Numbered(1408), kZeroToNine,
+         byteAt(0x0FD3, 3)),
     list(Beep, "cboFeatureGen(2)", "beep", Numbered(1658), kOffOn, bitAt(0x0FD2, 7)),
     list(KeyLock, "cboFeatureGen(3)", "keyLock", Numbered(1401), kKeyLock, bitAt(0x0FD1, 5)),
     list(Voice, "cboFeatureGen(8)", "voice", Numbered(1657), kVoice, bitAt(0x0FD2, 4)),
-    list(DisplayMode, "cboFeatureGen(4)", "displayMode", Pair("Display Mode", "显示模式"), kDisplayMode,
-         bitsAt(0x0FD0, 0, 2)),
+    list(DisplayMode, "cboFeatureGen(4)", "displayMode", Pair("Display Mode", "显示模式"),
+         kDisplayMode, bitsAt(0x0FD0, 0, 2)),
     list(ScanMode, "cboFeatureGen(5)", "scanMode", Numbered(1461), kScanMode, bitsAt(0x0FD2, 2, 2)),
     list(Lamp, "cboFeatureGen(6)", "lamp", Numbered(1409), kLamp, bitsAt(0x0FD1, 2, 2)),
     list(BatterySave, "cboFeatureGen(7)", "batterySave", Numbered(1415), kOffOn, bitAt(0x0FD2, 6)),
-    list(TbstFrequency, "cboFeatureGen(9)", "tbstFrequency", Fixed("TBST Frequency"), kTbst, byteAt(0x0FDA)),
+    list(TbstFrequency, "cboFeatureGen(9)", "tbstFrequency", Fixed("TBST Frequency"), kTbst,
+         byteAt(0x0FDA)),
     list(RadioChannel, "cboFeatureGen(10)", "radioChannel", Fixed("Radio Channel"), kChannels00To19,
          byteAt(0x0FDB)),
-    list(AmChannel, "cboFeatureGen(11)", "amChannel", Fixed("AM Channel"), kChannels00To19, byteAt(0x0FDC)),
-    list(ChannelModeOnly, "cboFeatureGen(12)", "chModeOnly", Fixed("CH Mode Only"), kOffOn, bitAt(0x0FD0, 2)),
+    list(AmChannel, "cboFeatureGen(11)", "amChannel", Fixed("AM Channel"), kChannels00To19,
+         byteAt(0x0FDC)),
+    list(ChannelModeOnly, "cboFeatureGen(12)", "chModeOnly", Fixed("CH Mode Only"), kOffOn,
+         bitAt(0x0FD0, 2)),
     list(Am, "cboFeatureGen(13)", "am", Fixed("AM"), kOffOn, bitAt(0x0FD0, 3)),
     list(Radio, "cboFeatureGen(14)", "radio", Fixed("Radio"), kOffOn, bitAt(0x0FD0, 4)),
-    list(NoaaChannel, "cboFeatureGen(15)", "noaaChannel", Pair("NOAA Channel", "NOAA信道"), kOneToTen,
-         byteAt(0x0FE7)),
+    list(NoaaChannel, "cboFeatureGen(15)", "noaaChannel", Pair("NOAA Channel", "NOAA信道"),
+         kOneToTen, byteAt(0x0FE7)),
     list(Noaa, "cboFeatureGen(16)", "noaa", Fixed("NOAA"), kOffOn, bitAt(0x0FE6, 0)),
     list(AutoRepeatSet, "cboFeatureGen(17)", "autoRepeatSet", Fixed("Auto Repeat Set"), kOffOn,
          bitAt(0x0FE6, 1)),
@@ -113,11 +121,15 @@ constexpr FeatureControl kControls[] = {
     menuItem(MenuSave, "ChkSet(16)", "menuSave", "SAVE", 16),
     menuItem(MenuScanM, "ChkSet(17)", "menuScanM", "SCAN-M", 17),
     menuItem(MenuSql, "ChkSet(18)", "menuSql", "SQL", 18),
-    box(MenuRepeat, "ChkSet(24)", "menuRepeat", Menu, "REPEAT", {0x0FDF, 3, 1, 0, false, /*extendedOnly=*/true}),
+    box(MenuRepeat, "ChkSet(24)", "menuRepeat", Menu, "REPEAT",
+        {0x0FDF, 3, 1, 0, false, /*extendedOnly=*/true}),
 
-    list(VoxFunction, "cboFeatureVox(2)", "voxFunction", Numbered(1469), kOffOn, bitAt(0x0FD2, 1), Vox),
-    list(VoxGainLevel, "cboFeatureVox(0)", "voxGainLevel", Numbered(1410), kOneToNine, byteAt(0x0FD5), Vox),
-    list(VoxDelayTime, "cboFeatureVox(1)", "voxDelayTime", Numbered(1451), kVoxDelay, byteAt(0x0FD6), Vox),
+    list(VoxFunction, "cboFeatureVox(2)", "voxFunction", Numbered(1469), kOffOn, bitAt(0x0FD2, 1),
+         Vox),
+    list(VoxGainLevel, "cboFeatureVox(0)", "voxGainLevel", Numbered(1410), kOneToNine,
+         byteAt(0x0FD5), Vox),
+    list(VoxDelayTime, "cboFeatureVox(1)", "voxDelayTime", Numbered(1451), kVoxDelay,
+         byteAt(0x0FD6), Vox),
 };
 
 constexpr bool tableInIdOrder() {
@@ -130,8 +142,10 @@ static_assert(tableInIdOrder(), "one control per FeatureId, in FeatureId order")
 constexpr bool fieldsFitTheirLists() {
     for (const FeatureControl& c : kControls) {
         const FeatureField& f = c.field;
-        if (!layout::kOptionalFeatures.contains(f.address) || f.firstBit + f.width > 8) return false;
-        if (c.kind == List && (c.entries.empty() || f.outOfRangeEntry >= c.entries.size())) return false;
+        if (!layout::kOptionalFeatures.contains(f.address) || f.firstBit + f.width > 8)
+            return false;
+        if (c.kind == List && (c.entries.empty() || f.outOfRangeEntry >= c.entries.size()))
+            return false;
         if (c.kind == List && f.width < 8 && c.entries.size() > (1u << f.width)) return false;
         if (c.kind == CheckBox && f.width != 1) return false;
     }
@@ -187,23 +201,27 @@ void StoreFeatures(const FeatureValues& values, MemoryImage& image, bool extende
         const FeatureField& f = c.field;
         const int value = c.field.extendedOnly && !extendedModel ? 0 : values[std::size_t(c.id)];
         const std::uint8_t kept = std::uint8_t(image.at(f.address) & ~f.mask());
-        image.set(f.address, std::uint8_t(kept | ((storedValue(c, value) << f.firstBit) & f.mask())));
+        image.set(f.address,
+                  std::uint8_t(kept | ((storedValue(c, value) << f.firstBit) & f.mask())));
     }
 }
 
 std::string FeatureText(const FeatureControl& control, int value, int lang) {
     if (control.kind == CheckBox) return value ? "true" : "false";
-    const std::size_t index =
-        value >= 0 && std::size_t(value) < control.entries.size() ? std::size_t(value)
-                                                                   : control.field.outOfRangeEntry;
+    const std::size_t index = value >= 0 && std::size_t(value) < control.entries.size()
+                                  ? std::size_t(value)
+                                  : control.field.outOfRangeEntry;
     return control.entries[index].in(lang);
 }
 
 LocalText FrameCaption(FeatureFrame frame) {
     switch (frame) {
-        case FeatureFrame::General: return Numbered(1456);
-        case FeatureFrame::Menu: return Fixed("Menu");
-        case FeatureFrame::Vox: return Numbered(1457);
+        case FeatureFrame::General:
+            return Numbered(1456);
+        case FeatureFrame::Menu:
+            return Fixed("Menu");
+        case FeatureFrame::Vox:
+            return Numbered(1457);
     }
     return Fixed("");
 }

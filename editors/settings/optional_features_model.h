@@ -17,15 +17,55 @@ namespace radiocps::settings {
 // Every control of the window, frame by frame, top to bottom.
 enum class FeatureId : std::uint8_t {
     // general settings
-    TimeOutTimer, SquelchLevel, Beep, KeyLock, Voice, DisplayMode, ScanMode, Lamp, BatterySave,
-    TbstFrequency, RadioChannel, AmChannel, ChannelModeOnly, Am, Radio, NoaaChannel, Noaa,
-    AutoRepeatSet, AmSquelch, AmBox, FmBox, NoaaBox, SubBox, ResetProhibition,
+    TimeOutTimer,
+    SquelchLevel,
+    Beep,
+    KeyLock,
+    Voice,
+    DisplayMode,
+    ScanMode,
+    Lamp,
+    BatterySave,
+    TbstFrequency,
+    RadioChannel,
+    AmChannel,
+    ChannelModeOnly,
+    Am,
+    Radio,
+    NoaaChannel,
+    Noaa,
+    AutoRepeatSet,
+    AmSquelch,
+    AmBox,
+    FmBox,
+    NoaaBox,
+    SubBox,
+    ResetProhibition,
     // the items the radio offers in its own menu
-    MenuRCdc, MenuTCdc, MenuStep, MenuWN, MenuBeep, MenuLight, MenuColor, MenuTot, MenuOffset,
-    MenuVoxLv, MenuVoxD, MenuLock, MenuChName, MenuVoice, MenuBclo, MenuTbst, MenuSave,
-    MenuScanM, MenuSql, MenuRepeat,
+    MenuRCdc,
+    MenuTCdc,
+    MenuStep,
+    MenuWN,
+    MenuBeep,
+    MenuLight,
+    MenuColor,
+    MenuTot,
+    MenuOffset,
+    MenuVoxLv,
+    MenuVoxD,
+    MenuLock,
+    MenuChName,
+    MenuVoice,
+    MenuBclo,
+    MenuTbst,
+    MenuSave,
+    MenuScanM,
+    MenuSql,
+    MenuRepeat,
     // VOX
-    VoxFunction, VoxGainLevel, VoxDelayTime,
+    VoxFunction,
+    VoxGainLevel,
+    VoxDelayTime,
     Count
 };
 inline constexpr std::size_t kFeatureCount = std::size_t(FeatureId::Count);
@@ -42,9 +82,7 @@ struct FeatureField {
     bool inverted = false;             // the box is checked when the bit is 0
     bool extendedOnly = false;         // only the extended model loads it; others store 0
 
-    constexpr std::uint8_t mask() const {
-        return std::uint8_t(((1u << width) - 1u) << firstBit);
-    }
+    constexpr std::uint8_t mask() const { return std::uint8_t(((1u << width) - 1u) << firstBit); }
 };
 
 struct FeatureControl {
@@ -53,10 +91,10 @@ struct FeatureControl {
     const char* key;   // its key in the JSON export
     FeatureFrame frame;
     FeatureKind kind;
-    LocalText label;                      // the label of a list, the caption of a check box
-    std::span<const LocalText> entries;   // lists: entry i at index i
+    LocalText label;                     // the label of a list, the caption of a check box
+    std::span<const LocalText> entries;  // lists: entry i at index i
     FeatureField field;
-    bool sameLineAsPrevious = false;      // check boxes drawn on one line
+    bool sameLineAsPrevious = false;  // check boxes drawn on one line
 };
 
 // The whole table, in FeatureId order.

@@ -1,7 +1,8 @@
+#include "editors/settings/broadcast_channels_model.h"
+
 #include <gtest/gtest.h>
 
 #include "core/codecs.h"
-#include "editors/settings/broadcast_channels_model.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace radiocps::settings {
@@ -108,10 +109,10 @@ TEST(BroadcastChannels, LoadingWarnsOncePerRowOutOfRange) {
     testing::ScriptedPrompter prompter;
     context.prompter = &prompter;
     context.image.fill({0x0C80, 0x0CCF}, 0x00);
-    context.image.fill({0x0FF0, 0x0FF3}, 0xFF);                       // empty, no warning
-    const std::uint8_t tenMHz[] = {0x00, 0x00, 0x00, 0x01};           // 10.00000
-    const std::uint8_t twoHundredMHz[] = {0x00, 0x00, 0x00, 0x20};    // 200.00000
-    const std::uint8_t offGrid[] = {0x00, 0x49, 0x85, 0x08};          // 88.54900
+    context.image.fill({0x0FF0, 0x0FF3}, 0xFF);                     // empty, no warning
+    const std::uint8_t tenMHz[] = {0x00, 0x00, 0x00, 0x01};         // 10.00000
+    const std::uint8_t twoHundredMHz[] = {0x00, 0x00, 0x00, 0x20};  // 200.00000
+    const std::uint8_t offGrid[] = {0x00, 0x49, 0x85, 0x08};        // 88.54900
     for (int i = 0; i < 4; ++i) {
         context.image.set(0x0C80 + 4 * 3 + i, tenMHz[i]);
         context.image.set(0x0C80 + 4 * 5 + i, twoHundredMHz[i]);

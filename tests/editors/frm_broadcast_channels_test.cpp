@@ -1,3 +1,5 @@
+#include "editors/settings/frm_broadcast_channels.h"
+
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -7,7 +9,6 @@
 
 #include "app/widgets/editor_grid.h"
 #include "core/codecs.h"
-#include "editors/settings/frm_broadcast_channels.h"
 #include "tests/support/grid_contract.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -82,7 +83,8 @@ TEST_F(FrmBroadcastChannelsTest, OkStoresFirstAndLastRowAtTheReceiversAddresses)
         std::size_t firstAddress;
         std::size_t lastAddress;
     };
-    const Case cases[] = {{&kFmRadio, "88.5", 0x0FF0, 0x0CCC}, {&kAmReceiver, "120.0", 0x0FF4, 0x0D1C}};
+    const Case cases[] = {{&kFmRadio, "88.5", 0x0FF0, 0x0CCC},
+                          {&kAmReceiver, "120.0", 0x0FF4, 0x0D1C}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.receiver->key);
         context.image = MemoryImage();
@@ -93,7 +95,8 @@ TEST_F(FrmBroadcastChannelsTest, OkStoresFirstAndLastRowAtTheReceiversAddresses)
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         for (std::size_t a : {c.firstAddress, c.lastAddress})
-            EXPECT_EQ(DecodeFrequencyAt(context.image, a), FormatFrequency(FrequencyUnits(c.first)));
+            EXPECT_EQ(DecodeFrequencyAt(context.image, a),
+                      FormatFrequency(FrequencyUnits(c.first)));
         for (std::size_t a = 0; a < MemoryImage::size(); ++a) {
             const bool inSlot = (a >= c.firstAddress && a < c.firstAddress + 4) ||
                                 (a >= c.lastAddress && a < c.lastAddress + 4);

@@ -1,3 +1,5 @@
+#include "editors/settings/frm_opt_features.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -7,8 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <random>
-
-#include "editors/settings/frm_opt_features.h"
 
 namespace radiocps {
 namespace {
@@ -130,7 +130,8 @@ TEST_F(FrmOptFeaturesTest, ChineseCaptions) {
     FrmOptFeatures dialog(context);
     EXPECT_EQ(dialog.windowTitle(), QString::fromStdString(LoadText(kChinese, 1400)));
     EXPECT_EQ(dialog.list(FeatureId::DisplayMode)->itemText(1), "名称");
-    EXPECT_EQ(dialog.list(FeatureId::Lamp)->itemText(1), QString::fromStdString(LoadText(kChinese, 1466)));
+    EXPECT_EQ(dialog.list(FeatureId::Lamp)->itemText(1),
+              QString::fromStdString(LoadText(kChinese, 1466)));
     bool noaaLabel = false;
     for (QLabel* label : dialog.findChildren<QLabel*>()) noaaLabel |= label->text() == "NOAA信道";
     EXPECT_TRUE(noaaLabel);

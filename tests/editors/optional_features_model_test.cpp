@@ -1,9 +1,9 @@
+#include "editors/settings/optional_features_model.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
-
-#include "editors/settings/optional_features_model.h"
 
 namespace radiocps::settings {
 namespace {
@@ -28,30 +28,53 @@ struct ExpectedField {
 };
 
 const ExpectedField kMemoryMap[] = {
-    {DisplayMode, 0x0FD0, 0, 2, 3},       {ChannelModeOnly, 0x0FD0, 2, 1, 2},
-    {Am, 0x0FD0, 3, 1, 2},                {Radio, 0x0FD0, 4, 1, 2},
-    {Lamp, 0x0FD1, 2, 2, 3},              {KeyLock, 0x0FD1, 5, 1, 2},
+    {DisplayMode, 0x0FD0, 0, 2, 3},
+    {ChannelModeOnly, 0x0FD0, 2, 1, 2},
+    {Am, 0x0FD0, 3, 1, 2},
+    {Radio, 0x0FD0, 4, 1, 2},
+    {Lamp, 0x0FD1, 2, 2, 3},
+    {KeyLock, 0x0FD1, 5, 1, 2},
     {ResetProhibition, 0x0FD2, 0, 1, 2, true},
-    {VoxFunction, 0x0FD2, 1, 1, 2},       {ScanMode, 0x0FD2, 2, 2, 3},
-    {Voice, 0x0FD2, 4, 1, 2},             {BatterySave, 0x0FD2, 6, 1, 2},
-    {Beep, 0x0FD2, 7, 1, 2},              {SquelchLevel, 0x0FD3, 0, 8, 10},
-    {TimeOutTimer, 0x0FD4, 0, 8, 10},     {VoxGainLevel, 0x0FD5, 0, 8, 9},
-    {VoxDelayTime, 0x0FD6, 0, 8, 6},      {TbstFrequency, 0x0FDA, 0, 8, 4},
-    {RadioChannel, 0x0FDB, 0, 8, 20},     {AmChannel, 0x0FDC, 0, 8, 20},
-    {MenuRCdc, 0x0FDD, 0, 1, 2},          {MenuTCdc, 0x0FDD, 1, 1, 2},
-    {MenuStep, 0x0FDD, 2, 1, 2},          {MenuWN, 0x0FDD, 3, 1, 2},
-    {MenuBeep, 0x0FDD, 4, 1, 2},          {MenuLight, 0x0FDD, 5, 1, 2},
-    {MenuColor, 0x0FDD, 6, 1, 2},         {MenuTot, 0x0FDD, 7, 1, 2},
-    {MenuOffset, 0x0FDE, 0, 1, 2},        {MenuVoxLv, 0x0FDE, 1, 1, 2},
-    {MenuVoxD, 0x0FDE, 2, 1, 2},          {MenuLock, 0x0FDE, 3, 1, 2},
-    {MenuChName, 0x0FDE, 4, 1, 2},        {MenuVoice, 0x0FDE, 5, 1, 2},
-    {MenuBclo, 0x0FDE, 6, 1, 2},          {MenuTbst, 0x0FDE, 7, 1, 2},
-    {MenuSave, 0x0FDF, 0, 1, 2},          {MenuScanM, 0x0FDF, 1, 1, 2},
-    {MenuSql, 0x0FDF, 2, 1, 2},           {MenuRepeat, 0x0FDF, 3, 1, 2},
-    {Noaa, 0x0FE6, 0, 1, 2},              {AutoRepeatSet, 0x0FE6, 1, 1, 2},
-    {SubBox, 0x0FE6, 4, 1, 2},            {NoaaBox, 0x0FE6, 5, 1, 2},
-    {FmBox, 0x0FE6, 6, 1, 2},             {AmBox, 0x0FE6, 7, 1, 2},
-    {NoaaChannel, 0x0FE7, 0, 8, 10},      {AmSquelch, 0x0FE8, 0, 8, 10},
+    {VoxFunction, 0x0FD2, 1, 1, 2},
+    {ScanMode, 0x0FD2, 2, 2, 3},
+    {Voice, 0x0FD2, 4, 1, 2},
+    {BatterySave, 0x0FD2, 6, 1, 2},
+    {Beep, 0x0FD2, 7, 1, 2},
+    {SquelchLevel, 0x0FD3, 0, 8, 10},
+    {TimeOutTimer, 0x0FD4, 0, 8, 10},
+    {VoxGainLevel, 0x0FD5, 0, 8, 9},
+    {VoxDelayTime, 0x0FD6, 0, 8, 6},
+    {TbstFrequency, 0x0FDA, 0, 8, 4},
+    {RadioChannel, 0x0FDB, 0, 8, 20},
+    {AmChannel, 0x0FDC, 0, 8, 20},
+    {MenuRCdc, 0x0FDD, 0, 1, 2},
+    {MenuTCdc, 0x0FDD, 1, 1, 2},
+    {MenuStep, 0x0FDD, 2, 1, 2},
+    {MenuWN, 0x0FDD, 3, 1, 2},
+    {MenuBeep, 0x0FDD, 4, 1, 2},
+    {MenuLight, 0x0FDD, 5, 1, 2},
+    {MenuColor, 0x0FDD, 6, 1, 2},
+    {MenuTot, 0x0FDD, 7, 1, 2},
+    {MenuOffset, 0x0FDE, 0, 1, 2},
+    {MenuVoxLv, 0x0FDE, 1, 1, 2},
+    {MenuVoxD, 0x0FDE, 2, 1, 2},
+    {MenuLock, 0x0FDE, 3, 1, 2},
+    {MenuChName, 0x0FDE, 4, 1, 2},
+    {MenuVoice, 0x0FDE, 5, 1, 2},
+    {MenuBclo, 0x0FDE, 6, 1, 2},
+    {MenuTbst, 0x0FDE, 7, 1, 2},
+    {MenuSave, 0x0FDF, 0, 1, 2},
+    {MenuScanM, 0x0FDF, 1, 1, 2},
+    {MenuSql, 0x0FDF, 2, 1, 2},
+    {MenuRepeat, 0x0FDF, 3, 1, 2},
+    {Noaa, 0x0FE6, 0, 1, 2},
+    {AutoRepeatSet, 0x0FE6, 1, 1, 2},
+    {SubBox, 0x0FE6, 4, 1, 2},
+    {NoaaBox, 0x0FE6, 5, 1, 2},
+    {FmBox, 0x0FE6, 6, 1, 2},
+    {AmBox, 0x0FE6, 7, 1, 2},
+    {NoaaChannel, 0x0FE7, 0, 8, 10},
+    {AmSquelch, 0x0FE8, 0, 8, 10},
 };
 
 TEST(OptionalFeaturesTable, EveryControlHasItsFieldInTheMemoryMap) {
@@ -109,8 +132,10 @@ TEST(OptionalFeaturesTable, BitsAndBytesWithoutAControlStayAsFound) {
         const MemoryImage before = randomImage(seed);
         FeatureValues everythingOn;
         for (const FeatureControl& c : FeatureControls())
-            everythingOn[std::size_t(c.id)] = c.kind == FeatureKind::List ? int(c.entries.size()) - 1 : 1;
-        for (const FeatureValues& values : {LoadFeatures(before, false), FeatureValues{}, everythingOn}) {
+            everythingOn[std::size_t(c.id)] =
+                c.kind == FeatureKind::List ? int(c.entries.size()) - 1 : 1;
+        for (const FeatureValues& values :
+             {LoadFeatures(before, false), FeatureValues{}, everythingOn}) {
             MemoryImage after = before;
             StoreFeatures(values, after, false);
             for (const Kept& k : kept)
@@ -213,9 +238,9 @@ TEST(OptionalFeatures, ListsShowTheirTextsInBothLanguages) {
         const char* chinese;
     };
     const Case cases[] = {
-        {DisplayMode, 2, "CH", "信道"},        {Voice, 1, "English", "英文"},
-        {TimeOutTimer, 9, "270", "270"},       {RadioChannel, 7, "07", "07"},
-        {NoaaChannel, 9, "10", "10"},          {ScanMode, 1, "SE", "SE"},
+        {DisplayMode, 2, "CH", "信道"},         {Voice, 1, "English", "英文"},
+        {TimeOutTimer, 9, "270", "270"},        {RadioChannel, 7, "07", "07"},
+        {NoaaChannel, 9, "10", "10"},           {ScanMode, 1, "SE", "SE"},
         {TbstFrequency, 3, "2100Hz", "2100Hz"}, {VoxDelayTime, 2, "1.0", "1.0"},
         {MenuSql, 1, "true", "true"},
     };

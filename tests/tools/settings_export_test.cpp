@@ -1,9 +1,10 @@
+#include "tools/support/settings_export.h"
+
 #include <gtest/gtest.h>
 
 #include "core/codecs.h"
-#include "tests/support/scripted_prompter.h"
-#include "tools/support/settings_export.h"
 #include "editors/settings/optional_features_model.h"
+#include "tests/support/scripted_prompter.h"
 
 namespace radiocps {
 namespace {

@@ -23,7 +23,8 @@ void ExportBroadcastChannels(AppContext& context, nlohmann::ordered_json& docume
     using namespace settings;
     for (const BroadcastReceiver* receiver : {&kFmRadio, &kAmReceiver}) {
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-        for (const std::string& text : LoadBroadcastTexts(context.image, *receiver)) rows.push_back(text);
+        for (const std::string& text : LoadBroadcastTexts(context.image, *receiver))
+            rows.push_back(text);
         document[receiver->key] = std::move(rows);
     }
 }
