@@ -1,5 +1,6 @@
 // radiocps: reads, edits and writes the configuration memory of the radio.
 #include <QApplication>
+#include <QTimer>
 #include <QScreen>
 
 #include "app/editor_launcher.h"
@@ -35,6 +36,12 @@ int main(int argc, char** argv) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             form.resize(screen->availableGeometry().size());
         form.showMaximized();
+        // For the start-up benchmark: stop once the window is up, writing nothing.
+        if (qEnvironmentVariableIsSet("RADIOCPS_QUIT_WHEN_SHOWN")) {
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);  // after the first paint
+            app.exec();
+            return 0;
+        }
         result = app.exec();
     }
     radiocps::ExitProgram(context);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/editor_launcher.h"
 #include "app/file_commands.h"
 #include "core/app_context.h"
 #include "link/clone_engine.h"
@@ -18,7 +19,6 @@ class QMdiSubWindow;
 
 namespace radiocps {
 
-class EditorLauncher;
 class RadioTransfer;
 class ToolPack;
 class FrmChannel;

@@ -60,7 +60,12 @@ void ToolPack::build() {
             action = new QAction(window_);
             action->setCheckable(t.kind == ToolKind::Toggle);
             if (t.icon) action->setIcon(QIcon(q(t.icon)));
-            connect(action, &QAction::triggered, this, [this, name] { emit toolClicked(name); });
+            connect(action, &QAction::triggered, this, [this, action, name] {
+                // Check marks belong to the window, not to the click: undo the menu's own
+                // toggle before the window decides.
+                if (action->isCheckable()) action->setChecked(!action->isChecked());
+                emit toolClicked(name);
+            });
         }
         action->setObjectName(name);
         tools_[{band, name}] = action;

@@ -1,4 +1,5 @@
 // Start-up, the command table, transfers, views and the language switch of the main window.
+#include <QAction>
 #include <QDockWidget>
 #include <QPushButton>
 #include <QMdiArea>
@@ -63,10 +64,12 @@ TEST(MainForm, LanguageSwitchRelabelsEverythingOnce) {
         << "the channel rows are reloaded in the new language";
     EXPECT_EQ(s.title(), "radiocps[136-174 & 400-470 MHz] [文件名: Untitled]");
 
-    // The active language again: nothing is refreshed.
+    // The active language again, chosen from the menu: nothing is refreshed and the check
+    // mark stays.
     s.form->toolPack().setCaption(bands::kEdit, "mi2Tone", "marker");
-    s.click("miChinese");
+    s.form->toolPack().tool(bands::kLanguage, "miChinese")->trigger();
     EXPECT_EQ(s.caption(bands::kEdit, "mi2Tone"), "marker");
+    EXPECT_TRUE(s.checked(bands::kLanguage, "miChinese"));
 
     s.click("miEnglish");
     EXPECT_EQ(s.caption(bands::kEdit, "mi2Tone"), "2-Tone");
@@ -194,7 +197,7 @@ TEST(MainForm, ViewToolsAndClosingTheTreeBand) {
     Shell s;
     s.form->show();
     ToolPack& pack = s.form->toolPack();
-    s.click("miToolBar");
+    pack.tool(bands::kView, "miToolBar")->trigger();
     EXPECT_EQ(s.form->flagView2(), 255 & ~2);
     EXPECT_FALSE(pack.isBandVisible(bands::kToolBar));
     EXPECT_FALSE(s.checked(bands::kView, "miToolBar"));
