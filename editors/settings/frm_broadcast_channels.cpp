@@ -18,7 +18,7 @@ constexpr int kGridRows = 1 + settings::kBroadcastRows;
 constexpr int kLabelColTwips = 2400;  // room for "Modulating Frequency"
 constexpr int kScrollBarTwips = 340;
 constexpr int kGridWidthTwips = 5000;
-constexpr int kGridHeightTwips = 4200;  // about a dozen rows; the rest scroll
+constexpr int kVisibleRows = 12;  // the rest scroll
 constexpr int kRowHeightMinTwips = 300;
 constexpr int kEditorLeftInsetTwips = 50;
 
@@ -79,8 +79,6 @@ void FrmBroadcastChannels::buildGrid() {
     grid_->setColAlignment(0, Qt::AlignCenter);
     grid_->setColAlignment(1, Qt::AlignCenter);
     grid_->setVerticalScrollBarOnly(true);
-    grid_->setFixedSize(grid_->twipsToPixels(kGridWidthTwips),
-                        grid_->twipsToPixels(kGridHeightTwips));
 
     grid_->beginUpdate();
     grid_->setTextMatrix(0, 0, QString());
@@ -89,6 +87,10 @@ void FrmBroadcastChannels::buildGrid() {
         grid_->setTextMatrix(kFirstRow + row, 0,
                              q(settings::BroadcastRowLabel(receiver_, row, lang)));
     grid_->endUpdate();
+    // Whole rows only: the header and a dozen rows, whatever the font makes of a row.
+    const int height = 2 * grid_->frameWidth() + grid_->cellRect(0, 0).height() +
+                       kVisibleRows * grid_->cellRect(kFirstRow, 0).height();
+    grid_->setFixedSize(grid_->twipsToPixels(kGridWidthTwips), height);
 
     editor_ = new QLineEdit;
     editor_->setObjectName("txtRadio(0)");
