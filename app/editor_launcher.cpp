@@ -38,7 +38,15 @@ void EditorLauncher::Am() {
 void EditorLauncher::RadioInformation() {
     if (clone_) runModal<frmEmbMsg>(context_, *clone_, parent_);
 }
-void EditorLauncher::Batch() { runModal<FrmBatch>(context_, refreshData_, parent_); }
+// The batch dialog keeps its settings between openings until its close box unloads it.
+void EditorLauncher::Batch() {
+    ShowBatchDialog(
+        batch_, context_,
+        [this] {
+            if (refreshData_) refreshData_();
+        },
+        parent_);
+}
 void EditorLauncher::ComPort() { runModal<frmPort>(context_, parent_); }
 void EditorLauncher::About() { runModal<frmAbout>(context_, parent_); }
 

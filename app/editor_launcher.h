@@ -3,6 +3,7 @@
 // window. One function per window, so a window plugs in with a one-line change here; a
 // window that is not part of the program yet opens nothing.
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -11,6 +12,7 @@
 namespace radiocps {
 
 class frmClone;
+class FrmBatch;
 
 class EditorLauncher {
 public:
@@ -39,6 +41,8 @@ protected:
     QWidget* parent_;
     frmClone* clone_ = nullptr;
     std::function<void()> refreshData_;
+    // The batch dialog stays loaded between openings until its close box unloads it.
+    QPointer<FrmBatch> batch_;
 };
 
 }  // namespace radiocps

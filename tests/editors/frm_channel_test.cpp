@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/widgets/editor_grid.h"
 #include "core/codecs.h"
+#include "editors/memory/frm_memory_map.h"
 #include "tests/support/grid_contract.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -278,6 +282,17 @@ TEST_F(FrmChannelTest, ServiceGestureOpensTheMemoryMap) {
     EXPECT_EQ(opened, 0);
     QTest::mouseClick(grid, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, corner);
     EXPECT_EQ(opened, 1);
+
+    // By default the gesture opens the memory map window, modal.
+    window->setMemoryMapOpener(nullptr);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* map = qobject_cast<FrmMemoryMap*>(QApplication::activeModalWidget());
+        shown = map != nullptr;
+        if (map) map->cancelButton()->click();
+    });
+    QTest::mouseClick(grid, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, corner);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(FrmChannelTest, NameColumnPassesTheGridContract) {
