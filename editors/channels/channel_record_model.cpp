@@ -329,6 +329,7 @@ void ChannelRecordModel::StoreTone(int row, int column, const std::string& text)
     if ((column != kDecode && column != kEncode) || isEmptyRow(row) || cell(row, column) == text)
         return;
     if (!context_.tones.contains(text)) return;  // only entries of the tone list are stored
+    if (column == kEncode && cell(row, kTxFreq).empty()) return;  // no TX, no encode tone
     cells_[std::size_t(row)][std::size_t(column)] = text;
     EncodeTone(context_.image, recordRow(row), text,
                column == kDecode ? kDecodeToneBase : kEncodeToneBase);

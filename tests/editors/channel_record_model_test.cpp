@@ -352,6 +352,11 @@ TEST_F(ChannelRecordModelTest, TonesStoreTheirCodes) {
     table.StoreTone(rowOf(5), kDecode, "None");
     EXPECT_EQ(context.image.at(5, 8), 0xFF);
     EXPECT_EQ(context.image.at(5, 9), 0xFF);
+    // Without a TX frequency there is no encode tone to store.
+    table.RemoveTx(rowOf(5));
+    table.StoreTone(rowOf(5), kEncode, "D023N");
+    EXPECT_EQ(context.image.at(5, 11), 0xFF);
+    EXPECT_EQ(table.cell(rowOf(5), kEncode), "");
 }
 
 TEST_F(ChannelRecordModelTest, ChineseTexts) {
