@@ -44,9 +44,8 @@ FrmBroadcastChannels::FrmBroadcastChannels(AppContext& context,
     ok_->setObjectName("Command1");
     cancel_ = new QPushButton(q(settings::kCancelCaption.in(lang)));
     cancel_->setObjectName("Command2");
-    // Enter belongs to the list (it opens and closes the editor), never to a default button.
-    ok_->setAutoDefault(false);
-    cancel_->setAutoDefault(false);
+    // Enter on the list opens and closes the editor and never reaches the buttons; on a
+    // button it presses it.
     connect(ok_, &QPushButton::clicked, this, [this] {
         if (!grid_->commitEdit()) return;
         store();

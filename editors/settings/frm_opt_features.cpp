@@ -50,9 +50,7 @@ FrmOptFeatures::FrmOptFeatures(AppContext& context, QWidget* parent)
     ok_->setObjectName("cmdOK");
     cancel_ = new QPushButton(q(settings::kCancelCaption.in(lang)));
     cancel_->setObjectName("cmdCancel");
-    // Enter in a field moves on; only a focused button answers it.
-    ok_->setAutoDefault(false);
-    cancel_->setAutoDefault(false);
+    // Enter in a list or box moves on (see eventFilter); on a button it presses it.
     connect(ok_, &QPushButton::clicked, this, [this] {
         store();
         accept();

@@ -155,6 +155,11 @@ TEST_F(FrmBroadcastChannelsTest, DigitsOpenTheEditorAndOnlyNumbersCanBeTyped) {
     EXPECT_EQ(dialog.editorBox()->text(), "98.");
     QTest::keyClick(dialog.editorBox(), Qt::Key_Return);
     EXPECT_EQ(grid->textMatrix(5, 1), "98.000");
+    QTest::keyClick(grid, Qt::Key_Return);  // Enter on the list opens the editor, never OK
+    EXPECT_TRUE(grid->isEditing());
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(dialog.editorBox(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
 
     // A left click opens the editor on the clicked cell.
     const QPoint cell = grid->viewport()->mapFrom(grid, grid->cellRect(3, 1).center());

@@ -123,6 +123,15 @@ TEST_F(FrmOptFeaturesTest, EnterMovesToTheNextField) {
     EXPECT_EQ(dialog.focusWidget(), dialog.list(FeatureId::SquelchLevel));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(context.image.at(0x0FD4), 0x0A);  // nothing stored
+
+    // On the last list Enter moves on to OK, and there it presses OK.
+    QComboBox* last = dialog.list(FeatureId::VoxFunction);
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Return);
+    ASSERT_EQ(dialog.focusWidget(), dialog.okButton());
+    QTest::keyClick(dialog.okButton(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(context.image.at(0x0FD4), 0x02);
 }
 
 TEST_F(FrmOptFeaturesTest, ChineseCaptions) {
