@@ -3,14 +3,14 @@
 #include "app/frm_about.h"
 #include "editors/channels/frm_batch.h"
 #include "editors/settings/frm_broadcast_channels.h"
-#include "link/frm_clone.h"
-#include "link/frm_emb_msg.h"
-#include "link/frm_port.h"
 #include "editors/settings/frm_opt_features.h"
 #include "editors/signalling/frm_dtmf.h"
 #include "editors/signalling/frm_five_tone.h"
 #include "editors/signalling/frm_msk.h"
 #include "editors/signalling/frm_two_tone.h"
+#include "link/frm_clone.h"
+#include "link/frm_emb_msg.h"
+#include "link/frm_port.h"
 
 namespace radiocps {
 

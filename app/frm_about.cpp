@@ -11,9 +11,9 @@ namespace radiocps {
 std::string AboutText(const AppContext& c) {
     const std::string& name = c.settings.SoftName;
     const char* br = "\r\n";
-    return name + " " + c.text(1323) + br +              //
-           c.text(1324) + " " + name + br + br +          //
-           c.text(1325) + " " + c.VersionText + br +      //
+    return name + " " + c.text(1323) + br +           //
+           c.text(1324) + " " + name + br + br +      //
+           c.text(1325) + " " + c.VersionText + br +  //
            c.text(1326) + " " + c.settings.ReleaseDate + br + br;
 }
 

@@ -60,7 +60,8 @@ frmTreeView::frmTreeView(AppContext& context, QWidget* parent)
 void frmTreeView::RefreshDisplay() {
     node("Root")->setText(0, QString::fromStdString(context_.settings.SoftName));
     for (const Node& n : kNodes)
-        node(QString::fromLatin1(n.key))->setText(0, QString::fromUtf8(context_.pick(n.english, n.chinese)));
+        node(QString::fromLatin1(n.key))
+            ->setText(0, QString::fromUtf8(context_.pick(n.english, n.chinese)));
 }
 
 QTreeWidgetItem* frmTreeView::node(const QString& key) const {
@@ -74,7 +75,8 @@ QTreeWidgetItem* frmTreeView::node(const QString& key) const {
 QStringList frmTreeView::keys() const {
     QStringList out{QStringLiteral("Root")};
     QTreeWidgetItem* root = tree_->topLevelItem(0);
-    for (int i = 0; i < root->childCount(); ++i) out << root->child(i)->data(0, kKeyRole).toString();
+    for (int i = 0; i < root->childCount(); ++i)
+        out << root->child(i)->data(0, kKeyRole).toString();
     return out;
 }
 

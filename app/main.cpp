@@ -1,7 +1,7 @@
 // radiocps: reads, edits and writes the configuration memory of the radio.
 #include <QApplication>
-#include <QTimer>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/editor_launcher.h"
 #include "app/main_form.h"
@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(":/icons/radiocps.png"));
 
     radiocps::AppContext context;
-    radiocps::StartProgram(context, radiocps::AppFolderOf(
-                                        QCoreApplication::applicationFilePath().toStdString()));
+    radiocps::StartProgram(
+        context, radiocps::AppFolderOf(QCoreApplication::applicationFilePath().toStdString()));
     radiocps::QtPrompter prompter(QApplication::applicationName());
     context.prompter = &prompter;
 

@@ -145,49 +145,90 @@ void MainForm::updateStatus() {
 
 void MainForm::ToolClicked(const QString& name) {
     const std::string n = name.toStdString();
-    if (n == "miNew") NewFile();
-    else if (n == "miOpen") OpenFile();
-    else if (n == "miSave") { SaveData(); FileSave(); }
-    else if (n == "miPrint") { SaveData(); Print(); }
-    else if (n == "miExit") close();
-    else if (n == "miChannel") ShowChannelEditor();
-    else if (n == "miCommonSet") launcher_->OptionalFeatures();
-    else if (n == "miDTMF") launcher_->Dtmf();
-    else if (n == "miMSK") launcher_->Fsk();
-    else if (n == "mi2Tone") launcher_->TwoTone();
-    else if (n == "mi5Tone") launcher_->FiveTone();
-    else if (n == "miRadio") launcher_->FmRadio();
-    else if (n == "miAM") launcher_->Am();
-    else if (n == "miMessage") launcher_->RadioInformation();
-    else if (n == "miBatch") { SaveData(); launcher_->Batch(); }
-    else if (n == "miRead") ReadFromRadio();
-    else if (n == "miWrite") { SaveData(); WriteToRadio(); }
-    else if (n == "miTreeView") ToggleView(kTreeBit);
-    else if (n == "miToolBar") ToggleView(kToolBarBit);
-    else if (n == "miStatusBar") ToggleView(kStatusBarBit);
-    else if (n == "miCascade") mdi_->cascadeSubWindows();
-    else if (n == "miTileH" || n == "miTileV") mdi_->tileSubWindows();
-    else if (n == "miArrange") {}  // minimised child windows line up by themselves
-    else if (n == "miCloseAll") SaveData();  // the channel editor keeps committing its edits
-    else if (n == "miAbout") launcher_->About();
-    else if (n == "miComPort") launcher_->ComPort();
-    else if (n == "miChinese") SetLanguage(kChinese);
-    else if (n == "miEnglish") SetLanguage(kEnglish);
+    if (n == "miNew")
+        NewFile();
+    else if (n == "miOpen")
+        OpenFile();
+    else if (n == "miSave") {
+        SaveData();
+        FileSave();
+    } else if (n == "miPrint") {
+        SaveData();
+        Print();
+    } else if (n == "miExit")
+        close();
+    else if (n == "miChannel")
+        ShowChannelEditor();
+    else if (n == "miCommonSet")
+        launcher_->OptionalFeatures();
+    else if (n == "miDTMF")
+        launcher_->Dtmf();
+    else if (n == "miMSK")
+        launcher_->Fsk();
+    else if (n == "mi2Tone")
+        launcher_->TwoTone();
+    else if (n == "mi5Tone")
+        launcher_->FiveTone();
+    else if (n == "miRadio")
+        launcher_->FmRadio();
+    else if (n == "miAM")
+        launcher_->Am();
+    else if (n == "miMessage")
+        launcher_->RadioInformation();
+    else if (n == "miBatch") {
+        SaveData();
+        launcher_->Batch();
+    } else if (n == "miRead")
+        ReadFromRadio();
+    else if (n == "miWrite") {
+        SaveData();
+        WriteToRadio();
+    } else if (n == "miTreeView")
+        ToggleView(kTreeBit);
+    else if (n == "miToolBar")
+        ToggleView(kToolBarBit);
+    else if (n == "miStatusBar")
+        ToggleView(kStatusBarBit);
+    else if (n == "miCascade")
+        mdi_->cascadeSubWindows();
+    else if (n == "miTileH" || n == "miTileV")
+        mdi_->tileSubWindows();
+    else if (n == "miArrange") {
+    }  // minimised child windows line up by themselves
+    else if (n == "miCloseAll")
+        SaveData();  // the channel editor keeps committing its edits
+    else if (n == "miAbout")
+        launcher_->About();
+    else if (n == "miComPort")
+        launcher_->ComPort();
+    else if (n == "miChinese")
+        SetLanguage(kChinese);
+    else if (n == "miEnglish")
+        SetLanguage(kEnglish);
     // miModel, miVFO, miKeySet, miSignal, miScr, miStun and any other name: nothing.
 }
 
 void MainForm::NodeClicked(const QString& key) {
     SaveData();
     const std::string k = key.toStdString();
-    if (k == "Item1") ShowChannelEditor();
-    else if (k == "Item2") launcher_->OptionalFeatures();
-    else if (k == "Item3") launcher_->Dtmf();
-    else if (k == "Item4") launcher_->Fsk();
-    else if (k == "Item5") launcher_->TwoTone();
-    else if (k == "Item6") launcher_->FiveTone();
-    else if (k == "Item7") launcher_->FmRadio();
-    else if (k == "Item9") launcher_->Am();
-    else if (k == "Item8") launcher_->RadioInformation();
+    if (k == "Item1")
+        ShowChannelEditor();
+    else if (k == "Item2")
+        launcher_->OptionalFeatures();
+    else if (k == "Item3")
+        launcher_->Dtmf();
+    else if (k == "Item4")
+        launcher_->Fsk();
+    else if (k == "Item5")
+        launcher_->TwoTone();
+    else if (k == "Item6")
+        launcher_->FiveTone();
+    else if (k == "Item7")
+        launcher_->FmRadio();
+    else if (k == "Item9")
+        launcher_->Am();
+    else if (k == "Item8")
+        launcher_->RadioInformation();
 }
 
 void MainForm::ShowChannelEditor() {
@@ -202,7 +243,9 @@ void MainForm::NewFile() {
     RefreshData();
 }
 
-void MainForm::OpenFile() { radiocps::OpenFile(context_, [this] { RefreshData(); }); }
+void MainForm::OpenFile() {
+    radiocps::OpenFile(context_, [this] { RefreshData(); });
+}
 
 void MainForm::Print() {
     // The printer dialog only: nothing is printed either way.
@@ -274,8 +317,10 @@ void MainForm::BandClosed(const QString& band) {
 
 void MainForm::closeEvent(QCloseEvent* event) {
     SaveData();
-    if (OfferToSave(context_)) event->accept();
-    else event->ignore();
+    if (OfferToSave(context_))
+        event->accept();
+    else
+        event->ignore();
 }
 
 }  // namespace radiocps

@@ -27,8 +27,10 @@ constexpr ToolEntry kLayout[] = {
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kFile, "miExit", K::Command, 1006, nullptr, nullptr, nullptr, nullptr},
 
-    {b::kEdit, "miChannel", K::Command, 0, "Channel Information(&C)", "信道信息(&C)", nullptr, nullptr},
-    {b::kEdit, "miCommonSet", K::Command, 0, "Optional Features(&O)", "可选功能(&O)", nullptr, nullptr},
+    {b::kEdit, "miChannel", K::Command, 0, "Channel Information(&C)", "信道信息(&C)", nullptr,
+     nullptr},
+    {b::kEdit, "miCommonSet", K::Command, 0, "Optional Features(&O)", "可选功能(&O)", nullptr,
+     nullptr},
     {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kEdit, "miDTMF", K::Command, 1012, nullptr, nullptr, nullptr, nullptr},
     {b::kEdit, "miMSK", K::Command, 0, "FSK", "FSK", nullptr, nullptr},
@@ -37,7 +39,8 @@ constexpr ToolEntry kLayout[] = {
     {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kEdit, "miRadio", K::Command, 0, "Radio(&R)", "收音机(&R)", nullptr, nullptr},
     {b::kEdit, "miAM", K::Command, 0, "AM", "AM", nullptr, nullptr},
-    {b::kEdit, "miMessage", K::Command, 0, "Embedded Message(&E)", "嵌入信息(&E)", nullptr, nullptr},
+    {b::kEdit, "miMessage", K::Command, 0, "Embedded Message(&E)", "嵌入信息(&E)", nullptr,
+     nullptr},
     {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kEdit, "miBatch", K::Command, 0, "Batch Edit(&B)", "信道批量编辑(&B)", nullptr, nullptr},
 

@@ -22,9 +22,9 @@ inline constexpr const char* kHelp = "miHelp";
 }  // namespace bands
 
 enum class ToolKind {
-    Command,    // a menu item or tool button
-    Toggle,     // a command with a check mark
-    Submenu,    // opens the band named by `opens`
+    Command,  // a menu item or tool button
+    Toggle,   // a command with a check mark
+    Submenu,  // opens the band named by `opens`
     Separator,
     HostedWindow  // the band's window (the tree)
 };
@@ -36,8 +36,8 @@ struct ToolEntry {
     int textNumber;       // caption from the string table, or 0
     const char* english;  // caption when textNumber is 0
     const char* chinese;
-    const char* icon;     // resource path, or nullptr
-    const char* opens;    // Submenu: the band it opens
+    const char* icon;   // resource path, or nullptr
+    const char* opens;  // Submenu: the band it opens
 };
 
 // Every tool in band order; submenus come before the bands they open.

@@ -47,8 +47,10 @@ void ToolPack::build() {
         if (t.kind == ToolKind::HostedWindow) continue;
         QAction* action = nullptr;
         if (t.kind == ToolKind::Separator) {
-            if (band == bands::kToolBar) toolBar_->addSeparator();
-            else if (menus_.count(band)) menus_[band]->addSeparator();
+            if (band == bands::kToolBar)
+                toolBar_->addSeparator();
+            else if (menus_.count(band))
+                menus_[band]->addSeparator();
             continue;
         }
         if (t.kind == ToolKind::Submenu) {
@@ -69,9 +71,12 @@ void ToolPack::build() {
         }
         action->setObjectName(name);
         tools_[{band, name}] = action;
-        if (band == bands::kMenuBar) window_->menuBar()->addAction(action);
-        else if (band == bands::kToolBar) toolBar_->addAction(action);
-        else if (menus_.count(band)) menus_[band]->addAction(action);
+        if (band == bands::kMenuBar)
+            window_->menuBar()->addAction(action);
+        else if (band == bands::kToolBar)
+            toolBar_->addAction(action);
+        else if (menus_.count(band))
+            menus_[band]->addAction(action);
     }
 }
 

@@ -1,8 +1,9 @@
 // How long the program takes from process start to its main window on screen, and how long
 // the main window takes to refresh every view from the default image.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QProcess>
-#include <benchmark/benchmark.h>
 
 #include "app/main_form.h"
 #include "app/startup.h"

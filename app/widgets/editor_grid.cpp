@@ -63,8 +63,7 @@ protected:
             int h = grid_->verticalHeader()->defaultSectionSize();
             for (int r = 0; r < m->fixedRows(); ++r)
                 paintFixedCell(*p, QRect(rect.x(), rect.y() + r * h, rect.width(), h),
-                               m->text(r, col), m->alignment(col), m->backColor(r, col),
-                               palette());
+                               m->text(r, col), m->alignment(col), m->backColor(r, col), palette());
         } else {
             int row = section + m->fixedRows();
             int x = rect.x();
@@ -106,8 +105,7 @@ private:
     EditorGrid* grid_;
 };
 
-EditorGrid::EditorGrid(QWidget* parent)
-    : QTableView(parent), model_(new GridTextModel(this)) {
+EditorGrid::EditorGrid(QWidget* parent) : QTableView(parent), model_(new GridTextModel(this)) {
     hHeader_ = new FixedHeader(Qt::Horizontal, this);
     vHeader_ = new FixedHeader(Qt::Vertical, this);
     setHorizontalHeader(hHeader_);
@@ -183,8 +181,7 @@ void EditorGrid::applyFixedSizes() {
     hHeader_->setVisible(fixedRows() > 0);
     vHeader_->setVisible(fixedCols() > 0);
     if (!currentIndex().isValid() && model_->rowCount() > 0 && model_->columnCount() > 0)
-        selectionModel()->setCurrentIndex(model_->index(0, 0),
-                                          QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::ClearAndSelect);
     updateGeometries();
 }
 
@@ -257,8 +254,8 @@ void EditorGrid::setRowHeightMin(int twips) {
 
 void EditorGrid::applyRowHeight() {
     // Never lower than the font needs, so Chinese texts are not clipped.
-    int px = std::max({twipsToPixels(rowTwips_), twipsToPixels(rowTwipsMin_),
-                       fontMetrics().height() + 6});
+    int px = std::max(
+        {twipsToPixels(rowTwips_), twipsToPixels(rowTwipsMin_), fontMetrics().height() + 6});
     verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(px);
     updateGeometries();
@@ -489,9 +486,8 @@ void EditorGrid::showFilteredContextMenu(QLineEdit* box, const QPoint& globalPos
     for (QAction* a : menu->actions()) {
         if (a->objectName() == QLatin1String("edit-paste")) {
             a->disconnect();
-            connect(a, &QAction::triggered, box, [this, box] {
-                filteredInsert(box, QApplication::clipboard()->text());
-            });
+            connect(a, &QAction::triggered, box,
+                    [this, box] { filteredInsert(box, QApplication::clipboard()->text()); });
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);

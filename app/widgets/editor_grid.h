@@ -22,7 +22,8 @@
 //       return c.isDigit() ? std::optional<QChar>(c) : std::nullopt;   // discard the rest
 //   });
 //   connect(grid, &EditorGrid::gridClick, [=] { grid->beginEdit(box); });
-//   connect(grid, &EditorGrid::gridKeyPress, [=](GridKey& k) { grid->beginEdit(box, k.character); });
+//   connect(grid, &EditorGrid::gridKeyPress, [=](GridKey& k) { grid->beginEdit(box, k.character);
+//   });
 //
 // The in-place editor commits on Enter, when it loses the focus, when commitEdit() is called
 // (before a save) and, by default, when the grid scrolls (ScrollPolicy::Cancel undoes it

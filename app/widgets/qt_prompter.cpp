@@ -13,44 +13,64 @@ namespace {
 
 QMessageBox::Icon iconOf(Icon icon) {
     switch (icon) {
-        case Icon::Information: return QMessageBox::Information;
-        case Icon::Exclamation: return QMessageBox::Warning;
-        case Icon::Critical: return QMessageBox::Critical;
-        case Icon::Question: return QMessageBox::Question;
-        case Icon::None: break;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Exclamation:
+            return QMessageBox::Warning;
+        case Icon::Critical:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons buttonsOf(Buttons buttons) {
     switch (buttons) {
-        case Buttons::Ok: return QMessageBox::Ok;
-        case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-        case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case Buttons::Ok:
+            return QMessageBox::Ok;
+        case Buttons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::RetryCancel:
+            return QMessageBox::Retry | QMessageBox::Cancel;
+        case Buttons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
 
 QMessageBox::StandardButton buttonOf(Answer answer) {
     switch (answer) {
-        case Answer::Ok: return QMessageBox::Ok;
-        case Answer::Cancel: return QMessageBox::Cancel;
-        case Answer::Retry: return QMessageBox::Retry;
-        case Answer::Yes: return QMessageBox::Yes;
-        case Answer::No: return QMessageBox::No;
+        case Answer::Ok:
+            return QMessageBox::Ok;
+        case Answer::Cancel:
+            return QMessageBox::Cancel;
+        case Answer::Retry:
+            return QMessageBox::Retry;
+        case Answer::Yes:
+            return QMessageBox::Yes;
+        case Answer::No:
+            return QMessageBox::No;
     }
     return QMessageBox::NoButton;
 }
 
 Answer answerOf(int button, Buttons buttons) {
     switch (button) {
-        case QMessageBox::Ok: return Answer::Ok;
-        case QMessageBox::Retry: return Answer::Retry;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        default: break;
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Retry:
+            return Answer::Retry;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            break;
     }
     // Closing a Yes/No box without a choice counts as No; every other box as Cancel.
     return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
@@ -98,9 +118,9 @@ Answer QtPrompter::ask(const Message& message) {
 }
 
 std::optional<std::string> QtPrompter::chooseOpenFile(const FileDialogRequest& request) {
-    QString path = QFileDialog::getOpenFileName(owner(), QString(),
-                                                QString::fromStdString(request.presetPath),
-                                                QtFileFilter(request.filter));
+    QString path =
+        QFileDialog::getOpenFileName(owner(), QString(), QString::fromStdString(request.presetPath),
+                                     QtFileFilter(request.filter));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }
@@ -108,9 +128,9 @@ std::optional<std::string> QtPrompter::chooseOpenFile(const FileDialogRequest& r
 std::optional<std::string> QtPrompter::chooseSaveFile(const FileDialogRequest& request) {
     QFileDialog::Options options;
     if (!request.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
-    QString path = QFileDialog::getSaveFileName(owner(), QString(),
-                                                QString::fromStdString(request.presetPath),
-                                                QtFileFilter(request.filter), nullptr, options);
+    QString path =
+        QFileDialog::getSaveFileName(owner(), QString(), QString::fromStdString(request.presetPath),
+                                     QtFileFilter(request.filter), nullptr, options);
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }

@@ -1,10 +1,12 @@
 // Every window the main window opens by name really opens, modal, and closes again.
+#include "app/editor_launcher.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
-#include <gtest/gtest.h>
 
-#include "app/editor_launcher.h"
 #include "link/frm_clone.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/support/fake_serial_link.h"
@@ -41,8 +43,10 @@ TEST(EditorLauncher, OpensEachWindowModally) {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) return;
             seen = modal->metaObject()->className();
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-            else modal->close();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
         });
         (launcher.*w.open)();
         EXPECT_FALSE(seen.isEmpty()) << w.name << " opened no modal window";

@@ -1,13 +1,15 @@
 // New, Open, Save and Exit with and without unsaved edits, through the main window's tools.
-#include <QCloseEvent>
-#include <QCoreApplication>
+#include "app/file_commands.h"
+
 #include <gtest/gtest.h>
 
-#include "app/file_commands.h"
-#include "app/widgets/editor_grid.h"
-#include "editors/channels/frm_channel.h"
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
+
+#include "app/widgets/editor_grid.h"
 #include "core/data_file.h"
+#include "editors/channels/frm_channel.h"
 #include "tests/app/shell_fixture.h"
 
 using namespace radiocps;
@@ -40,8 +42,10 @@ TEST(FileCommands, CaptionNamesBandAndFile) {
         std::string caption;
     } cases[] = {
         {"136-174", kUntitled, "radiocps[136-174 MHz] [File Name: Untitled]"},
-        {"400-470", "/home/dealer/radios/site A.dat", "radiocps[400-470 MHz] [File Name: site A.dat]"},
-        {"136-174 & 400-470", "C:\\CPS\\fleet.dat", "radiocps[136-174 & 400-470 MHz] [File Name: fleet.dat]"},
+        {"400-470", "/home/dealer/radios/site A.dat",
+         "radiocps[400-470 MHz] [File Name: site A.dat]"},
+        {"136-174 & 400-470", "C:\\CPS\\fleet.dat",
+         "radiocps[136-174 & 400-470 MHz] [File Name: fleet.dat]"},
         {"136-174", "fleet.dat", "radiocps[136-174 MHz] [File Name: fleet.dat]"},
     };
     for (const Case& c : cases) {
@@ -117,8 +121,10 @@ TEST(FileCommands, OpenWithUnsavedEditsFollowsTheAnswer) {
         Shell s;
         s.touchImage();
         s.prompter.answers = {c.answers.begin(), c.answers.end()};
-        if (c.saveChoice) s.prompter.saveChoices = {s.path(*c.saveChoice)};
-        else s.prompter.saveChoices = {std::nullopt};
+        if (c.saveChoice)
+            s.prompter.saveChoices = {s.path(*c.saveChoice)};
+        else
+            s.prompter.saveChoices = {std::nullopt};
         s.click("miOpen");
         ASSERT_GE(s.prompter.messages.size(), 1u);
         EXPECT_EQ(s.prompter.messages[0].text, "File hasn't been saved, save it now?");
@@ -200,7 +206,8 @@ TEST(FileCommands, ExitAsksOnlyWithUnsavedEdits) {
         Shell s;
         s.touchImage();
         s.prompter.answers = {c.answer};
-        s.prompter.saveChoices = {c.saveChoice ? std::optional(s.path(*c.saveChoice)) : std::nullopt};
+        s.prompter.saveChoices = {c.saveChoice ? std::optional(s.path(*c.saveChoice))
+                                               : std::nullopt};
         EXPECT_EQ(Closes(s), c.closes);
         ASSERT_EQ(s.prompter.messages.size(), 1u);
         EXPECT_EQ(s.prompter.messages[0].text, "File hasn't been saved, save it now?");

@@ -1,19 +1,20 @@
 // Start-up, the command table, transfers, views and the language switch of the main window.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QDockWidget>
-#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QStatusBar>
-#include <gtest/gtest.h>
 
 #include "app/frm_about.h"
 #include "app/frm_tree_view.h"
 #include "app/tool_layout.h"
-#include "editors/channels/frm_channel.h"
 #include "app/widgets/editor_grid.h"
+#include "editors/channels/frm_channel.h"
 #include "tests/app/shell_fixture.h"
 
 using namespace radiocps;
@@ -82,10 +83,18 @@ TEST(MainForm, TreeHasItsNodesInBothLanguages) {
     frmTreeView& tree = s.form->treeView();
     EXPECT_EQ(tree.keys(), (QStringList{"Root", "Item1", "Item2", "Item3", "Item4", "Item5",
                                         "Item6", "Item7", "Item9", "Item8"}));
-    const char* english[] = {"radiocps", "Channel Information", "Optional Features", "DTMF", "FSK",
-                             "2-Tone", "5-Tone", "Radio", "AM", "Embedded Message"};
+    const char* english[] = {"radiocps",
+                             "Channel Information",
+                             "Optional Features",
+                             "DTMF",
+                             "FSK",
+                             "2-Tone",
+                             "5-Tone",
+                             "Radio",
+                             "AM",
+                             "Embedded Message"};
     const char* chinese[] = {"radiocps", "信道信息", "可选功能", "DTMF", "FSK",
-                             "两音", "五音", "收音机", "AM", "嵌入信息"};
+                             "两音",     "五音",     "收音机",   "AM",   "嵌入信息"};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(tree.node(tree.keys()[i])->text(0).toStdString(), english[i]);
     EXPECT_EQ(tree.Tree0()->currentItem(), tree.node("Item1"));
@@ -98,10 +107,17 @@ TEST(MainForm, TreeHasItsNodesInBothLanguages) {
 TEST(MainForm, ToolsAndNodesOpenTheirWindows) {
     Shell s;
     const std::pair<const char*, const char*> tools[] = {
-        {"miCommonSet", "OptionalFeatures"}, {"miDTMF", "Dtmf"},     {"miMSK", "Fsk"},
-        {"mi2Tone", "TwoTone"},              {"mi5Tone", "FiveTone"}, {"miRadio", "FmRadio"},
-        {"miAM", "Am"},                      {"miMessage", "RadioInformation"},
-        {"miBatch", "Batch"},                {"miComPort", "ComPort"}, {"miAbout", "About"},
+        {"miCommonSet", "OptionalFeatures"},
+        {"miDTMF", "Dtmf"},
+        {"miMSK", "Fsk"},
+        {"mi2Tone", "TwoTone"},
+        {"mi5Tone", "FiveTone"},
+        {"miRadio", "FmRadio"},
+        {"miAM", "Am"},
+        {"miMessage", "RadioInformation"},
+        {"miBatch", "Batch"},
+        {"miComPort", "ComPort"},
+        {"miAbout", "About"},
     };
     for (auto [tool, window] : tools) {
         s.opened.clear();
@@ -109,9 +125,14 @@ TEST(MainForm, ToolsAndNodesOpenTheirWindows) {
         EXPECT_EQ(s.opened, std::vector<std::string>{window}) << tool;
     }
     const std::pair<const char*, const char*> nodes[] = {
-        {"Item2", "OptionalFeatures"}, {"Item3", "Dtmf"},    {"Item4", "Fsk"},
-        {"Item5", "TwoTone"},          {"Item6", "FiveTone"}, {"Item7", "FmRadio"},
-        {"Item9", "Am"},               {"Item8", "RadioInformation"},
+        {"Item2", "OptionalFeatures"},
+        {"Item3", "Dtmf"},
+        {"Item4", "Fsk"},
+        {"Item5", "TwoTone"},
+        {"Item6", "FiveTone"},
+        {"Item7", "FmRadio"},
+        {"Item9", "Am"},
+        {"Item8", "RadioInformation"},
     };
     for (auto [key, window] : nodes) {
         s.opened.clear();
@@ -224,8 +245,9 @@ TEST(MainForm, ViewToolsAndClosingTheTreeBand) {
 
 TEST(MainForm, AboutBoxKeepsEveryLineWithEmptyNameAndDate) {
     Shell s("[Setup]\nLang=0\n");
-    EXPECT_EQ(AboutText(s.context), " Radio Programming Software\r\nFor \r\n\r\nVersion 1.0.5\r\n"
-                                    "Release \r\n\r\n");
+    EXPECT_EQ(AboutText(s.context),
+              " Radio Programming Software\r\nFor \r\n\r\nVersion 1.0.5\r\n"
+              "Release \r\n\r\n");
     EXPECT_EQ(AboutCaption(s.context), "About ");
     s.click("miChinese");
     frmAbout box(s.context);

@@ -28,8 +28,8 @@ public:
     };
     std::vector<CloneListener*> listeners;
     std::vector<Run> runs;
-    bool completes = true;                   // raise CloneExit, as a finished transfer does
-    std::function<void()> duringTransfer;   // e.g. blocks arriving from the radio
+    bool completes = true;                 // raise CloneExit, as a finished transfer does
+    std::function<void()> duringTransfer;  // e.g. blocks arriving from the radio
     const BandState* bands = nullptr;
 
     void addListener(CloneListener* l) override { listeners.push_back(l); }

@@ -11,12 +11,13 @@
 //   c.bad = "1"; c.prompter = &prompter;
 //   CheckGridContract(c);
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "app/widgets/editor_grid.h"
 #include "tests/support/scripted_prompter.h"
@@ -29,11 +30,11 @@ struct GridText {
 };
 
 struct GridContractCase {
-    EditorGrid* grid = nullptr;   // shown, inside its dialog
-    int row = 1, col = 1;         // an editable cell, not in the last screenful of rows
-    std::function<void()> open;   // opens the editor on (row, col) as the user would
-    GridText first, second;       // two different accepted texts
-    QString bad;                  // a refused text; empty: the editor refuses nothing
+    EditorGrid* grid = nullptr;            // shown, inside its dialog
+    int row = 1, col = 1;                  // an editable cell, not in the last screenful of rows
+    std::function<void()> open;            // opens the editor on (row, col) as the user would
+    GridText first, second;                // two different accepted texts
+    QString bad;                           // a refused text; empty: the editor refuses nothing
     ScriptedPrompter* prompter = nullptr;  // sees the refusal message
     bool escCloses = true;
     bool scrollCommits = true;

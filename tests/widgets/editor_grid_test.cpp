@@ -1,12 +1,13 @@
 #include "app/widgets/editor_grid.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "tests/support/grid_contract.h"
@@ -45,17 +46,20 @@ struct ListEditor {
             return EditVerdict::accept(text);
         });
         grid->setRejectHandler([this](const QString& m) { prompter.warn(m.toStdString()); });
-        grid->setCharFilter([](QChar c, const GridEdit&, const QLineEdit& b) -> std::optional<QChar> {
-            if (b.text().size() >= 6 && !b.hasSelectedText()) return std::nullopt;
-            if (c.isDigit()) return c;
-            if (c >= 'a' && c <= 'f') return c.toUpper();
-            if (c >= 'A' && c <= 'F') return c;
-            return std::nullopt;
-        });
+        grid->setCharFilter(
+            [](QChar c, const GridEdit&, const QLineEdit& b) -> std::optional<QChar> {
+                if (b.text().size() >= 6 && !b.hasSelectedText()) return std::nullopt;
+                if (c.isDigit()) return c;
+                if (c >= 'a' && c <= 'f') return c.toUpper();
+                if (c >= 'A' && c <= 'F') return c;
+                return std::nullopt;
+            });
         QObject::connect(grid, &EditorGrid::gridClick, grid, [this] { grid->beginEdit(box); });
         QObject::connect(grid, &EditorGrid::gridKeyPress, grid, [this](GridKey& k) {
-            if (k.character == QChar('\r')) grid->beginEdit(box);
-            else if (k.character.isDigit()) grid->beginEdit(box, k.character);
+            if (k.character == QChar('\r'))
+                grid->beginEdit(box);
+            else if (k.character.isDigit())
+                grid->beginEdit(box, k.character);
         });
         window.resize(400, 200);  // shows about six rows: the grid scrolls
         window.show();

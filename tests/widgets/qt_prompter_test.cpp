@@ -1,10 +1,11 @@
 #include "app/widgets/qt_prompter.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 using namespace radiocps;
 
@@ -38,9 +39,9 @@ TEST(QtPrompter, BoxShowsTitleIconDefaultAndPlainText) {
         defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
         box->button(QMessageBox::No)->click();
     });
-    Answer a = prompter.ask({"Read data from radio.\r\n<b>Do you wish to continue?</b>",
-                             std::nullopt, Icon::Exclamation, Buttons::YesNoCancel,
-                             Answer::Cancel});
+    Answer a =
+        prompter.ask({"Read data from radio.\r\n<b>Do you wish to continue?</b>", std::nullopt,
+                      Icon::Exclamation, Buttons::YesNoCancel, Answer::Cancel});
     EXPECT_EQ(a, Answer::No);
     EXPECT_EQ(title, "radiocps") << "a box without a title of its own shows the program's";
     EXPECT_EQ(text, "Read data from radio.\n<b>Do you wish to continue?</b>");
@@ -49,8 +50,8 @@ TEST(QtPrompter, BoxShowsTitleIconDefaultAndPlainText) {
     EXPECT_FALSE(defaultText.isEmpty());
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-    EXPECT_EQ(prompter.ask({"x", std::string("SoftName"), Icon::Question, Buttons::OkCancel,
-                            std::nullopt}),
+    EXPECT_EQ(prompter.ask(
+                  {"x", std::string("SoftName"), Icon::Question, Buttons::OkCancel, std::nullopt}),
               Answer::Cancel)
         << "closing the box is Cancel";
 }
