@@ -72,6 +72,10 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
     channel_->setRefreshAllHandler([this] { RefreshAll(); });
     channelWindow_ = mdi_->addSubWindow(channel_);
     channelWindow_->setWindowIcon(windowIcon());
+    // The channel window lives as long as the main window: closing it only hides it, and
+    // "miChannel" brings it back (deleting it would leave every command without its table).
+    channelWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+    channelWindow_->installEventFilter(this);
     channelWindow_->showMaximized();
 
     tree_ = new frmTreeView(context_);
@@ -232,7 +236,7 @@ void MainForm::NodeClicked(const QString& key) {
 }
 
 void MainForm::ShowChannelEditor() {
-    channelWindow_->show();
+    if (channelWindow_->isHidden()) channelWindow_->showMaximized();
     mdi_->setActiveSubWindow(channelWindow_);
     channelWindow_->raise();
 }
@@ -313,6 +317,16 @@ void MainForm::BandClosed(const QString& band) {
     if (band != bands::kTree) return;
     pack_->setChecked(bands::kView, "miTreeView", false);
     flagView2_ &= std::uint8_t(~1u);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == channelWindow_ && event->type() == QEvent::Close) {
+        SaveData();
+        event->ignore();
+        channelWindow_->hide();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

@@ -150,6 +150,15 @@ TEST(MainForm, ToolsAndNodesOpenTheirWindows) {
     EXPECT_EQ(s.form->flagView(), 1) << "the channel editor still commits after miCloseAll";
     EXPECT_TRUE(s.form->toolPack().isEnabled(bands::kEdit, "miChannel"));
 
+    // Closing the channel window only hides it; miChannel brings it back.
+    s.form->show();
+    s.form->channelWindow().close();
+    EXPECT_TRUE(s.form->channelWindow().isHidden());
+    s.click("miSave");  // commands still reach the table
+    s.click("miChannel");
+    EXPECT_TRUE(s.form->channelWindow().isVisible());
+    EXPECT_EQ(s.form->mdiArea().activeSubWindow(), &s.form->channelWindow());
+
     // Print shows the printer dialog and nothing else.
     s.click("miPrint");
     EXPECT_EQ(s.prompter.printDialogs, 1);
