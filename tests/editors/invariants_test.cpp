@@ -14,7 +14,7 @@
 #include "core/app_context.h"
 #include "core/data_file.h"
 #include "core/memory_layout.h"
-#include "editors/channels/batch_generator.h"
+#include "editors/channels/frm_batch.h"
 #include "editors/channels/frm_channel.h"
 #include "editors/memory/frm_memory_map.h"
 #include "editors/settings/broadcast_channels_model.h"
@@ -194,9 +194,9 @@ TEST_F(EditorInvariants, ChannelTableStoresOnlyChannelFields) {
     }
 }
 
-// The batch generator with the dialog's defaults over the first frequency of the band: only
-// channels 1-199 (records 0-198), their names and the channel maps change, and the same batch
-// again changes nothing.
+// The batch dialog with its defaults: Apply changes only channels 1-199 (records 0-198), their
+// names and the channel maps, a second Apply changes nothing more, and Close or the close box
+// change nothing.
 TEST_F(EditorInvariants, BatchWithDefaultsStoresOnlyItsChannels) {
     const Regions own{{{layout::kChannels.first, layout::Address(layout::channelRecord(199) - 1)},
                        {layout::kChannelNames.first, layout::Address(layout::channelName(199) - 1)},
@@ -205,16 +205,24 @@ TEST_F(EditorInvariants, BatchWithDefaultsStoresOnlyItsChannels) {
     for (std::size_t n = 0; n < images.size(); ++n) {
         SCOPED_TRACE("image " + std::to_string(n));
         useImage(images[n]);
-        if (context.bands.Limits.isEmpty(0)) continue;
-        BatchSettings settings;
-        settings.rxStart = std::to_string(context.bands.Limits.lower[0]) + ".00000";
-        std::mt19937 random(1);
-        GenerateChannels(context, settings, random);
-        const MemoryImage once = context.image;
-        EXPECT_EQ(FirstStrayChange(images[n], once, own), -1);
-        std::mt19937 again(1);
-        GenerateChannels(context, settings, again);
-        EXPECT_EQ(FirstStrayChange(once, context.image, Regions{}), -1) << "the same batch changed more";
+        {
+            FrmBatch batch(context, nullptr);
+            batch.show();
+            QTest::mouseClick(batch.applyButton(), Qt::LeftButton);
+            const MemoryImage once = context.image;
+            EXPECT_EQ(FirstStrayChange(images[n], once, own), -1);
+            QTest::mouseClick(batch.applyButton(), Qt::LeftButton);
+            EXPECT_EQ(FirstStrayChange(once, context.image, Regions{}), -1) << "a second Apply changed more";
+        }
+        for (int way = 0; way < 2; ++way) {
+            useImage(images[n]);
+            FrmBatch batch(context, nullptr);
+            batch.show();
+            if (way == 0) QTest::mouseClick(batch.closeButton(), Qt::LeftButton);
+            else batch.close();
+            EXPECT_EQ(FirstStrayChange(images[n], context.image, Regions{}), -1)
+                << (way == 0 ? "Close" : "the close box") << " changed the image";
+        }
     }
 }
 
