@@ -44,6 +44,7 @@ struct Options {
     bool pace = false;
     int chunkMs = 0;
     long silentAfter = -1;
+    long faultEvery = 0;
     std::string link;
     std::string save;
 };
@@ -59,6 +60,8 @@ void usage(std::FILE* to) {
                  "  --pace                bytes take their real time at 9600 baud (1.04 ms each)\n"
                  "  --chunk-ms MS         deliver replies in bursts every MS ms\n"
                  "  --silent-after N      answer nothing after the N-th frame\n"
+                 "  --fault-every N       spoil every N-th transfer at its 60th frame, in turn with a\n"
+                 "                        garbage burst, a stall, an echo and a pulled cable\n"
                  "  --link PATH           a symbolic link to the device\n"
                  "  --save FILE           write the memory to FILE after each end frame\n");
 }
@@ -93,6 +96,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.chunkMs = int(n);
         } else if (a == "--silent-after" && (v = value()) && parseNumber(v, 0, 1L << 30, n)) {
             o.silentAfter = n;
+        } else if (a == "--fault-every" && (v = value()) && parseNumber(v, 1, 1L << 30, n)) {
+            o.faultEvery = n;
         } else if (a == "--link" && (v = value())) {
             o.link = v;
         } else if (a == "--save" && (v = value())) {
@@ -134,6 +139,60 @@ struct Outbox {
         return deliverable(bytes.front().second);
     }
 };
+
+// Faults for soak runs: every N-th transfer (counted by handshakes) is spoiled at one frame.
+enum class Fault { None, Garbage, Stall, Echo, PulledCable };
+
+struct FaultPlan {
+    static constexpr long kAtFrame = 60;
+    long every = 0;
+    long transfers = 0;
+    long frame = 0;  // frames of the current transfer
+    Fault fault = Fault::None;
+    bool stalled = false;
+    std::uint32_t noise = 12345;
+
+    static const char* name(Fault f) {
+        switch (f) {
+            case Fault::Garbage: return "garbage burst";
+            case Fault::Stall: return "stall";
+            case Fault::Echo: return "echo";
+            case Fault::PulledCable: return "pulled cable";
+            case Fault::None: break;
+        }
+        return "none";
+    }
+    void beginTransfer() {
+        ++transfers;
+        frame = 0;
+        stalled = false;
+        fault = Fault::None;
+        if (every > 0 && transfers % every == 0) {
+            fault = Fault(1 + (transfers / every - 1) % 4);
+            std::fprintf(stderr, "radiocps-sim: transfer %ld: %s at frame %ld\n", transfers, name(fault), kAtFrame);
+        }
+    }
+    bool echoing() const { return fault == Fault::Echo; }
+    // The fault due at this frame, if any.
+    Fault atFrame() {
+        ++frame;
+        return frame == kAtFrame ? fault : Fault::None;
+    }
+    std::uint8_t garbageByte() {
+        noise = noise * 1103515245u + 12345u;
+        return std::uint8_t(noise >> 16);
+    }
+};
+
+bool relink(const std::string& link, const std::string& device) {
+    struct stat st{};
+    if (lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(link.c_str());
+    if (symlink(device.c_str(), link.c_str()) != 0) {
+        std::fprintf(stderr, "radiocps-sim: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
 
 int openPseudoTerminal(std::string& slavePath, int& slaveFd) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -192,19 +251,12 @@ int main(int argc, char** argv) {
 
     std::string device;
     int slave = -1;
-    const int master = openPseudoTerminal(device, slave);
+    int master = openPseudoTerminal(device, slave);
     if (master < 0) {
         std::fprintf(stderr, "radiocps-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
         return 1;
     }
-    if (!options->link.empty()) {
-        struct stat st{};
-        if (lstat(options->link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(options->link.c_str());
-        if (symlink(device.c_str(), options->link.c_str()) != 0) {
-            std::fprintf(stderr, "radiocps-sim: cannot link %s: %s\n", options->link.c_str(), std::strerror(errno));
-            return 1;
-        }
-    }
+    if (!options->link.empty() && !relink(options->link, device)) return 1;
 
     struct sigaction sa{};
     sa.sa_handler = onSignal;
@@ -219,6 +271,8 @@ int main(int argc, char** argv) {
     out.pace = options->pace;
     out.chunkMs = options->chunkMs;
     Clock::time_point lineIn{};  // when the last received byte finished arriving on the wire
+    FaultPlan faults;
+    faults.every = options->faultEvery;
 
     while (!gStop) {
         auto now = Clock::now();
@@ -244,16 +298,40 @@ int main(int argc, char** argv) {
         const ssize_t got = read(master, in, sizeof in);
         if (got <= 0) continue;
         now = Clock::now();
+        bool pulled = false;
         for (ssize_t i = 0; i < got; ++i) {
             // With --pace a byte is only complete one byte time after the line was free.
             lineIn = options->pace ? std::max(lineIn, now) + kByteTime : now;
-            if (options->echo) out.queue(in[i], lineIn);
+            if (options->echo || faults.echoing()) out.queue(in[i], lineIn);
             const SimRadio::Heard heard = radio.feed(in[i]);
-            for (std::uint8_t b : heard.reply) out.queue(b, lineIn);
+            if (heard.handshake) faults.beginTransfer();
+            const Fault fault = heard.frame ? faults.atFrame() : Fault::None;
+            if (fault == Fault::Garbage)
+                for (int k = 0; k < 64; ++k) out.queue(faults.garbageByte(), lineIn);
+            if (fault == Fault::Stall) faults.stalled = true;
+            if (fault == Fault::PulledCable) {
+                pulled = true;
+                break;
+            }
+            if (!faults.stalled)
+                for (std::uint8_t b : heard.reply) out.queue(b, lineIn);
             if (heard.endFrame && !options->save.empty()) {
                 if (auto error = radiocps::SaveImageFile(radio.memory, options->save))
                     std::fprintf(stderr, "radiocps-sim: %s: %s\n", options->save.c_str(), error->c_str());
             }
+        }
+        if (pulled) {
+            // The adapter is gone: the device disappears with whatever was on its way, and a
+            // new one appears where the link points.
+            out.bytes.clear();
+            if (slave >= 0) close(slave);
+            close(master);
+            master = openPseudoTerminal(device, slave);
+            if (master < 0) {
+                std::fprintf(stderr, "radiocps-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+                return 1;
+            }
+            if (!options->link.empty() && !relink(options->link, device)) return 1;
         }
     }
 

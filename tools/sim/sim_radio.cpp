@@ -46,6 +46,7 @@ SimRadio::Heard SimRadio::complete() {
     switch (frame[0]) {
         case 0x02:
             programming_ = true;
+            heard.handshake = true;
             heard.reply = {0x06};
             break;
         case 'R':

@@ -21,6 +21,7 @@ public:
     struct Heard {
         bool frame = false;     // a frame ended with this byte
         bool endFrame = false;  // it was 'E'
+        bool handshake = false; // it was the handshake that begins a transfer
         std::vector<std::uint8_t> reply;
     };
     Heard feed(std::uint8_t byte);
