@@ -23,9 +23,14 @@ namespace {
 using namespace radiocps;
 using radiocps::testing::Bytes;
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+// Names the broken rule before stopping, so that a found input explains itself.
+#define require(condition)                                                                 \
+    do {                                                                                   \
+        if (!(condition)) {                                                                \
+            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);         \
+            std::abort();                                                                  \
+        }                                                                                  \
+    } while (false)
 
 class Input {
 public:
@@ -95,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     testing::FakeSerialLink link;
     Bytes lastFrame, reply;
+    bool replyUntouched = false;  // nothing of the reply to the last frame has arrived yet
     link.onSend = [&](const Bytes& frame) {
         if (frame[0] == 'W') {
             require(frame.size() == 20 && frame[3] == 0x10);
@@ -104,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         lastFrame = frame;
         reply = radio.replyTo(frame);
+        replyUntouched = true;
     };
 
     TickDriver driver;
@@ -139,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             case 3: arriving = in.take(in.byte() % 40); onlyTrueReplies = false; break;
             case 4:
+                // The echo of the frame: a true line only echoes before the reply begins.
+                if (!replyUntouched || reply.empty()) onlyTrueReplies = false;
                 arriving = lastFrame;
                 arriving.insert(arriving.end(), reply.begin(), reply.end());
                 reply.clear();
@@ -152,9 +161,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!arriving.empty()) arriving[in.byte() % arriving.size()] ^= std::uint8_t(1 | in.byte());
                 onlyTrueReplies = false;
                 break;
-            case 7: arriving = std::exchange(reply, {}); arriving.push_back(in.byte()); break;
+            case 7:
+                // A stray byte after the reply: the line judges the last bytes it received, so
+                // with no checksum in the protocol noise may pass; only the rules above hold.
+                arriving = std::exchange(reply, {});
+                arriving.push_back(in.byte());
+                onlyTrueReplies = false;
+                break;
         }
-        if (!arriving.empty()) link.receive(arriving, notify);
+        if (!arriving.empty()) {
+            replyUntouched = false;
+            link.receive(arriving, notify);
+        }
         if (!engine.isRunning()) break;
         if (driver.armed == TickDriver::Armed::Send)
             engine.sendTick();

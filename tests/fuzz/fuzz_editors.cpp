@@ -27,9 +27,14 @@ namespace {
 
 using namespace radiocps;
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+// Names the broken rule before stopping, so that a found input explains itself.
+#define require(condition)                                                                 \
+    do {                                                                                   \
+        if (!(condition)) {                                                                \
+            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);         \
+            std::abort();                                                                  \
+        }                                                                                  \
+    } while (false)
 
 const std::string& scratchFile() {
     static const std::string path = "/tmp/radiocps_fuzz_" + std::to_string(::getpid()) + ".dat";
