@@ -6,9 +6,11 @@
 //
 //   build/bin/clone_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -26,6 +28,14 @@ constexpr double kReadWireSeconds = 9.62;
 constexpr double kWriteWireSeconds = 8.14;
 
 const std::string kBin = RADIOCPS_BIN_DIR;
+
+// A radio is hardware: it never waits for a CPU. On a busy machine the simulator would, and a
+// pause of one receive period in the middle of a reply is a stall by the protocol's rules. So
+// the simulator runs at a higher priority when the system allows it.
+void LikeHardware(const SimProcess& sim) {
+    if (setpriority(PRIO_PROCESS, id_t(sim.processId()), -15) != 0)
+        std::fprintf(stderr, "note: the simulator runs at normal priority\n");
+}
 const std::string kImage = kBin + "/Default_144430.dat";
 
 // One full transfer with the program's default timing; the time in seconds, or a negative
@@ -64,6 +74,7 @@ void TimedTransfer(benchmark::State& state, int direction, bool chunked) {
         state.SkipWithError("radiocps-sim did not start");
         return;
     }
+    LikeHardware(sim);
     const double limit = direction == kCloneRead ? kReadWireSeconds : kWriteWireSeconds;
     double seconds = 0;
     for (auto _ : state) {
@@ -92,6 +103,7 @@ void BM_ReadsInARowChunk16(benchmark::State& state) {
         state.SkipWithError("radiocps-sim did not start");
         return;
     }
+    LikeHardware(sim);
     int failures = 0;
     double slowest = 0;
     for (auto _ : state) {

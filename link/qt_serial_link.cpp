@@ -5,12 +5,14 @@ namespace radiocps {
 namespace {
 
 constexpr qint64 kInputBufferSize = 1024;
+constexpr int kReadErrorsThatCount = 3;
 
 }  // namespace
 
 QtSerialLink::QtSerialLink(QObject* parent) : QObject(parent) {
-    // Both notifications are queued so that the engine may show a message box or close the
-    // port from them without re-entering the serial port's own notifier.
+    // The engine hears of new bytes (and of port failures) through queued calls, so that it
+    // may show a message box or close the port without re-entering the port's own notifier.
+    connect(&port_, &QSerialPort::readyRead, this, [this] { readErrorsInARow_ = 0; });
     connect(
         &port_, &QSerialPort::readyRead, this, [this] { notifyBytesArrived(); },
         Qt::QueuedConnection);
@@ -30,6 +32,7 @@ std::optional<std::string> QtSerialLink::open(const std::string& device) {
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.setReadBufferSize(kInputBufferSize);
     opening_ = true;
+    readErrorsInARow_ = 0;
     const bool ok = port_.open(QIODevice::ReadWrite);
     if (!ok) {
         opening_ = false;
@@ -84,6 +87,12 @@ void QtSerialLink::onError(QSerialPort::SerialPortError error) {
     if (opening_ || error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
         error == QSerialPort::UnsupportedOperationError || !port_.isOpen())
         return;
+    // A read that finds nothing (its bytes were already taken or discarded after the port
+    // announced them) is reported as a read error; only one that keeps coming back is real.
+    if (error == QSerialPort::ReadError && ++readErrorsInARow_ < kReadErrorsThatCount) {
+        port_.clearError();
+        return;
+    }
     // A pulled adapter keeps raising its error: close the port at once, report once.
     const std::string description = port_.errorString().toStdString();
     port_.close();

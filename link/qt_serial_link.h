@@ -31,6 +31,7 @@ private:
 
     QSerialPort port_;
     bool opening_ = false;
+    int readErrorsInARow_ = 0;
 };
 
 // Opens and closes a device the way the port dialog probes it (115200,N,8,1). Empty when the

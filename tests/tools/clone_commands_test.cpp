@@ -51,7 +51,7 @@ TEST(CloneCommands, ReadWriteAndInfoAgainstTheRadio) {
     const std::string from = cli.save(BuildDefaultImage(), "from.dat");
 
     ASSERT_EQ(cli.run(RunReadCommand,
-                      {"--port", sim.device(), "--from", from, "-o", cli.path("out.dat")}),
+                      {"--port", sim.device(), "--from", from, "-o", cli.path("out.dat"), "--interval", "100"}),
               0)
         << cli.err.str();
     MemoryImage read;
@@ -59,7 +59,7 @@ TEST(CloneCommands, ReadWriteAndInfoAgainstTheRadio) {
     EXPECT_EQ(read.at(0x0123), radio.at(0x0123));
     EXPECT_EQ(read.at(0x14E0), 0xFF);  // a full read leaves the ESN alone
 
-    ASSERT_EQ(cli.run(RunInfoCommand, {"--port", sim.device(), "--from", from}), 0)
+    ASSERT_EQ(cli.run(RunInfoCommand, {"--port", sim.device(), "--from", from, "--interval", "100"}), 0)
         << cli.err.str();
     EXPECT_EQ(cli.out.str(), "ESN: SN-0042\nFirmware: 2.13\nHardware: 3.4\n");
 

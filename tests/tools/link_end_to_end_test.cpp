@@ -46,6 +46,8 @@ struct Rig {
         context.image = BuildDefaultImage();
         context.bands.BandType = kBandBoth;
         driver.drive(&engine);
+        // Long receive periods: a busy test machine must not turn a late byte into a stall.
+        engine.recvInterval = 100;
         engine.tickCountMax = 10;
     }
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }

@@ -16,6 +16,7 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     const std::string& device() const { return device_; }
+    qint64 processId() const { return process_.processId(); }
     std::string errorOutput();
     // Ends it at once, as if the cable were pulled.
     void kill();
