@@ -91,7 +91,8 @@ void FrmBroadcastChannels::buildGrid() {
                        kVisibleRows * grid_->cellRect(kFirstRow, 0).height();
     grid_->setFixedSize(grid_->twipsToPixels(kGridWidthTwips), height);
 
-    editor_ = new QLineEdit;
+    // Owned by the grid until an edit moves it onto the cells, so it goes with the window.
+    editor_ = new QLineEdit(grid_);
     editor_->setObjectName("txtRadio(0)");
     editor_->hide();
     // Digits, the point and Backspace; everything else typed is dropped.

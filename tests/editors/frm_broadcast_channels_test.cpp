@@ -66,6 +66,8 @@ TEST_F(FrmBroadcastChannelsTest, ShowsTheReceiversRowsAndCaptions) {
     EXPECT_EQ(g->textMatrix(2, 0), "00");
     EXPECT_EQ(g->textMatrix(21, 0), "19");
     EXPECT_EQ(fm.okButton()->text(), "&OK");
+    // The cell editor belongs to the window before any edit, so closing it frees the editor.
+    EXPECT_NE(fm.findChild<QLineEdit*>("txtRadio(0)"), nullptr);
 
     context.settings.Lang = kChinese;
     FrmBroadcastChannels am(context, kAmReceiver);
