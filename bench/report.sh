@@ -34,7 +34,7 @@ target_for() {
         *RefreshData*|*RefreshAll*) echo 16 ;;
         *BatchApply*) echo 16 ;;
         *MemoryMap_Open*) echo 50 ;;
-        *[Ss]tart[Uu]p*|*[Ss]tartup*) echo 300 ;;
+        *[Ss]tart[Uu]p*|*ProcessStart*) echo 300 ;;
         *) echo "" ;;
     esac
 }
@@ -42,6 +42,8 @@ target_for() {
 # --- every Google Benchmark program ---
 for program in "$bin"/*_bench; do
     [ -x "$program" ] || continue
+    # The clone timings are taken below through the command-line tool, as a dealer would run them.
+    [ "$(basename "$program")" = clone_bench ] && continue
     "$program" --benchmark_format=csv --benchmark_min_time=0.2 2>/dev/null >"$work/bench.csv" || {
         row "$(basename "$program")" "-" "" "" ; continue; }
     # name,iterations,real_time,cpu_time,time_unit,...
@@ -91,7 +93,7 @@ for _ in $(seq "$reads"); do
         cmp -s "$work/read.dat" "$image" || failures=$((failures + 1))
 done
 stop_sim
-printf '%s\t%s\t%s\t%s\t%s\n' "false failures in $reads reads, --pace --chunk-ms 16" "$failures" "" "0" \
+printf '%s\t%s\t%s\t%s\t%s\n' "false failures in $reads reads, --pace --chunk-ms 16" "$failures" "" "none" \
     "$([ "$failures" -eq 0 ] && echo met || echo MISSED)" >>"$rows"
 
 # --- figures asked for that no benchmark on this branch measures yet ---

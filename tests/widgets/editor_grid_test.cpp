@@ -29,6 +29,11 @@ struct ListEditor {
     QLineEdit* other = new QLineEdit;  // somewhere else to click
     ScriptedPrompter prompter;
 
+    // The box belongs to the grid only once an edit has begun.
+    ~ListEditor() {
+        if (!box->parent()) delete box;
+    }
+
     ListEditor() {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(grid);
