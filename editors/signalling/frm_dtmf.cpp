@@ -141,19 +141,7 @@ void FrmDTMF::buildGrid() {
         values_.calls[std::size_t(e.row)] = code;
         return EditVerdict::accept(qs(code));
     });
-    connect(grid_, &EditorGrid::gridClick, this, [this] { openEditor(std::nullopt); });
-    connect(grid_, &EditorGrid::gridKeyDown, this, [this](GridKey& k) {
-        if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
-            k.handled = true;
-            openEditor(std::nullopt);
-        }
-    });
-    connect(grid_, &EditorGrid::gridKeyPress, this, [this](GridKey& k) {
-        if (k.character >= QChar('0') && k.character <= QChar('9')) {
-            k.handled = true;
-            openEditor(k.character);
-        }
-    });
+    ConnectEditorTriggers(grid_, this, [this](std::optional<QChar> typed) { openEditor(typed); });
 }
 
 void FrmDTMF::openEditor(std::optional<QChar> typed) {

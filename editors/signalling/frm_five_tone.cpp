@@ -114,19 +114,7 @@ void Frm5Tone::buildGrid() {
         return EditVerdict::accept(qs(values_.cell(e.row, e.col)));
     });
     grid_->setRejectHandler([this](const QString& message) { ShowRefusal(context_, message); });
-    connect(grid_, &EditorGrid::gridClick, this, [this] { openEditor(std::nullopt); });
-    connect(grid_, &EditorGrid::gridKeyDown, this, [this](GridKey& k) {
-        if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
-            k.handled = true;
-            openEditor(std::nullopt);
-        }
-    });
-    connect(grid_, &EditorGrid::gridKeyPress, this, [this](GridKey& k) {
-        if (k.character >= QChar('0') && k.character <= QChar('9')) {
-            k.handled = true;
-            openEditor(k.character);
-        }
-    });
+    ConnectEditorTriggers(grid_, this, [this](std::optional<QChar> typed) { openEditor(typed); });
 }
 
 void Frm5Tone::openEditor(std::optional<QChar> typed) {

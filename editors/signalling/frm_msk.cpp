@@ -99,21 +99,15 @@ void FrmMSK::buildGrid() {
         return EditVerdict::accept(qs(values_.calls[std::size_t(e.row - 1)]));
     });
     grid_->setRejectHandler([this](const QString& message) { ShowRefusal(context_, message); });
-    connect(grid_, &EditorGrid::gridClick, this, [this] { openEditor(std::nullopt); });
-    connect(grid_, &EditorGrid::gridKeyDown, this, [this](GridKey& k) {
-        if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
-            k.handled = true;
-            openEditor(std::nullopt);
-        }
-    });
-    connect(grid_, &EditorGrid::gridKeyPress, this, [this](GridKey& k) {
-        const QChar c = k.character;
-        if ((c >= QChar('0') && c <= QChar('9')) || c == QChar('*')) {
-            k.handled = true;
-            // A digit starts a new code; "*" only opens the editor.
-            openEditor(c == QChar('*') ? std::nullopt : std::optional<QChar>(c));
-        }
-    });
+    // A digit starts a new code; "*" only opens the editor.
+    ConnectEditorTriggers(
+        grid_, this, [this](std::optional<QChar> typed) { openEditor(typed); },
+        [](QChar c, std::optional<QChar>& typed) {
+            if (c == QChar('*')) return true;
+            if (c < QChar('0') || c > QChar('9')) return false;
+            typed = c;
+            return true;
+        });
 }
 
 void FrmMSK::openEditor(std::optional<QChar> typed) {

@@ -129,19 +129,8 @@ void Frm2Tone::buildGrid(int which) {
         return EditVerdict::accept(qs(values_.cell(which, e.row, e.col)));
     });
     g->setRejectHandler([this](const QString& message) { ShowRefusal(context_, message); });
-    connect(g, &EditorGrid::gridClick, this, [this, which] { openEditor(which, std::nullopt); });
-    connect(g, &EditorGrid::gridKeyDown, this, [this, which](GridKey& k) {
-        if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
-            k.handled = true;
-            openEditor(which, std::nullopt);
-        }
-    });
-    connect(g, &EditorGrid::gridKeyPress, this, [this, which](GridKey& k) {
-        if (k.character >= QChar('0') && k.character <= QChar('9')) {
-            k.handled = true;
-            openEditor(which, k.character);
-        }
-    });
+    ConnectEditorTriggers(g, this,
+                          [this, which](std::optional<QChar> typed) { openEditor(which, typed); });
 }
 
 void Frm2Tone::openEditor(int which, std::optional<QChar> typed) {

@@ -149,4 +149,28 @@ DialogButtons MakeDialogButtons(QDialog* dialog, const QString& okText, const QS
     return {ok, cancel};
 }
 
+void ConnectEditorTriggers(EditorGrid* grid, QObject* owner, OpenEditor open, OpeningKey opensOn) {
+    if (!opensOn) {
+        // By default a digit opens the editor with that digit as its new text.
+        opensOn = [](QChar key, std::optional<QChar>& typed) {
+            if (key < QChar('0') || key > QChar('9')) return false;
+            typed = key;
+            return true;
+        };
+    }
+    QObject::connect(grid, &EditorGrid::gridClick, owner, [open] { open(std::nullopt); });
+    QObject::connect(grid, &EditorGrid::gridKeyDown, owner, [open](GridKey& k) {
+        if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter) {
+            k.handled = true;
+            open(std::nullopt);
+        }
+    });
+    QObject::connect(grid, &EditorGrid::gridKeyPress, owner, [open, opensOn](GridKey& k) {
+        std::optional<QChar> typed;
+        if (!opensOn(k.character, typed)) return;
+        k.handled = true;
+        open(typed);
+    });
+}
+
 }  // namespace radiocps::signalling

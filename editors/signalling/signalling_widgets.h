@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,13 @@ QLineEdit* MakeCellEditor(const QString& name, QWidget* parent);
 
 // Keeps a column as wide as the grid less the given twips, as the grid is resized.
 void FillWithColumn(EditorGrid* grid, int col, int lessTwips);
+
+// Opens a grid's in-place editor as the signalling lists do: a click, Enter, or a key that
+// `opensOn` accepts. `open` gets the typed character when it should replace the cell text.
+using OpenEditor = std::function<void(std::optional<QChar> typed)>;
+using OpeningKey = std::function<bool(QChar key, std::optional<QChar>& typed)>;
+void ConnectEditorTriggers(EditorGrid* grid, QObject* owner, OpenEditor open,
+                           OpeningKey opensOn = nullptr);
 
 // A box with only an OK button and the program's own title.
 void ShowRefusal(AppContext& context, const QString& message);
