@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "app/widgets/editor_grid.h"
+#include "bench/qt_benchmarks.h"
 #include "core/codecs.h"
 #include "editors/channels/batch_generator.h"
 #include "editors/channels/frm_channel.h"
@@ -89,11 +90,4 @@ BENCHMARK(BM_BatchApply_1To199_ThenRefreshData)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return radiocps::RunQtBenchmarks(argc, argv); }

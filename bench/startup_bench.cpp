@@ -7,6 +7,7 @@
 
 #include "app/main_form.h"
 #include "app/startup.h"
+#include "bench/qt_benchmarks.h"
 #include "core/app_context.h"
 
 namespace {
@@ -61,11 +62,4 @@ BENCHMARK(BM_RefreshAllAndRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return radiocps::RunQtBenchmarks(argc, argv); }
