@@ -7,7 +7,7 @@
 #include "app/main_form.h"
 #include "app/radio_transfer.h"
 #include "app/startup.h"
-#include "app/widgets/qt_prompter.h"
+#include "widgets/qt_prompter.h"
 #include "core/app_context.h"
 #include "link/frm_clone.h"
 

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "bench/qt_benchmarks.h"
 #include "core/codecs.h"
 #include "editors/channels/batch_generator.h"

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "editors/memory/frm_memory_map.h"
 
 namespace radiocps {

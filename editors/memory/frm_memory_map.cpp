@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 
 namespace radiocps {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 
 namespace radiocps {
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "editors/signalling/signalling_widgets.h"
 
 namespace radiocps::signalling {

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QValidator>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 
 namespace radiocps::signalling {
 

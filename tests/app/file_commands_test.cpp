@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "core/data_file.h"
 #include "editors/channels/frm_channel.h"
 #include "tests/app/shell_fixture.h"

@@ -13,7 +13,7 @@
 #include "app/frm_about.h"
 #include "app/frm_tree_view.h"
 #include "app/tool_layout.h"
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "editors/channels/frm_channel.h"
 #include "tests/app/shell_fixture.h"
 

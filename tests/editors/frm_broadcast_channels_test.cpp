@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "core/codecs.h"
 #include "tests/support/grid_contract.h"
 #include "tests/support/scripted_prompter.h"

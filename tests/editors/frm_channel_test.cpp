@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "core/codecs.h"
 #include "editors/memory/frm_memory_map.h"
 #include "tests/support/grid_contract.h"

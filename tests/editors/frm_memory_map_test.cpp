@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "tests/support/grid_contract.h"
 
 namespace radiocps {

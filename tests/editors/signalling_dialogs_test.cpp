@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "core/app_context.h"
 #include "core/memory_layout.h"
 #include "editors/signalling/frm_dtmf.h"

@@ -19,7 +19,7 @@
 #include <QTest>
 #include <functional>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace radiocps::testing {

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 #include "core/codecs.h"
 #include "editors/channels/frm_channel.h"
 #include "tools/support/default_image.h"

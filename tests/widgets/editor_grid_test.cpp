@@ -1,4 +1,4 @@
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/widgets/grid_text_model.h"
+#include "widgets/grid_text_model.h"
 
 #include <QBrush>
 #include <algorithm>

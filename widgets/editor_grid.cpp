@@ -1,4 +1,4 @@
-#include "app/widgets/editor_grid.h"
+#include "widgets/editor_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +12,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "app/widgets/grid_text_model.h"
+#include "widgets/grid_text_model.h"
 
 namespace radiocps {
 
