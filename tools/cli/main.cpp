@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/support/clone_commands.h"
+#include "tools/support/csv_commands.h"
 #include "tools/support/export_command.h"
 
 namespace {
@@ -19,6 +20,8 @@ struct Command {
 // One line per command.
 constexpr Command kCommands[] = {
     {"export", radiocps::RunExportCommand},
+    {"csv-export", radiocps::RunCsvExportCommand},
+    {"csv-import", radiocps::RunCsvImportCommand},
     {"read", radiocps::RunReadCommand}, {"write", radiocps::RunWriteCommand}, {"info", radiocps::RunInfoCommand},
 };
 
@@ -28,6 +31,9 @@ void printUsage(std::FILE* to) {
                  "\n"
                  "commands:\n"
                  "  export FILE.dat [--lang en|zh]   print the data file as JSON, as the program shows it\n"
+                 "  csv-export FILE.dat [-o OUT.csv] the channels as a CSV list\n"
+                 "  csv-import LIST.csv [--base FILE.dat] [--skip-invalid] -o OUT.dat\n"
+                 "                                   a CSV channel list onto a data file\n"
                  "  read|write|info --port PORT ...  clone with the radio (radiocps-cli read --help)\n"
                  "  --help                           this text\n");
 }

@@ -1,0 +1,52 @@
+#pragma once
+// The memory channels as a CSV list in the column layout that multi-radio programming tools
+// and spreadsheets share, followed by columns of this radio's own:
+//   Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,
+//   RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,BCL,MuteType,PTTID,OptSignal,
+//   CallGroup,Scramble
+// Location is the channel number, Frequency the RX frequency in MHz; Duplex empty (TX = RX),
+// "+" / "-" (Offset = |TX - RX|), "split" (Offset = TX) or "off" (no TX). Mode FM is wide,
+// NFM narrow; Skip "S" leaves the channel out of the scan list. TStep and Comment are written
+// for the other tools and ignored on import.
+//
+// Importing applies each row through the channel table's model, as if a user had typed the
+// row's values into the table: a value equal to what the channel shows is not stored again,
+// so bits the table does not show stay as they were.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app_context.h"
+
+namespace radiocps {
+
+// The header line's column names, in the order export writes them.
+const std::vector<std::string>& ChannelCsvColumns();
+
+// The channels in use, one row each in channel order, with a header line; lines end in LF.
+// Works on a copy of the context, so its image is not changed.
+std::string ExportChannelCsv(const AppContext& context);
+
+struct ChannelCsvImport {
+    // True when `image` holds the result: the list had no errors, or skipping was asked and
+    // every error belonged to a row.
+    bool usable = false;
+    MemoryImage image;
+    // "row 5, Frequency: ..." (a row is the spreadsheet's row: the header is row 1), or a
+    // message about the whole file.
+    std::vector<std::string> errors;
+    // Unknown columns (one message), names cut to six characters, tones a row without TX
+    // cannot send.
+    std::vector<std::string> warnings;
+    std::vector<int> skippedRows;  // with skipping: rows with errors, left out
+    int importedRows = 0;
+};
+
+// Applies the rows onto the context's image (the base): each row replaces that channel's
+// values; channels without a row stay. A column the list does not have keeps the channel's
+// value (or the new-channel default); an empty Frequency deletes the channel.
+ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
+                                  bool skipInvalid = false);
+
+}  // namespace radiocps

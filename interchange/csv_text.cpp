@@ -1,0 +1,123 @@
+#include "interchange/csv_text.h"
+
+namespace radiocps {
+
+namespace {
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+}
+
+char DetectSeparator(std::string_view headerLine) {
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (char c : headerLine) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\n' || c == '\r') break;
+        commas += c == ',';
+        semicolons += c == ';';
+        tabs += c == '\t';
+    }
+    if (semicolons > commas && semicolons >= tabs) return ';';
+    if (tabs > commas && tabs > semicolons) return '\t';
+    return ',';
+}
+
+CsvText ReadCsv(std::string_view text) {
+    CsvText result;
+    if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+    result.separator = DetectSeparator(text);
+    const char sep = result.separator;
+
+    int line = 1;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        CsvRecord record;
+        record.line = line;
+        std::string field;
+        bool endOfRecord = false;
+        while (!endOfRecord) {
+            if (i < n && text[i] == '"') {
+                // A quoted field runs to the next lone quote; "" inside is one quote.
+                const int openedOn = line;
+                ++i;
+                for (;;) {
+                    if (i >= n) {
+                        result.error =
+                            "row " + std::to_string(openedOn) + ": a quoted field is not closed";
+                        return result;
+                    }
+                    const char c = text[i++];
+                    if (c == '"') {
+                        if (i < n && text[i] == '"') {
+                            field += '"';
+                            ++i;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c == '\n' || (c == '\r' && (i >= n || text[i] != '\n'))) ++line;
+                    field += c;
+                }
+            }
+            // Unquoted characters up to the next separator or line end (also after a closing
+            // quote, where lenient readers keep them).
+            while (i < n && text[i] != sep && text[i] != '\n' && text[i] != '\r')
+                field += text[i++];
+            record.fields.push_back(std::move(field));
+            field.clear();
+            if (i >= n) {
+                endOfRecord = true;
+            } else if (text[i] == sep) {
+                ++i;
+            } else {
+                if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+                ++i;
+                ++line;
+                endOfRecord = true;
+            }
+        }
+        result.records.push_back(std::move(record));
+    }
+    return result;
+}
+
+std::string CsvField(std::string_view value, char separator) {
+    const bool needsQuotes =
+        value.find_first_of(std::string{separator, '"', '\n', '\r'}) != std::string_view::npos ||
+        (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+    if (!needsQuotes) return std::string(value);
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace radiocps
+
+namespace radiocps {
+
+std::optional<std::string> PlainNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    std::string out;
+    bool point = false, digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            out += c;
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true;
+            out += '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) return std::nullopt;
+    return out;
+}
+
+}  // namespace radiocps

@@ -1,0 +1,42 @@
+#pragma once
+// Comma-separated text as spreadsheets and other channel tools write it: fields in double
+// quotes may hold separators, quotes (doubled) and line breaks; lines end in LF, CRLF or CR;
+// a UTF-8 byte-order mark is skipped. The separator is whichever of ',', ';' and tab the
+// header line uses most: spreadsheets in many countries save with ';'.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace radiocps {
+
+struct CsvRecord {
+    int line = 0;  // line of the file where the record starts, counted from 1
+    std::vector<std::string> fields;
+};
+
+struct CsvText {
+    char separator = ',';
+    std::vector<CsvRecord> records;  // the header line is records[0]
+    std::optional<std::string> error;
+};
+
+CsvText ReadCsv(std::string_view text);
+
+// The separator the header line uses most; ',' when it uses none.
+char DetectSeparator(std::string_view headerLine);
+
+// One field, quoted when it holds the separator, a quote, a line break or outer blanks.
+std::string CsvField(std::string_view value, char separator = ',');
+
+}  // namespace radiocps
+
+namespace radiocps {
+
+// A plain decimal number as a spreadsheet may save it ("145.025", "147", ".5", and with a
+// decimal comma "145,025"), with '.' as its decimal point; none for anything else (signs,
+// exponents, letters, an empty text).
+std::optional<std::string> PlainNumber(std::string_view text);
+
+}  // namespace radiocps

@@ -1,0 +1,398 @@
+// Channel lists as CSV: what each column means, lists saved again by a spreadsheet program,
+// round trips over the default image and random images, and lists the radio cannot hold.
+#include "interchange/channel_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "core/codecs.h"
+#include "editors/channels/channel_record_model.h"
+#include "tools/support/default_image.h"
+
+namespace radiocps {
+namespace {
+
+using namespace channel_table;
+
+const std::string kData = RADIOCPS_SOURCE_DIR "/tests/data/";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+AppContext contextFor(const MemoryImage& image) {
+    AppContext context;
+    context.image = image;
+    context.tones = BuildToneTable(kEnglish);
+    ReadBandLimits(context.image, context.bands);
+    return context;
+}
+
+// The image as the channel table leaves it after loading (channels outside the bands erased).
+MemoryImage loaded(const MemoryImage& image) {
+    AppContext context = contextFor(image);
+    ChannelRecordModel(context).LoadAll();
+    return context.image;
+}
+
+// An image with every channel deleted as the table deletes them.
+MemoryImage erasedChannels(const MemoryImage& from = BuildDefaultImage()) {
+    AppContext context = contextFor(from);
+    ChannelRecordModel table(context);
+    table.LoadAll();
+    for (int row = kFirstChannelRow; row <= kLastRow; ++row) table.DeleteChannel(row);
+    return context.image;
+}
+
+ChannelCsvImport import(const MemoryImage& base, std::string_view text, bool skipInvalid = false) {
+    return ImportChannelCsv(contextFor(base), text, skipInvalid);
+}
+
+MemoryImage importOk(const MemoryImage& base, std::string_view text) {
+    const ChannelCsvImport result = import(base, text);
+    EXPECT_TRUE(result.usable);
+    for (const std::string& e : result.errors) ADD_FAILURE() << e;
+    return result.image;
+}
+
+std::string exported(const MemoryImage& image) { return ExportChannelCsv(contextFor(image)); }
+
+// The cells of one channel row after loading, as the table shows them.
+std::vector<std::string> cells(const MemoryImage& image, int channel) {
+    AppContext context = contextFor(image);
+    ChannelRecordModel table(context);
+    table.LoadAll();
+    std::vector<std::string> out;
+    for (int column = kRxFreq; column < kColumns; ++column)
+        out.push_back(table.cell(channel + kFirstChannelRow, column));
+    return out;
+}
+
+void expectSameBytes(const MemoryImage& actual, const MemoryImage& expected,
+                     const std::string& what) {
+    for (std::size_t a = 0; a < MemoryImage::size(); ++a)
+        if (actual.at(a) != expected.at(a)) {
+            ADD_FAILURE() << what << ": first difference at 0x" << std::hex << a << ": "
+                          << int(actual.at(a)) << " instead of " << int(expected.at(a));
+            return;
+        }
+}
+
+const std::string kHeader =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,BCL,MuteType,PTTID,OptSignal,CallGroup,"
+    "Scramble\n";
+
+// --- the reference list: every duplex kind, tone mode and cross mode once ---
+
+TEST(ChannelCsv, ReferenceListMeansWhatTheTableShows) {
+    const MemoryImage image = importOk(erasedChannels(), readFile(kData + "channels.csv"));
+    // RX, TX, decode, encode, W/N, BCL, scan, power, mute, PTT ID, signal, group, scramble, name
+    const std::vector<std::pair<int, std::vector<std::string>>> expected = {
+        {0,
+         {"145.50000", "145.50000", "None", "None", "Wide", "Off", "Add", "High", "Carrier", "Off",
+          "None", "1", "Off", "CALL"}},
+        {1,
+         {"147.00000", "147.60000", "None", "100.0", "Wide", "Off", "Add", "High", "Carrier", "Off",
+          "None", "1", "Off", "RPT-1"}},
+        {2,
+         {"146.52000", "146.52000", "123.0", "123.0", "Narrow", "Off", "Del", "Low", "Carrier",
+          "Off", "None", "1", "Off", "SIMPLX"}},
+        {3,
+         {"439.00000", "431.40000", "D023N", "D023N", "Wide", "Off", "Add", "Mid", "Carrier", "Off",
+          "None", "1", "Off", "UHF-R"}},
+        {4,
+         {"145.02500", "435.02500", "D754N", "D754I", "Wide", "Off", "Add", "High", "Carrier",
+          "Off", "None", "1", "Off", "XBAND"}},
+        {5,
+         {"433.12500", "", "67.0", "", "Wide", "Off", "Add", "High", "Carrier", "Off", "None", "1",
+          "Off", "RXONLY"}},
+        {6,
+         {"144.80000", "144.80000", "D047I", "67.0", "Wide", "Off", "Add", "High", "Carrier", "Off",
+          "None", "1", "Off", ""}},
+        {7,
+         {"162.55000", "162.55000", "71.9", "D025I", "Wide", "Off", "Add", "High", "Carrier", "Off",
+          "None", "1", "Off", "A,B"}},
+        {8,
+         {"151.62500", "151.62500", "None", "D026N", "Wide", "Off", "Add", "High", "Carrier", "Off",
+          "None", "1", "Off", "Q\"1"}},
+        {9,
+         {"155.00000", "155.00000", "D031I", "None", "Wide", "Off", "Add", "High", "Carrier", "Off",
+          "None", "1", "Off", "abc xy"}},
+        {10,
+         {"400.00000", "405.00000", "D036N", "D032N", "Wide", "Off", "Add", "High", "Carrier",
+          "Off", "None", "1", "Off", "D10"}},
+        {11,
+         {"470.00000", "460.00000", "254.1", "88.5", "Wide", "Off", "Add", "High", "Carrier", "Off",
+          "None", "1", "Off", "T11"}},
+        {12,
+         {"136.00000", "136.00000", "None", "None", "Wide", "BTL", "Add", "High", "Opt Signal",
+          "BOTH", "2-Tone", "16", "Off", "OWN"}},
+        {199,
+         {"469.99375", "469.99375", "None", "None", "Wide", "Off", "Add", "High", "Carrier", "Off",
+          "None", "1", "Off", "LAST"}},
+    };
+    for (const auto& [channel, row] : expected)
+        EXPECT_EQ(cells(image, channel), row) << "channel " << channel;
+    EXPECT_EQ(cells(image, 13)[0], "") << "channels without a row stay empty";
+
+    // Export writes the list back as it was written, and the same list imported onto the
+    // finished image changes nothing.
+    EXPECT_EQ(exported(image), readFile(kData + "channels.csv"));
+    expectSameBytes(importOk(image, exported(image)), image, "again onto itself");
+}
+
+// The reference list after a spreadsheet program opened and saved it: numbers lose their
+// leading and trailing zeros ("23", "147", "100", "0") and every text is quoted; saved where
+// the decimal point is a comma, fields are separated by ';' ("145,5"); opened there without
+// reading it as English numbers, the decimals stay texts and only whole numbers change.
+TEST(ChannelCsv, ListSavedBySpreadsheetImportsTheSame) {
+    const MemoryImage reference = importOk(erasedChannels(), readFile(kData + "channels.csv"));
+    for (const char* file :
+         {"channels_spreadsheet_quoted.csv", "channels_spreadsheet_decimal_comma.csv",
+          "channels_spreadsheet_semicolon_text.csv"}) {
+        const std::string text = readFile(kData + file);
+        ASSERT_FALSE(text.empty()) << file;
+        const ChannelCsvImport fresh = import(erasedChannels(), text);
+        EXPECT_TRUE(fresh.warnings.empty()) << file << ": " << fresh.warnings.front();
+        expectSameBytes(importOk(erasedChannels(), text), reference, file);
+        expectSameBytes(importOk(reference, text), reference, std::string(file) + " onto itself");
+    }
+}
+
+// --- round trips ---
+
+TEST(ChannelCsv, RoundTripOfTheDefaultImage) {
+    const MemoryImage image = BuildDefaultImage();
+    expectSameBytes(importOk(image, exported(image)), loaded(image), "default image");
+}
+
+// Images whose channels hold in-band and off-grid frequencies, TX in the other band or none,
+// tones valid and not, and random flag bits and names: the flags the table does not show
+// must survive too.
+MemoryImage randomChannels(std::mt19937& rng, bool offGrid) {
+    MemoryImage image;
+    for (auto& b : image.bytes()) b = std::uint8_t(rng());
+    const int bandType = int(rng() % 3);
+    WriteBandLimits(LimitsForBandType(bandType), image);
+    BandState bands;
+    ReadBandLimits(image, bands);
+    const ToneTable tones = BuildToneTable(kEnglish);
+    auto inBand = [&](int band) {
+        if (bands.Limits.isEmpty(band)) band = 0;
+        const std::int64_t low = bands.Limits.lower[band] * kUnitsPerMHz;
+        const std::int64_t span =
+            (bands.Limits.upper[band] - bands.Limits.lower[band]) * kUnitsPerMHz;
+        const std::int64_t units = low + std::int64_t(rng() % std::uint32_t(span + 1));
+        return offGrid && rng() % 2 ? units : RoundToStepUnits(units);
+    };
+    for (int channel = 0; channel < layout::kChannelCount; ++channel) {
+        const std::size_t record = layout::channelRecord(channel);
+        if (rng() % 5 == 0) {
+            // Random bytes are mostly an empty channel, now and then one off the grid.
+            if (!offGrid) image.fill({record, record + 15}, 0xFF);
+            continue;
+        }
+        const std::int64_t rx = inBand(int(rng() % 2));
+        EncodeFrequencyAt(image, record, FormatFrequency(rx));
+        switch (rng() % 4) {
+            case 0:
+                for (std::size_t k = 4; k < 8; ++k) image.set(record + k, 0xFF);
+                break;
+            case 1:
+                EncodeFrequencyAt(image, record + 4, FormatFrequency(rx));
+                break;
+            case 2:
+                EncodeFrequencyAt(image, record + 4, FormatFrequency(inBand(int(rng() % 2))));
+                break;
+            default:
+                EncodeFrequencyAt(image, record + 4, "300");
+                break;
+        }
+        for (std::size_t tone : {8u, 10u})
+            if (rng() % 4)
+                EncodeToneAt(image, record + tone, tones.entry(int(rng() % ToneTable::kSize)));
+    }
+    return image;
+}
+
+TEST(ChannelCsv, RoundTripOfRandomImages) {
+    std::mt19937 rng(20261215);
+    for (int i = 0; i < 60; ++i) {
+        const MemoryImage image = randomChannels(rng, i % 2 == 0);
+        const std::string list = exported(image);
+        expectSameBytes(importOk(image, list), loaded(image), "random image " + std::to_string(i));
+        // Onto an empty base every channel is created again from its row alone (a typed
+        // frequency is rounded to the channel grid, so only images on the grid).
+        if (i % 2)
+            EXPECT_EQ(exported(importOk(erasedChannels(image), list)), list)
+                << "random image " << i;
+        if (HasFailure()) return;
+    }
+}
+
+// --- lists from elsewhere ---
+
+TEST(ChannelCsv, ColumnsByNameInAnyOrderWithBomAndCrlf) {
+    const std::string list =
+        "\xEF\xBB\xBF"
+        "frequency;LOCATION;Name;URCALL;duplex;offset;tone;ctonefreq;Comment;DVCODE\r\n"
+        "438,5;17;Hilltop Repeater;CQCQCQ;-;7,6;TSQL;77;from a directory;0\r\n"
+        "145,2;18;;;;;;;;\r\n";
+    const ChannelCsvImport result = import(erasedChannels(), list);
+    ASSERT_TRUE(result.usable) << result.errors.front();
+    EXPECT_EQ(result.warnings,
+              (std::vector<std::string>{"columns not known, ignored: URCALL, DVCODE",
+                                        "row 2, Name: \"Hilltop Repeater\" cut to \"Hillto\" (the "
+                                        "radio keeps six characters)"}));
+    EXPECT_EQ(result.importedRows, 2);
+    // Columns the list lacks keep the new-channel defaults.
+    EXPECT_EQ(
+        cells(result.image, 17),
+        (std::vector<std::string>{"438.50000", "430.90000", "77.0", "77.0", "Wide", "Off", "Add",
+                                  "High", "Carrier", "Off", "None", "1", "Off", "Hillto"}));
+    EXPECT_EQ(cells(result.image, 18)[1], "145.20000");
+    EXPECT_EQ(cells(result.image, 18)[13], "");
+}
+
+TEST(ChannelCsv, RowsReplaceTheirChannelsOnly) {
+    const MemoryImage base = importOk(erasedChannels(), readFile(kData + "channels.csv"));
+    // Channel 1 gets a new frequency and loses its tone and name, channel 2 is deleted by an
+    // empty frequency, channel 40 is new; a list without the tone columns keeps the tones.
+    const MemoryImage image = importOk(base,
+                                       "Location,Frequency,Duplex,Offset,Tone,Name\n"
+                                       "1,147.3,-,0.6,,\n"
+                                       "2,,,,,\n"
+                                       "40,146.0,,,,New\n");
+    EXPECT_EQ(cells(image, 1)[0], "147.30000");
+    EXPECT_EQ(cells(image, 1)[1], "146.70000");
+    EXPECT_EQ(cells(image, 1)[3], "None");
+    EXPECT_EQ(cells(image, 1)[13], "");
+    EXPECT_EQ(cells(image, 2)[0], "");
+    EXPECT_EQ(cells(image, 40)[13], "New");
+    for (int channel : {0, 3, 4, 199})
+        EXPECT_EQ(cells(image, channel), cells(base, channel)) << channel;
+    EXPECT_EQ(
+        GetBit(image.at(layout::mapByte(layout::kChannelInUseMap.first, 2)), layout::mapBit(2)), 0);
+    EXPECT_EQ(GetBit(image.at(layout::mapByte(layout::kScanMap.first, 40)), layout::mapBit(40)), 1);
+
+    const MemoryImage keepsTones = importOk(base, "Location,Frequency\n3,438.0\n");
+    EXPECT_EQ(cells(keepsTones, 3)[2], "D023N");
+    EXPECT_EQ(cells(keepsTones, 3)[1], "431.40000");
+}
+
+// --- lists the radio cannot hold: every error names its row and column, nothing changes ---
+
+TEST(ChannelCsv, RowErrorsNameRowAndColumn) {
+    const struct {
+        std::string row;
+        std::string error;
+    } cases[] = {
+        {"5,,180.0",
+         "row 2, Frequency: 180.000000 MHz is outside the radio's bands (136-174 and 400-470 MHz)"},
+        {"5,,abc", "row 2, Frequency: \"abc\" is not a frequency in MHz"},
+        {"200,,145.0", "row 2, Location: \"200\" is not a channel number 0-199"},
+        {"x,,145.0", "row 2, Location: \"x\" is not a channel number 0-199"},
+        {",,145.0", "row 2, Location: \"\" is not a channel number 0-199"},
+        {"5,Zürich,145.0",
+         "row 2, Name: \"Zürich\": the character \"ü\" cannot be stored (the radio keeps space to "
+         "z)"},
+        {"5,,145.0,+,30",
+         "row 2, Offset: TX (Frequency + Offset) 175.000000 MHz is outside the radio's bands "
+         "(136-174 and 400-470 MHz)"},
+        {"5,,145.0,split,", "row 2, Offset: \"\" is not a frequency in MHz"},
+        {"5,,145.0,dup", "row 2, Duplex: \"dup\" is not one of (empty), +, -, split, off"},
+        {"5,,145.0,,,Tone,69.0",
+         "row 2, rToneFreq: \"69.0\" is not a CTCSS tone of the radio (67.0-254.1)"},
+        {"5,,145.0,,,DTCS,,,024", "row 2, DtcsCode: \"024\" is not a DCS code of the radio"},
+        {"5,,145.0,,,DTCS,,,08", "row 2, DtcsCode: \"08\" is not a DCS code (three octal digits)"},
+        {"5,,145.0,,,DTCS,,,023,NX",
+         "row 2, DtcsPolarity: \"NX\" is not two letters N or R (sent, then decoded)"},
+        {"5,,145.0,,,Cross,,,,,,Tone->DV",
+         "row 2, CrossMode: \"Tone->DV\" is not one of Tone->Tone, Tone->DTCS, DTCS->Tone, ->Tone, "
+         "->DTCS, DTCS->, DTCS->DTCS"},
+        {"5,,145.0,,,DV", "row 2, Tone: \"DV\" is not one of (empty), Tone, TSQL, DTCS, Cross"},
+        {"5,,145.0,,,,,,,,,,AM", "row 2, Mode: \"AM\" is not one of FM, NFM"},
+        {"5,,145.0,,,,,,,,,,,,P", "row 2, Skip: \"P\" is not one of (empty), S"},
+        {"5,,145.0,,,,,,,,,,,,,Max", "row 2, Power: \"Max\" is not one of Low, Mid, High"},
+        {"5,,145.0,,,,,,,,,,,,,,,Auto", "row 2, BCL: \"Auto\" is not one of Off, BCL, BTL"},
+        {"5,,145.0,,,,,,,,,,,,,,,,,,,17",
+         "row 2, CallGroup: \"17\" is not one of 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, "
+         "15, 16"},
+        {"5,,145.0,,,,,,,,,,,,,,,,,,,,3",
+         "row 2, Scramble: \"3\": this radio has no scrambler, only Off"},
+        {"5,,145.0\n5,,146.0", "row 3, Location: channel 5 is already given in row 2"},
+    };
+    const MemoryImage base = BuildDefaultImage();
+    for (const auto& c : cases) {
+        const ChannelCsvImport result = import(base, kHeader + c.row + "\n");
+        EXPECT_FALSE(result.usable) << c.row;
+        EXPECT_EQ(result.errors, std::vector<std::string>{c.error}) << c.row;
+    }
+}
+
+TEST(ChannelCsv, ListsThatAreNoChannelList) {
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "the list is empty: the first row must name the columns"},
+        {"Location,Name\n1,A\n",
+         "row 1 names no Frequency column: the first row must name the columns (Location, Name, "
+         "Frequency, Duplex, Offset, Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, "
+         "RxDtcsCode, "
+         "CrossMode, Mode, TStep, Skip, Power, Comment, BCL, MuteType, PTTID, OptSignal, "
+         "CallGroup, Scramble)"},
+        {"Location,Frequency,location\n", "row 1: the column Location appears twice"},
+        {"Location,Frequency,Name\n1,145.0,\"open\n2,146.0,x\n",
+         "row 2: a quoted field is not closed"},
+    };
+    for (const auto& c : cases) {
+        const ChannelCsvImport result = import(BuildDefaultImage(), c.text);
+        EXPECT_FALSE(result.usable);
+        EXPECT_EQ(result.errors, std::vector<std::string>{c.error});
+    }
+}
+
+TEST(ChannelCsv, EveryErrorIsListedAndSkippingImportsTheRest) {
+    const std::string list =
+        "Location,Frequency,Tone,rToneFreq\n"
+        "1,146.0,,\n"
+        "2,300.0,,\n"
+        "3,146.5,Tone,1000\n"
+        "4,147.0,Tone,88.5\n";
+    const ChannelCsvImport strict = import(BuildDefaultImage(), list);
+    EXPECT_FALSE(strict.usable);
+    EXPECT_EQ(strict.errors.size(), 2u);
+    EXPECT_TRUE(strict.skippedRows.empty());
+
+    const ChannelCsvImport lenient = import(BuildDefaultImage(), list, true);
+    ASSERT_TRUE(lenient.usable);
+    EXPECT_EQ(lenient.errors, strict.errors);
+    EXPECT_EQ(lenient.skippedRows, (std::vector<int>{3, 4}));
+    EXPECT_EQ(lenient.importedRows, 2);
+    EXPECT_EQ(cells(lenient.image, 1)[0], "146.00000");
+    EXPECT_EQ(cells(lenient.image, 2), cells(BuildDefaultImage(), 2))
+        << "a skipped row changes nothing";
+    EXPECT_EQ(cells(lenient.image, 4)[3], "88.5");
+}
+
+TEST(ChannelCsv, NoTxSendsNoTone) {
+    const ChannelCsvImport result = import(
+        BuildDefaultImage(), "Location,Frequency,Duplex,Tone,cToneFreq\n7,145.0,off,TSQL,100\n");
+    ASSERT_TRUE(result.usable);
+    EXPECT_EQ(result.warnings,
+              std::vector<std::string>{
+                  "row 2, Tone: Duplex off: no TX, so the sent tone 100.0 is dropped"});
+    EXPECT_EQ(cells(result.image, 7)[2], "100.0");
+    EXPECT_EQ(cells(result.image, 7)[3], "");
+}
+
+}  // namespace
+}  // namespace radiocps

@@ -1,0 +1,156 @@
+#include "tools/support/csv_commands.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "core/app_context.h"
+#include "core/atomic_file.h"
+#include "core/data_file.h"
+#include "interchange/channel_csv.h"
+#include "tools/support/default_image.h"
+
+namespace radiocps {
+
+namespace {
+
+constexpr int kExitUsage = 64;
+constexpr int kExitBadInput = 65;
+constexpr int kExitNoInput = 66;
+constexpr int kExitCantCreate = 73;
+
+constexpr const char* kExportUsage = "usage: radiocps-cli csv-export FILE.dat [-o OUT.csv]\n";
+constexpr const char* kImportUsage =
+    "usage: radiocps-cli csv-import LIST.csv [--base FILE.dat] [--skip-invalid] -o OUT.dat\n";
+
+constexpr const char* kImportHelp =
+    "Applies a channel list onto a data file (--base, default: the default data file) and\n"
+    "writes the result to OUT.dat. Each row replaces the channel at its Location; other\n"
+    "channels stay. Columns are matched by name in any order; a row with an empty Frequency\n"
+    "deletes its channel. A list with errors writes nothing (exit 65) unless --skip-invalid\n"
+    "is given, which imports the good rows and lists the skipped ones.\n";
+
+bool isOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+std::optional<std::string> readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+AppContext contextWith(const MemoryImage::Bytes& bytes) {
+    AppContext context;
+    context.image.bytes() = bytes;
+    context.tones = BuildToneTable(kEnglish);
+    ReadBandLimits(context.image, context.bands);
+    return context;
+}
+
+}  // namespace
+
+int RunCsvExportCommand(const std::vector<std::string>& args, std::ostream& out,
+                        std::ostream& err) {
+    std::string path, output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            out << kExportUsage
+                << "Prints the channels in use as a CSV list (to OUT.csv with -o).\n";
+            return 0;
+        }
+        if (args[i] == "-o" && i + 1 < args.size() && output.empty()) {
+            output = args[++i];
+        } else if (path.empty() && !isOption(args[i])) {
+            path = args[i];
+        } else {
+            err << kExportUsage;
+            return kExitUsage;
+        }
+    }
+    if (path.empty()) {
+        err << kExportUsage;
+        return kExitUsage;
+    }
+    MemoryImage::Bytes bytes{};
+    if (auto error = ReadImageFile(path, bytes, kEnglish)) {
+        err << path << ": " << *error << "\n";
+        return kExitNoInput;
+    }
+    const std::string csv = ExportChannelCsv(contextWith(bytes));
+    if (output.empty()) {
+        out << csv;
+        return 0;
+    }
+    if (auto error = WriteFileAtomically(output, csv.data(), csv.size())) {
+        err << output << ": " << *error << "\n";
+        return kExitCantCreate;
+    }
+    return 0;
+}
+
+int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
+                        std::ostream& err) {
+    std::string listPath, basePath, output;
+    bool skipInvalid = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            out << kImportUsage << kImportHelp;
+            return 0;
+        }
+        if (args[i] == "-o" && i + 1 < args.size() && output.empty()) {
+            output = args[++i];
+        } else if (args[i] == "--base" && i + 1 < args.size() && basePath.empty()) {
+            basePath = args[++i];
+        } else if (args[i] == "--skip-invalid") {
+            skipInvalid = true;
+        } else if (listPath.empty() && !isOption(args[i])) {
+            listPath = args[i];
+        } else {
+            err << kImportUsage;
+            return kExitUsage;
+        }
+    }
+    if (listPath.empty() || output.empty()) {
+        err << kImportUsage;
+        return kExitUsage;
+    }
+
+    const std::optional<std::string> text = readTextFile(listPath);
+    if (!text) {
+        err << listPath << ": cannot be read\n";
+        return kExitNoInput;
+    }
+    MemoryImage::Bytes bytes = BuildDefaultImage().bytes();
+    if (!basePath.empty()) {
+        if (auto error = ReadImageFile(basePath, bytes, kEnglish)) {
+            err << basePath << ": " << *error << "\n";
+            return kExitNoInput;
+        }
+    }
+
+    const ChannelCsvImport result = ImportChannelCsv(contextWith(bytes), *text, skipInvalid);
+    for (const std::string& w : result.warnings) err << listPath << ": warning: " << w << "\n";
+    for (const std::string& e : result.errors) err << listPath << ": " << e << "\n";
+    if (!result.usable) {
+        err << listPath << ": nothing written (" << result.errors.size()
+            << (result.errors.size() == 1 ? " error" : " errors") << ")\n";
+        return kExitBadInput;
+    }
+    if (auto error =
+            WriteFileAtomically(output, result.image.bytes().data(), result.image.size())) {
+        err << output << ": " << *error << "\n";
+        return kExitCantCreate;
+    }
+    out << result.importedRows << (result.importedRows == 1 ? " row" : " rows") << " imported into "
+        << output;
+    if (!result.skippedRows.empty()) {
+        out << "; skipped rows:";
+        for (int row : result.skippedRows) out << " " << row;
+    }
+    out << "\n";
+    return 0;
+}
+
+}  // namespace radiocps
