@@ -1,0 +1,21 @@
+#pragma once
+// File > Import > Channels (CSV)... and File > Export > Channels (CSV)...: the channel list
+// as a CSV file, with every question and message through the context's prompter.
+
+#include <functional>
+
+#include "core/app_context.h"
+
+namespace radiocps {
+
+// Asks for a list and imports it onto the image. A list with errors shows them all in one
+// message and changes nothing; otherwise `replaceImage` receives the result (one change of
+// the edited image) and a message tells how many channels came in, with any warnings.
+// True when the image was replaced.
+bool ImportChannelsCsv(AppContext& context,
+                       const std::function<void(const MemoryImage&)>& replaceImage);
+
+// Asks for a file name and writes the channels in use there. True when written.
+bool ExportChannelsCsv(AppContext& context);
+
+}  // namespace radiocps

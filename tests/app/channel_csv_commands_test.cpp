@@ -1,0 +1,102 @@
+// File > Import / Export > Channels (CSV)...: dialogs, messages, and what reaches the image.
+#include "app/channel_csv_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+#include "interchange/channel_csv.h"
+#include "tests/support/scripted_prompter.h"
+#include "core/data_file.h"
+
+using namespace radiocps;
+using namespace radiocps::testing;
+
+namespace {
+
+const std::string kReferenceList = RADIOCPS_SOURCE_DIR "/tests/data/channels.csv";
+
+MemoryImage defaultImage() {
+    MemoryImage image;
+    EXPECT_FALSE(ReadImageFile(RADIOCPS_SOURCE_DIR "/resources/Default_144430.dat", image.bytes(), kEnglish));
+    return image;
+}
+
+struct CsvCommandFixture {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    AppContext context;
+    std::vector<MemoryImage> replaced;
+
+    CsvCommandFixture() {
+        context.image = defaultImage();
+        context.tones = BuildToneTable(kEnglish);
+        ReadBandLimits(context.image, context.bands);
+        context.prompter = &prompter;
+    }
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+    bool import() {
+        return ImportChannelsCsv(context,
+                                 [this](const MemoryImage& image) { replaced.push_back(image); });
+    }
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(ChannelCsvCommands, ImportReplacesTheImageOnce) {
+    CsvCommandFixture f;
+    f.context.CurrentFileName = "/data/club.dat";
+    f.prompter.openChoices.push_back(kReferenceList);
+    ASSERT_TRUE(f.import());
+    EXPECT_EQ(f.prompter.openRequests.at(0).presetPath, "/data/club.csv");
+    ASSERT_EQ(f.replaced.size(), 1u);
+    EXPECT_EQ(f.replaced[0].bytes(),
+              ImportChannelCsv(f.context, readFile(kReferenceList)).image.bytes());
+    EXPECT_EQ(f.prompter.texts(), std::vector<std::string>{"14 channel rows imported."});
+    EXPECT_EQ(f.context.image.bytes(), defaultImage().bytes())
+        << "the caller replaces the image";
+}
+
+TEST(ChannelCsvCommands, ImportShowsEveryErrorAndChangesNothing) {
+    CsvCommandFixture f;
+    const std::string list = f.path("bad.csv");
+    std::ofstream(list) << "Location,Frequency\n1,999\n2,abc\n";
+    f.prompter.openChoices.push_back(list);
+    EXPECT_FALSE(f.import());
+    EXPECT_TRUE(f.replaced.empty());
+    ASSERT_EQ(f.prompter.messages.size(), 1u);
+    EXPECT_EQ(f.prompter.messages[0].icon, Icon::Critical);
+    EXPECT_EQ(
+        f.prompter.messages[0].text,
+        "The channel list was not imported; nothing has changed.\n"
+        "row 2, Frequency: 999.000000 MHz is outside the radio's bands (136-174 and 400-470 MHz)\n"
+        "row 3, Frequency: \"abc\" is not a frequency in MHz");
+
+    f.prompter.openChoices.push_back(std::nullopt);  // cancelled: silent
+    EXPECT_FALSE(f.import());
+    EXPECT_EQ(f.prompter.messages.size(), 1u);
+}
+
+TEST(ChannelCsvCommands, ExportWritesTheList) {
+    CsvCommandFixture f;
+    f.prompter.saveChoices.push_back(f.path("out.csv"));
+    ASSERT_TRUE(ExportChannelsCsv(f.context));
+    EXPECT_EQ(f.prompter.saveRequests.at(0).presetPath, "channels.csv");
+    EXPECT_TRUE(f.prompter.saveRequests.at(0).confirmOverwrite);
+    EXPECT_EQ(readFile(f.path("out.csv")), ExportChannelCsv(f.context));
+    EXPECT_TRUE(f.prompter.messages.empty());
+
+    f.prompter.saveChoices.push_back(f.path("missing-folder/out.csv"));
+    EXPECT_FALSE(ExportChannelsCsv(f.context));
+    ASSERT_EQ(f.prompter.messages.size(), 1u);
+    EXPECT_EQ(f.prompter.messages[0].icon, Icon::Critical);
+}
