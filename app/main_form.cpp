@@ -15,6 +15,7 @@
 #include "app/tool_pack.h"
 #include "core/data_file.h"
 #include "editors/channels/frm_channel.h"
+#include "link/staged_read.h"
 
 namespace radiocps {
 
@@ -258,20 +259,27 @@ void MainForm::Print() {
 
 void MainForm::ReadFromRadio() {
     if (!ConfirmRead(context_)) return;
+    // The image changes only when the read completes: a failed or cancelled read leaves the
+    // file as it was, snapshot included.
+    StagedRead read(context_.image);
+    read_ = &read;
     context_.bands.ReadingInProgress = true;
-    if (transfer_) transfer_->runModal(kCloneRead, 0, kLastBlock, this);
+    if (transfer_) transfer_->runModal(kCloneRead, 0, kLastBlock, this, read.scratch());
     context_.bands.ReadingInProgress = false;
+    read_ = nullptr;
 }
 
 void MainForm::WriteToRadio() {
     channel_->SetCurrentCH();
     if (!ConfirmWrite(context_)) return;
-    if (transfer_) transfer_->runModal(kCloneWrite, 0, kLastBlock, this);
+    if (transfer_) transfer_->runModal(kCloneWrite, 0, kLastBlock, this, context_.image);
 }
 
 void MainForm::CloneExit(int direction, const CloneTransfer& transfer) {
     if (transfer.startedBy != this) return;  // the radio information window's own reads
     if (direction == kCloneRead) {
+        if (!read_ || transfer.image != &read_->scratch()) return;
+        read_->commit();
         ReadBandLimits(context_.image, context_.bands);
         RefreshData();
         context_.image.TakeSnapshot();

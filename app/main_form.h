@@ -20,6 +20,7 @@ class QMdiSubWindow;
 namespace radiocps {
 
 class RadioTransfer;
+class StagedRead;
 class ToolPack;
 class FrmChannel;
 class frmTreeView;
@@ -75,6 +76,7 @@ private:
 
     AppContext& context_;
     RadioTransfer* transfer_;
+    StagedRead* read_ = nullptr;  // the read from the radio under way
     std::unique_ptr<EditorLauncher> launcher_;
     ToolPack* pack_;
     QMdiArea* mdi_;

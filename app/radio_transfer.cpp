@@ -13,12 +13,12 @@ void CloneWindowTransfer::removeListener(CloneListener* listener) {
 }
 
 void CloneWindowTransfer::runModal(int direction, int stepData, int stepExit,
-                                   const void* startedBy) {
+                                   const void* startedBy, MemoryImage& image) {
     CloneEngine& engine = window_.engine();
     engine.CloneDirection = direction;
     engine.stepData = std::int16_t(stepData);
     engine.stepExit = std::int16_t(stepExit);
-    window_.runModal(startedBy);
+    window_.runModal(startedBy, &image);
 }
 
 }  // namespace radiocps

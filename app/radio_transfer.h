@@ -14,8 +14,10 @@ public:
     virtual void addListener(CloneListener* listener) = 0;
     virtual void removeListener(CloneListener* listener) = 0;
     // Sets the direction and block range, starts, and waits with the window modal until the
-    // transfer has ended. Completion reaches the listeners as CloneExit.
-    virtual void runModal(int direction, int stepData, int stepExit, const void* startedBy) = 0;
+    // transfer has ended. The blocks go into or come from `image`. Completion reaches the
+    // listeners as CloneExit.
+    virtual void runModal(int direction, int stepData, int stepExit, const void* startedBy,
+                          MemoryImage& image) = 0;
 };
 
 // The program's one transfer window.
@@ -24,7 +26,8 @@ public:
     explicit CloneWindowTransfer(frmClone& window) : window_(window) {}
     void addListener(CloneListener* listener) override;
     void removeListener(CloneListener* listener) override;
-    void runModal(int direction, int stepData, int stepExit, const void* startedBy) override;
+    void runModal(int direction, int stepData, int stepExit, const void* startedBy,
+                  MemoryImage& image) override;
 
 private:
     frmClone& window_;

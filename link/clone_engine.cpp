@@ -31,7 +31,8 @@ CloneEngine::CloneEngine(AppContext& context, SerialLink& link)
     : tickCountMax(context.settings.ComRecvCount),
       recvInterval(context.settings.ComInterval),
       context_(context),
-      link_(link) {
+      link_(link),
+      image_(&context.image) {
     link_.setEvents({[this] { bytesArrived(); },
                      [this](const std::string& description) { portFailed(description); }});
 }
@@ -60,7 +61,7 @@ std::string CloneEngine::deviceToOpen() const {
     return PortDevice(context_.settings.Port, context_.settingsPath());
 }
 
-bool CloneEngine::Start(const void* startedBy) {
+bool CloneEngine::Start(const void* startedBy, MemoryImage* image) {
     stopTimers();
     running_ = false;
     awaitingReply_ = false;
@@ -77,7 +78,8 @@ bool CloneEngine::Start(const void* startedBy) {
     handshakeRetries_ = 0;
     abort_ = false;
     outcome_ = CloneOutcome::None;
-    transfer_ = {nextTransferId_++, startedBy, CloneDirection, stepData, stepExit};
+    image_ = image ? image : &context_.image;
+    transfer_ = {nextTransferId_++, startedBy, CloneDirection, stepData, stepExit, image_};
     running_ = true;
     restart();
     return true;
@@ -97,6 +99,7 @@ void CloneEngine::CloseForm() {
     awaitingReply_ = false;
     stopTimers();
     if (link_.isOpen()) link_.close();
+    image_ = &context_.image;  // the caller's image may go once the transfer has ended
     if (driver_) driver_->transferClosed(flagDebug);
 }
 
@@ -106,6 +109,7 @@ void CloneEngine::Cancel() {
     awaitingReply_ = false;
     stopTimers();
     if (link_.isOpen()) link_.close();
+    image_ = &context_.image;
 }
 
 void CloneEngine::stopTimers() {
@@ -129,7 +133,7 @@ std::vector<std::uint8_t> CloneEngine::frameFor(int step) const {
     const std::uint8_t high = std::uint8_t(address >> 8), low = std::uint8_t(address & 0xFF);
     if (CloneDirection != kCloneWrite) return {kReadCommand, high, low, kBlockCount};
     std::vector<std::uint8_t> frame{kWriteCommand, high, low, kBlockCount};
-    for (int i = 0; i < layout::kBlockSize; ++i) frame.push_back(context_.image.at(address + i));
+    for (int i = 0; i < layout::kBlockSize; ++i) frame.push_back(image_->at(address + i));
     return frame;
 }
 
@@ -319,7 +323,7 @@ CloneEngine::Judgement CloneEngine::judgeReply(const std::uint8_t* reply) {
             if (reply[0] != kBlockReply) return Judgement::Waiting;
             // The band-limit bytes identify the model: they must match the image's.
             for (std::size_t i = 0; i < layout::kBandLimits.size(); ++i) {
-                if (reply[4 + i] != context_.image.at(layout::kBandLimits.first + i)) {
+                if (reply[4 + i] != image_->at(layout::kBandLimits.first + i)) {
                     abort_ = true;
                     outcome_ = CloneOutcome::ModelMismatch;
                     protocolMessage("Model Error!", "机型错误!");
@@ -349,8 +353,7 @@ CloneEngine::Judgement CloneEngine::judgeReply(const std::uint8_t* reply) {
                 if (reply[0] != kBlockReply) return Judgement::Waiting;
                 // Stored into the block asked for, whatever address the reply names.
                 const auto address = layout::blockAddress(step_);
-                for (int i = 0; i < layout::kBlockSize; ++i)
-                    context_.image.set(address + i, reply[4 + i]);
+                for (int i = 0; i < layout::kBlockSize; ++i) image_->set(address + i, reply[4 + i]);
             }
             nextStep_ = NextBlockStep(step_, stepExit, CloneDirection);
             return Judgement::Accepted;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_image.h"
 #include "link/serial_link.h"
 
 namespace radiocps {
@@ -35,6 +36,9 @@ struct CloneTransfer {
     int direction = kCloneRead;
     int stepData = 0;
     int stepExit = 0;
+    // The image the blocks were read into or written from (valid while the transfer runs and
+    // during its events).
+    MemoryImage* image = nullptr;
 };
 
 class CloneListener {
@@ -96,8 +100,10 @@ public:
     }
 
     // Opens the port and begins a transfer with the current direction and block range; false
-    // when the port could not be opened (the message was shown, nothing runs, no event).
-    bool Start(const void* startedBy = nullptr);
+    // when the port could not be opened (the message was shown, nothing runs, no event). The
+    // blocks are read into, or written from, `image` (the program's image when null); it must
+    // outlive the transfer. The model check compares the radio with this image's band limits.
+    bool Start(const void* startedBy = nullptr, MemoryImage* image = nullptr);
     // Ends the transfer: flagComplete true, timers stopped, port closed, driver told.
     void CloseForm();
     // Stops the transfer without an event and without touching flagComplete (Cancel button,
@@ -150,6 +156,7 @@ private:
     AppContext& context_;
     SerialLink& link_;
     CloneDriver* driver_ = nullptr;
+    MemoryImage* image_;  // the image of the running transfer
     std::vector<CloneListener*> listeners_;
     std::function<void(const std::string&)> traceSink_;
 

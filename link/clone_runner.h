@@ -7,8 +7,9 @@
 
 namespace radiocps {
 
-// The engine must be driven by `driver`. Returns how the transfer ended.
+// The engine must be driven by `driver`; the blocks go to or come from `image` (the program's
+// image when null). Returns how the transfer ended.
 CloneOutcome RunClone(CloneEngine& engine, CloneTimerDriver& driver,
-                      const void* startedBy = nullptr);
+                      const void* startedBy = nullptr, MemoryImage* image = nullptr);
 
 }  // namespace radiocps

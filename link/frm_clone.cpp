@@ -60,17 +60,17 @@ void frmClone::applyTexts() {
     adjustSize();
 }
 
-bool frmClone::Start(const void* startedBy) {
+bool frmClone::Start(const void* startedBy, MemoryImage* image) {
     Prg1->setValue(0);
     Text1->clear();
     applyTexts();
-    return engine_->Start(startedBy);
+    return engine_->Start(startedBy, image);
 }
 
 void frmClone::CloseForm() { engine_->CloseForm(); }
 
-CloneOutcome frmClone::runModal(const void* startedBy) {
-    if (!Start(startedBy)) return engine_->outcome();
+CloneOutcome frmClone::runModal(const void* startedBy, MemoryImage* image) {
+    if (!Start(startedBy, image)) return engine_->outcome();
     if (engine_->isRunning()) exec();
     return engine_->outcome();
 }

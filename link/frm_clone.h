@@ -33,13 +33,13 @@ public:
     SerialLink& link() { return *link_; }
     CloneTimerDriver& timers() { return driver_; }
 
-    // Opens the port and begins the transfer; false when the port could not be opened (the
-    // message has been shown and nothing runs).
-    bool Start(const void* startedBy = nullptr);
+    // Opens the port and begins the transfer on `image` (the program's image when null); false
+    // when the port could not be opened (the message has been shown and nothing runs).
+    bool Start(const void* startedBy = nullptr, MemoryImage* image = nullptr);
     // Ends the transfer as the engine does at its end.
     void CloseForm();
     // Start, then show the window modally until the transfer ends.
-    CloneOutcome runModal(const void* startedBy = nullptr);
+    CloneOutcome runModal(const void* startedBy = nullptr, MemoryImage* image = nullptr);
 
     QProgressBar* Prg1 = nullptr;
     QPushButton* Command2 = nullptr;

@@ -179,8 +179,9 @@ TEST(MainForm, ReadAndWriteRunTheTransferAndReportCompletion) {
     // A read brings blocks into the image; completion takes the snapshot and says so.
     s.prompter.messages.clear();
     s.prompter.answers = {Answer::Ok};
-    s.transfer.duringTransfer = [&] { s.context.image.set(0x1F01, 0x77); };
+    s.transfer.duringTransfer = [&](MemoryImage& image) { image.set(0x1F01, 0x77); };
     s.click("miRead");
+    EXPECT_EQ(s.context.image.at(0x1F01), 0x77);
     ASSERT_EQ(s.transfer.runs.size(), 1u);
     EXPECT_EQ(s.transfer.runs[0].direction, 0);
     EXPECT_EQ(s.transfer.runs[0].stepData, 0);

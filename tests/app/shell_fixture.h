@@ -29,16 +29,18 @@ public:
     std::vector<CloneListener*> listeners;
     std::vector<Run> runs;
     bool completes = true;                 // raise CloneExit, as a finished transfer does
-    std::function<void()> duringTransfer;  // e.g. blocks arriving from the radio
+    // e.g. blocks arriving from the radio into the transfer's image
+    std::function<void(MemoryImage&)> duringTransfer;
     const BandState* bands = nullptr;
 
     void addListener(CloneListener* l) override { listeners.push_back(l); }
     void removeListener(CloneListener* l) override { std::erase(listeners, l); }
-    void runModal(int direction, int stepData, int stepExit, const void* startedBy) override {
+    void runModal(int direction, int stepData, int stepExit, const void* startedBy,
+                  MemoryImage& image) override {
         runs.push_back({direction, stepData, stepExit, bands && bands->ReadingInProgress});
-        if (duringTransfer) duringTransfer();
+        if (duringTransfer) duringTransfer(image);
         if (!completes) return;
-        CloneTransfer t{runs.size(), startedBy, direction, stepData, stepExit};
+        CloneTransfer t{runs.size(), startedBy, direction, stepData, stepExit, &image};
         for (CloneListener* l : listeners) l->CloneExit(direction, t);
     }
 };

@@ -209,6 +209,34 @@ TEST(CloneEngine, FullWriteSendsOnlyTheWritableBlocks) {
     EXPECT_EQ(b.events.exits, std::vector<int>{kCloneWrite});
 }
 
+TEST(CloneEngine, TransferOnAGivenImageLeavesTheProgramsImageAlone) {
+    Bench b;
+    for (int a = 0; a < 0x1800; ++a) b.radio.memory.set(a, std::uint8_t(a * 5 + 3));
+    WriteBandLimits(LimitsForBandType(kBandBoth), b.radio.memory);
+    // The program's image is of another model: only the given image's band limits count.
+    WriteBandLimits(LimitsForBandType(kBandVhf), b.context.image);
+    const MemoryImage program = b.context.image;
+    MemoryImage given;
+    given.fill({0, 0x1FFF}, 0x22);
+    WriteBandLimits(LimitsForBandType(kBandBoth), given);
+
+    b.setRange(kCloneRead, 0, 383);
+    ASSERT_TRUE(b.engine.Start(&b, &given));
+    b.run();
+    ASSERT_EQ(b.engine.outcome(), CloneOutcome::Completed);
+    EXPECT_EQ(b.events.exitTransfers.at(0).image, &given);
+    EXPECT_EQ(given.at(0x0123), b.radio.memory.at(0x0123));
+    EXPECT_EQ(given.at(0x14E0), 0x22);
+    EXPECT_TRUE(b.context.image.bytes() == program.bytes());
+
+    given.set(0x0200, 0x99);
+    b.setRange(kCloneWrite, 32, 32);
+    ASSERT_TRUE(b.engine.Start(&b, &given));
+    b.run();
+    ASSERT_EQ(b.engine.outcome(), CloneOutcome::Completed);
+    EXPECT_EQ(b.radio.memory.at(0x0200), 0x99);
+}
+
 TEST(CloneEngine, IdentityRangeMovesBothIdentityBlocks) {
     for (int direction : {kCloneRead, kCloneWrite}) {
         Bench b;

@@ -13,6 +13,7 @@
 #include "link/identity_model.h"
 #include "link/port_names.h"
 #include "link/qt_serial_link.h"
+#include "link/staged_read.h"
 
 namespace radiocps {
 
@@ -208,10 +209,14 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         QObject::connect(&driver, &CloneTimerDriver::progress,
                          [&err](int p) { DrawProgress(err, p); });
 
-    const CloneOutcome outcome = RunClone(engine, driver);
+    // A read reaches the image, and so OUT, only when it completes.
+    StagedRead read(context.image);
+    const CloneOutcome outcome =
+        RunClone(engine, driver, nullptr, kind == Kind::Write ? &context.image : &read.scratch());
     if (bar) err << "\n";
     const int code = ExitCodeOf(outcome);
     if (code != kCloneExitOk) return code;
+    if (kind != Kind::Write) read.commit();
 
     if (kind == Kind::Read) {
         if (auto error = SaveImageFile(context.image, a.out)) {
