@@ -31,7 +31,12 @@ frmEmbMsg::frmEmbMsg(AppContext& context, frmClone& clone, QWidget* parent)
     build();
 }
 
-frmEmbMsg::~frmEmbMsg() { clone_.engine().removeListener(this); }
+frmEmbMsg::~frmEmbMsg() {
+    CloneEngine& engine = clone_.engine();
+    engine.removeListener(this);
+    // A transfer of this window must not outlive the copy it works on.
+    if (engine.isRunning() && engine.transfer().startedBy == this) engine.Cancel();
+}
 
 void frmEmbMsg::build() {
     setObjectName("frmEmbMsg");
@@ -101,7 +106,9 @@ void frmEmbMsg::startRead() {
     engine.stepExit = layout::kHardwareBlock;
     engine.tickCountMax = kIdentityTickCountMax;  // stays in force for later transfers
     Label2->setText("Reading ESN");
-    clone_.Start(this);
+    // A copy of the program's image: the model check compares its band limits.
+    identity_.bytes() = context_.image.bytes();
+    clone_.Start(this, &identity_);
 }
 
 void frmEmbMsg::unlockService() {
@@ -114,21 +121,22 @@ void frmEmbMsg::unlockService() {
 void frmEmbMsg::write() {
     const QString esn = txtMsg[0]->text();
     const QString hardware = txtMsg[2]->text();
-    StoreIdentity(context_.image, esn.toLatin1().toStdString(), hardware.toLatin1().toStdString());
+    identity_.bytes() = context_.image.bytes();
+    StoreIdentity(identity_, esn.toLatin1().toStdString(), hardware.toLatin1().toStdString());
     context_.HardwareVersion = hardware.toStdString();
     CloneEngine& engine = clone_.engine();
     engine.CloneDirection = kCloneWrite;
     engine.stepData = layout::kEsnBlock;
     engine.stepExit = layout::kHardwareBlock;
     Label2->setText("Writing ESN");
-    clone_.Start(this);
+    clone_.Start(this, &identity_);
 }
 
 void frmEmbMsg::CloneExit(int direction, const CloneTransfer& transfer) {
     if (transfer.startedBy != this) return;
     if (direction == kCloneRead) {
         Label2->clear();
-        txtMsg[0]->setText(QString::fromLatin1(EsnText(context_.image)));
+        txtMsg[0]->setText(QString::fromLatin1(EsnText(identity_)));
         txtMsg[1]->setText(QString::fromStdString(context_.FirmwareVersion));
         txtMsg[2]->setText(QString::fromStdString(context_.HardwareVersion));
     } else {
@@ -142,7 +150,7 @@ void frmEmbMsg::CloneError(const CloneTransfer& transfer) {
 }
 
 void frmEmbMsg::done(int result) {
-    // Closing in any way ends a running transfer; blocks already read stay in the image.
+    // Closing in any way ends a running transfer (before the copy it works on goes).
     if (!clone_.engine().flagComplete) clone_.CloseForm();
     clone_.hide();
     QDialog::done(result);

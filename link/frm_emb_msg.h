@@ -2,12 +2,14 @@
 // The radio information window: reads the radio's ESN, firmware and hardware versions when it
 // opens (the transfer window stays hidden) and reports progress in its status line. The service
 // chord Ctrl+E unlocks the ESN and hardware boxes and the Write button, which stores both texts
-// into the identity blocks and writes them to the radio.
+// into the identity blocks and writes them to the radio. The identity travels through the
+// window's own copy of the image: looking at a radio never changes the user's file.
 
 #include <QDialog>
 #include <QString>
 #include <array>
 
+#include "core/memory_image.h"
 #include "link/clone_engine.h"
 
 class QGroupBox;
@@ -56,6 +58,7 @@ private:
 
     AppContext& context_;
     frmClone& clone_;
+    MemoryImage identity_;  // the image the identity blocks are read into and written from
     bool started_ = false;
     QString remembered_;  // a box's text when it received the focus
 };

@@ -1,5 +1,6 @@
 #include "link/frm_port.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +22,8 @@ frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
     setObjectName("frmPort");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QString::fromUtf8(context_.pick("Port Select", "端口选择")));
+    // The program's icon, as on its other windows.
+    setWindowIcon(parent ? parent->window()->windowIcon() : QApplication::windowIcon());
 
     auto* grid = new QGridLayout;
     auto* group = new QButtonGroup(this);

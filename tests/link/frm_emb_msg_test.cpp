@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -40,6 +42,7 @@ struct InfoWindow {
     InfoWindow() {
         context.prompter = &prompter;
         context.image = radio.memory;
+        context.image.TakeSnapshot();
         context.bands.BandType = kBandBoth;
         StoreIdentity(radio.memory, "SN-0042", "2.5");
         auto fake = std::make_unique<FakeSerialLink>();
@@ -83,6 +86,23 @@ TEST(FrmEmbMsg, OpeningReadsTheIdentity) {
     EXPECT_FALSE(w.window->serviceMode());
     EXPECT_FALSE(w.window->txtMsg[0]->isEnabled());
     EXPECT_FALSE(w.clone->isVisible());
+}
+
+// The identity travels through the window's own copy: the user's file, snapshot included,
+// stays exactly as it was after looking at a radio and after writing its identity.
+TEST(FrmEmbMsg, IdentityTransfersLeaveTheEditedImageAlone) {
+    InfoWindow w;
+    w.context.image.set(0x0100, 0x5A);  // an unsaved edit
+    const MemoryImage before = w.context.image;
+    w.open();
+    ASSERT_EQ(w.window->txtMsg[0]->text(), "SN-0042");
+    w.chord();
+    w.window->txtMsg[0]->setText("NEW-1");
+    QTest::mouseClick(w.window->Command1[0], Qt::LeftButton);
+    w.settle();
+    ASSERT_EQ(EsnText(w.radio.memory), "NEW-1");
+    EXPECT_TRUE(w.context.image.bytes() == before.bytes());
+    EXPECT_TRUE(w.context.image.shadow() == before.shadow());
 }
 
 TEST(FrmEmbMsg, ServiceChordUnlocksTheIdentityWrite) {
@@ -181,6 +201,14 @@ TEST(FrmPort, EnablesOnlyPortsThatOpenAndKeepsTheChoiceOnCancel) {
     again.optPort[0]->click();
     again.Command1[0]->click();
     EXPECT_EQ(context.settings.Port, 1);
+
+    // The dialog shows the program's icon, which its owner window carries.
+    QWidget owner;
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkBlue);
+    owner.setWindowIcon(QIcon(picture));
+    frmPort owned(context, probe, &owner);
+    EXPECT_EQ(owned.windowIcon().cacheKey(), owner.windowIcon().cacheKey());
 
     context.settings.Port = 0;
     frmPort none(context, probe);
