@@ -2,16 +2,20 @@
 // taking their real time at 9600 baud. Each time is reported as a ratio to the wire time of the
 // transfer (read 9.62 s, write 8.14 s, both directions counted); the targets are 1.3 with
 // --pace and 2.0 with --pace --chunk-ms 16. The last run reads RADIOCPS_BENCH_READS times in
-// a row (default 20) with --chunk-ms 16 and counts failures.
+// a row (default 20) with --chunk-ms 16 and counts failures. A failure during which the
+// simulator itself was late by a whole receive period (its timing log says so) is a harness
+// stall: counted apart, never as the program's failure.
 //
 //   build/bin/clone_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/app_context.h"
@@ -29,14 +33,49 @@ constexpr double kWriteWireSeconds = 8.14;
 
 const std::string kBin = RADIOCPS_BIN_DIR;
 
+const std::string kImage = kBin + "/Default_144430.dat";
+
 // A radio is hardware: it never waits for a CPU. On a busy machine the simulator would, and a
 // pause of one receive period in the middle of a reply is a stall by the protocol's rules. So
-// the simulator runs at a higher priority when the system allows it.
-void LikeHardware(const SimProcess& sim) {
-    if (setpriority(PRIO_PROCESS, id_t(sim.processId()), -15) != 0)
-        std::fprintf(stderr, "note: the simulator runs at normal priority\n");
+// the simulator runs at the highest priority the machine allows and notes in its timing log
+// each time it was late all the same.
+class SimulatedRadio {
+public:
+    explicit SimulatedRadio(QStringList options)
+        : log_(dir_.filePath("timing.log").toStdString()),
+          sim_(options << "--image" << QString::fromStdString(kImage) << "--high-priority"
+                       << "--timing-log" << QString::fromStdString(log_) << "--late-ms"
+                       << "5",
+               kBin) {}
+    const std::string& device() const { return sim_.device(); }
+
+    // How late the simulator was at worst, in ms, since the last call.
+    long lateSinceLastAsked() {
+        std::ifstream in(log_);
+        std::string line;
+        long worst = 0;
+        for (std::size_t n = 0; std::getline(in, line); ++n) {
+            if (n < linesSeen_) continue;
+            linesSeen_ = n + 1;
+            std::istringstream words(line);
+            std::string word;
+            long ms = 0;
+            if (words >> word >> ms && word == "late") worst = std::max(worst, ms);
+        }
+        return worst;
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::string log_;
+    SimProcess sim_;
+    std::size_t linesSeen_ = 0;
+};
+
+// A failed transfer is the harness's when the simulator was a receive period late meanwhile.
+bool HarnessStalled(SimulatedRadio& radio) {
+    return radio.lateSinceLastAsked() >= kDefaultComInterval;
 }
-const std::string kImage = kBin + "/Default_144430.dat";
 
 // One full transfer with the program's default timing; the time in seconds, or a negative
 // number when it failed.
@@ -65,22 +104,24 @@ double Transfer(const std::string& device, int direction) {
 }
 
 void TimedTransfer(benchmark::State& state, int direction, bool chunked) {
-    QStringList args{"--image", QString::fromStdString(kImage), "--pace"};
+    QStringList args{"--pace"};
     if (chunked)
         args << "--chunk-ms"
              << "16";
-    SimProcess sim(args, kBin);
+    SimulatedRadio sim(args);
     if (sim.device().empty()) {
         state.SkipWithError("radiocps-sim did not start");
         return;
     }
-    LikeHardware(sim);
     const double limit = direction == kCloneRead ? kReadWireSeconds : kWriteWireSeconds;
     double seconds = 0;
     for (auto _ : state) {
+        sim.lateSinceLastAsked();
         seconds = Transfer(sim.device(), direction);
         if (seconds < 0) {
-            state.SkipWithError("transfer failed");
+            state.SkipWithError(HarnessStalled(sim)
+                                    ? "harness stall: the simulator was a receive period late"
+                                    : "transfer failed");
             return;
         }
         state.SetIterationTime(seconds);
@@ -98,19 +139,19 @@ void BM_WritePacedChunk16(benchmark::State& s) { TimedTransfer(s, kCloneWrite, t
 void BM_ReadsInARowChunk16(benchmark::State& state) {
     const char* env = std::getenv("RADIOCPS_BENCH_READS");
     const int reads = env ? std::max(1, std::atoi(env)) : 20;
-    SimProcess sim({"--image", QString::fromStdString(kImage), "--pace", "--chunk-ms", "16"}, kBin);
+    SimulatedRadio sim({"--pace", "--chunk-ms", "16"});
     if (sim.device().empty()) {
         state.SkipWithError("radiocps-sim did not start");
         return;
     }
-    LikeHardware(sim);
-    int failures = 0;
+    int failures = 0, stalls = 0;
     double slowest = 0;
     for (auto _ : state) {
         double total = 0;
         for (int i = 0; i < reads; ++i) {
+            sim.lateSinceLastAsked();
             const double seconds = Transfer(sim.device(), kCloneRead);
-            if (seconds < 0) ++failures;
+            if (seconds < 0) ++(HarnessStalled(sim) ? stalls : failures);
             slowest = std::max(slowest, seconds);
             total += std::max(seconds, 0.0);
         }
@@ -118,6 +159,7 @@ void BM_ReadsInARowChunk16(benchmark::State& state) {
     }
     state.counters["reads"] = reads;
     state.counters["failures"] = failures;
+    state.counters["harness_stalls"] = stalls;
     state.counters["slowest_ratio"] = slowest / kReadWireSeconds;
 }
 

@@ -59,7 +59,8 @@ done
 start_sim() {
     stop_sim
     rm -f "$work/tty"
-    "$bin/radiocps-sim" "$@" --link "$work/tty" >/dev/null 2>&1 &
+    "$bin/radiocps-sim" "$@" --link "$work/tty" --high-priority --timing-log "$work/timing.log" --late-ms 5 \
+        >/dev/null 2>&1 &
     sim_pid=$!
     for _ in $(seq 50); do [ -e "$work/tty" ] && return 0; sleep 0.1; done
     echo "the simulator did not start" >&2
@@ -87,14 +88,24 @@ for mode in pace chunk; do
     row "full write, $label (x the 8.14 s wire limit)" \
         "$(awk -v s="$w" -v l="$write_limit" 'BEGIN { if (s == "-") print "-"; else printf "%.2f", s / l }')" x "$target"
 done
-failures=0
+# A failed read during which the simulator was a receive period late is a harness stall.
+period=$(sed -n 's/^ComInterval\[ms\] *= *\([0-9]*\).*/\1/p' "$bin/Radio.INI" | head -1)
+failures=0; stalls=0
 for _ in $(seq "$reads"); do
-    "$bin/radiocps-cli" read --port "$work/tty" --from "$image" -o "$work/read.dat" >/dev/null 2>&1 &&
+    seen=$(wc -l <"$work/timing.log")
+    if "$bin/radiocps-cli" read --port "$work/tty" --from "$image" -o "$work/read.dat" >/dev/null 2>&1; then
         cmp -s "$work/read.dat" "$image" || failures=$((failures + 1))
+    elif "$root/bench/harness_stall.sh" "$work/timing.log" "$seen" "${period:-30}" >/dev/null; then
+        stalls=$((stalls + 1))
+    else
+        failures=$((failures + 1))
+    fi
 done
 stop_sim
 printf '%s\t%s\t%s\t%s\t%s\n' "false failures in $reads reads, --pace --chunk-ms 16" "$failures" "" "none" \
     "$([ "$failures" -eq 0 ] && echo met || echo MISSED)" >>"$rows"
+printf '%s\t%s\t%s\t%s\t%s\n' "harness stalls in those reads (simulator late; not counted)" "$stalls" "" "" \
+    "no target" >>"$rows"
 
 # --- figures asked for that no benchmark on this branch measures yet ---
 for wanted in "Start-up:[Ss]tart" "RefreshAll:RefreshAll"; do

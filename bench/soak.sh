@@ -3,7 +3,10 @@
 # at real line speed (--pace --chunk-ms 16), with every tenth transfer spoiled in turn by a
 # garbage burst, a stall, an echo and a pulled cable. Checks that every transfer either ends
 # with the exact image or fails with its message, that the transfer after a failure succeeds,
-# that memory does not grow, and that a pulled cable leaves no busy process behind.
+# that memory does not grow, and that a pulled cable leaves no busy process behind. The
+# simulator runs at the highest priority the machine allows and notes when it was late anyway;
+# a failure during which it was late by a whole receive period is a harness stall, reported
+# apart and not counted against the program.
 #
 #   bench/soak.sh [TRANSFERS_EACH=100]        (about 13 s a transfer; not part of CI)
 # SOAK_FAULT_EVERY=N spoils every N-th transfer instead (a short check of every fault).
@@ -30,8 +33,13 @@ cp "$start" "$other"
 printf 'SOAK%02d' $(seq 0 99) | head -c 600 | dd of="$other" bs=1 seek=$((0x1000)) conv=notrunc status=none
 cp "$start" "$work/radio.dat"
 
+# The receive period radiocps-cli uses: a simulator late by this much can fail a transfer.
+period=$(sed -n 's/^ComInterval\[ms\] *= *\([0-9]*\).*/\1/p' "$bin/Radio.INI" | head -1)
+period=${period:-30}
+timing="$work/timing.log"
+: >"$timing"
 "$bin/radiocps-sim" --pace --chunk-ms 16 --fault-every "${SOAK_FAULT_EVERY:-10}" --link "$work/tty" --save "$work/radio.dat" \
-    >"$work/sim.out" 2>"$work/sim.err" &
+    --high-priority --timing-log "$timing" --late-ms 5 >"$work/sim.out" 2>"$work/sim.err" &
 sim_pid=$!
 for _ in $(seq 50); do [ -e "$work/tty" ] && break; sleep 0.1; done
 [ -e "$work/tty" ] || { echo "the simulator did not start"; exit 1; }
@@ -44,7 +52,7 @@ same_written_blocks() {
     cmp -s -i $((336 * 16)) -n $(((384 - 336) * 16)) "$1" "$2"
 }
 
-fails=0; faulted=0; succeeded=0; bad=0; after_failure_bad=0; previous_failed=0
+fails=0; stalls=0; faulted=0; succeeded=0; bad=0; after_failure_bad=0; previous_failed=0
 first_sim_rss=""; cli_rss_min=""; cli_rss_max=0; pulled_report=""
 total=$((2 * count))
 for n in $(seq 1 "$total"); do
@@ -57,6 +65,7 @@ for n in $(seq 1 "$total"); do
         args=(write --port "$work/tty" "$image")
     fi
     seen=$(wc -l <"$work/sim.err")
+    timing_seen=$(wc -l <"$timing")
     set +e
     /usr/bin/time -f "%e %U %S %M" -o "$work/time" timeout 180 "$bin/radiocps-cli" "${args[@]}" \
         >"$work/cli.out" 2>"$work/cli.err"
@@ -73,6 +82,8 @@ for n in $(seq 1 "$total"); do
         verdict="HUNG"
     elif [ ! -s "$work/cli.err" ]; then
         verdict="FAILED WITHOUT A MESSAGE"
+    elif [ -z "$fault" ] && late=$("$root/bench/harness_stall.sh" "$timing" "$timing_seen" "$period"); then
+        verdict="HARNESS STALL: the simulator was ${late} ms late"
     else
         verdict="failed: $(tr '\n' ' ' <"$work/cli.err" | cut -c1-60)"
     fi
@@ -81,6 +92,7 @@ for n in $(seq 1 "$total"); do
         failed:*) fails=$((fails + 1))
                   [ "$previous_failed" -eq 1 ] && after_failure_bad=$((after_failure_bad + 1))
                   previous_failed=1 ;;
+        HARNESS*) stalls=$((stalls + 1)); previous_failed=1 ;;
         *) bad=$((bad + 1)); previous_failed=1 ;;
     esac
     [ -n "$fault" ] && faulted=$((faulted + 1))
@@ -101,6 +113,8 @@ echo
 echo "transfers: $total ($count reads, $count writes), faults injected: $faulted"
 echo "completed with the exact image: $succeeded; failed with a message: $fails; wrong, hung or silent: $bad"
 echo "a failure followed by another failure: $after_failure_bad"
+echo "harness stalls (the simulator late by a ${period} ms receive period or more; not counted): $stalls"
+echo "simulator $(sed -n 's/^# priority /priority: /p' "$timing" | head -1)"
 echo "simulator memory: ${first_sim_rss} kB after the first transfer, ${last_sim_rss} kB at the end"
 echo "radiocps-cli peak memory per transfer: ${cli_rss_min}-${cli_rss_max} kB"
 echo "after a pulled cable:"

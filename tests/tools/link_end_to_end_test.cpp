@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <filesystem>
 
 #include "core/app_context.h"
+#include "core/band_limits.h"
 #include "core/data_file.h"
 #include "link/clone_runner.h"
 #include "link/qt_serial_link.h"
@@ -130,6 +132,56 @@ TEST(LinkEndToEnd, BurstyAdapterStillWorks) {
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->at(249 * 16), rig.context.image.at(249 * 16));
     EXPECT_EQ(after->at(240 * 16), radio.at(240 * 16));
+}
+
+// A radio that waits half a receive period before each reply is still read and written whole.
+TEST(LinkEndToEnd, RadioReplyingAfterHalfAReceivePeriodStillWorks) {
+    Rig rig;
+    rig.engine.recvInterval = 40;
+    const MemoryImage radio = Pattern(4);
+    const std::string saved = rig.path("saved.dat");
+    SimProcess sim({"--image", QString::fromStdString(rig.saveImage(radio, "radio.dat")),
+                    "--reply-delay-ms", "20", "--save", QString::fromStdString(saved)},
+                   RADIOCPS_BIN_DIR);
+    ASSERT_FALSE(sim.device().empty()) << sim.errorOutput();
+
+    ASSERT_EQ(rig.run(sim.device(), kCloneRead, 0, 383), CloneOutcome::Completed);
+    for (int a = 0; a < 0x1800; ++a)
+        if (ReadByFullRead(a)) ASSERT_EQ(rig.context.image.at(a), radio.at(a)) << "address " << a;
+    rig.context.image = Pattern(5);
+    ASSERT_EQ(rig.run(sim.device(), kCloneWrite, 0, 383), CloneOutcome::Completed);
+    auto after = WaitForSaved(saved);
+    ASSERT_TRUE(after.has_value());
+    for (int a = 0; a < 0x1800; ++a)
+        if (WrittenByFullWrite(a))
+            ASSERT_EQ(after->at(a), rig.context.image.at(a)) << "address " << a;
+    EXPECT_TRUE(rig.prompter.messages.empty());
+}
+
+// The simulated radio tells its band from its own memory, not from the program's reading of
+// it: writing a file to a radio that holds the same band block passes the band check.
+TEST(LinkEndToEnd, RadioReportsTheBandItsMemoryNames) {
+    struct Case {
+        const char* band;
+        std::array<std::uint8_t, 6> block;
+    } cases[] = {
+        {"both", {0x13, 0x17, 0x64, 0x40, 0x47, 0x00}},
+        {"136-174", {0x13, 0x17, 0x64, 0x00, 0x00, 0x00}},
+        {"400-470", {0x40, 0x47, 0x00, 0x13, 0x17, 0x64}},
+        {"erased", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        for (std::size_t i = 0; i < c.block.size(); ++i)
+            rig.context.image.set(0x0F80 + i, c.block[i]);
+        ReadBandLimits(rig.context.image, rig.context.bands);
+        SimProcess sim(
+            {"--image", QString::fromStdString(rig.saveImage(rig.context.image, "radio.dat"))},
+            RADIOCPS_BIN_DIR);
+        ASSERT_FALSE(sim.device().empty());
+        EXPECT_EQ(rig.run(sim.device(), kCloneWrite, 249, 250), CloneOutcome::Completed) << c.band;
+        EXPECT_TRUE(rig.prompter.messages.empty()) << c.band;
+    }
 }
 
 TEST(LinkEndToEnd, RadioFallingSilentOrPulledFailsCleanly) {

@@ -19,9 +19,11 @@
 #include <string>
 
 #include "core/app_settings.h"
-#include "core/band_limits.h"
 #include "core/data_file.h"
+#include "tools/sim/band_code.h"
+#include "tools/sim/priority.h"
 #include "tools/sim/sim_radio.h"
+#include "tools/sim/timing_log.h"
 #include "tools/support/default_image.h"
 
 namespace {
@@ -31,6 +33,11 @@ using radiocps::sim::SimRadio;
 
 constexpr int kExitUsage = 64;
 constexpr auto kByteTime = std::chrono::nanoseconds(1'000'000'000LL * 10 / 9600);  // 10 bits a byte
+// The radio keeps its band block, the two bands' limits, at 0x0F80.
+constexpr std::size_t kBandBlock = 0x0F80;
+// Longest sleep in the middle of a transfer: waking this often shows when the machine held the
+// simulator back.
+constexpr auto kTransferWake = std::chrono::milliseconds(5);
 
 volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
@@ -43,27 +50,38 @@ struct Options {
     bool echo = false;
     bool pace = false;
     int chunkMs = 0;
+    int replyDelayMs = 0;
     long silentAfter = -1;
     long faultEvery = 0;
     std::string link;
     std::string save;
+    std::string timingLog;
+    int lateMs = 1;
+    bool highPriority = false;
 };
 
 void usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: radiocps-sim [OPTIONS]\n"
                  "  --image FILE          the radio's memory (default: the default data file)\n"
-                 "  --band-code N         band code of the identification reply (0-255)\n"
+                 "  --band-code N         band code of the identification reply (0-255); by\n"
+                 "                        default the band the radio's band block names\n"
                  "  --firmware MAJ.MIN    firmware version (each part 0-99)\n"
                  "  --hardware MAJ.MIN    hardware version\n"
                  "  --echo                send every received byte back, as a cable with tied lines does\n"
                  "  --pace                bytes take their real time at 9600 baud (1.04 ms each)\n"
                  "  --chunk-ms MS         deliver replies in bursts every MS ms\n"
+                 "  --reply-delay-ms MS   wait MS ms after each frame before replying\n"
                  "  --silent-after N      answer nothing after the N-th frame\n"
                  "  --fault-every N       spoil every N-th transfer at its 60th frame, in turn with a\n"
                  "                        garbage burst, a stall, an echo and a pulled cable\n"
                  "  --link PATH           a symbolic link to the device\n"
-                 "  --save FILE           write the memory to FILE after each end frame\n");
+                 "  --save FILE           write the memory to FILE after each end frame\n"
+                 "  --timing-log FILE     note in FILE each time the simulator itself was late:\n"
+                 "                        a reply byte written after it was due, or a wake-up\n"
+                 "                        later than asked for during a transfer\n"
+                 "  --late-ms MS          lateness worth a line in the timing log (default 1)\n"
+                 "  --high-priority       run at the highest priority the machine allows\n");
 }
 
 bool parseNumber(const char* text, long low, long high, long& out) {
@@ -94,6 +112,14 @@ std::optional<Options> parse(int argc, char** argv) {
         } else if (a == "--hardware" && (v = value()) && radiocps::sim::ParseVersion(v, o.hardware)) {
         } else if (a == "--chunk-ms" && (v = value()) && parseNumber(v, 1, 10000, n)) {
             o.chunkMs = int(n);
+        } else if (a == "--reply-delay-ms" && (v = value()) && parseNumber(v, 0, 60000, n)) {
+            o.replyDelayMs = int(n);
+        } else if (a == "--timing-log" && (v = value())) {
+            o.timingLog = v;
+        } else if (a == "--late-ms" && (v = value()) && parseNumber(v, 1, 60000, n)) {
+            o.lateMs = int(n);
+        } else if (a == "--high-priority") {
+            o.highPriority = true;
         } else if (a == "--silent-after" && (v = value()) && parseNumber(v, 0, 1L << 30, n)) {
             o.silentAfter = n;
         } else if (a == "--fault-every" && (v = value()) && parseNumber(v, 1, 1L << 30, n)) {
@@ -242,9 +268,9 @@ int main(int argc, char** argv) {
         }
         radio.memory = radiocps::BuildDefaultImage();
     }
-    radiocps::BandState bands;
-    radiocps::ReadBandLimits(radio.memory, bands);
-    radio.bandCode = std::uint8_t(options->bandCode.value_or(bands.BandType + 1));
+    std::uint8_t bandBlock[6];
+    for (std::size_t i = 0; i < sizeof bandBlock; ++i) bandBlock[i] = radio.memory.at(kBandBlock + i);
+    radio.bandCode = std::uint8_t(options->bandCode.value_or(radiocps::sim::BandCodeOf(bandBlock)));
     std::memcpy(radio.firmware, options->firmware, 2);
     std::memcpy(radio.hardware, options->hardware, 2);
     radio.silentAfter = options->silentAfter;
@@ -258,6 +284,14 @@ int main(int argc, char** argv) {
     }
     if (!options->link.empty() && !relink(options->link, device)) return 1;
 
+    radiocps::sim::TimingLog timing;
+    if (!options->timingLog.empty() && !timing.open(options->timingLog, options->lateMs)) {
+        std::fprintf(stderr, "radiocps-sim: %s: %s\n", options->timingLog.c_str(), std::strerror(errno));
+        return 1;
+    }
+    if (options->highPriority)
+        timing.note(std::string("priority ") + radiocps::sim::RaisePriority());
+
     struct sigaction sa{};
     sa.sa_handler = onSignal;
     sigaction(SIGINT, &sa, nullptr);
@@ -267,6 +301,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", device.c_str());
     std::fflush(stdout);
 
+    const auto replyDelay = std::chrono::milliseconds(options->replyDelayMs);
     Outbox out;
     out.pace = options->pace;
     out.chunkMs = options->chunkMs;
@@ -276,23 +311,33 @@ int main(int argc, char** argv) {
 
     while (!gStop) {
         auto now = Clock::now();
-        // Send what is due.
+        // Send what is due; a byte that leaves later than it was due goes in the timing log.
+        bool full = false;
         while (!out.bytes.empty() && out.deliverable(out.bytes.front().second) <= now) {
             std::uint8_t burst[512];
             std::size_t n = 0;
+            Clock::time_point firstDue = out.deliverable(out.bytes.front().second);
             while (n < sizeof burst && !out.bytes.empty() && out.deliverable(out.bytes.front().second) <= now) {
                 burst[n++] = out.bytes.front().first;
                 out.bytes.pop_front();
             }
-            if (write(master, burst, n) < 0 && errno != EAGAIN) break;
+            if (write(master, burst, n) < 0) {
+                full = errno == EAGAIN;  // nobody reads the line: try again shortly
+                break;
+            }
+            timing.replyLate(Clock::now() - firstDue, faults.transfers);
         }
-        int timeoutNs = 200'000'000;
-        if (auto next = out.next())
-            timeoutNs = int(std::clamp<long long>(
-                std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now).count(), 0, timeoutNs));
+        // During a transfer the simulator wakes often, so that a wake-up the machine held
+        // back shows in the timing log.
+        auto timeout = radio.programming() ? Clock::duration(kTransferWake) : Clock::duration(std::chrono::milliseconds(200));
+        if (auto next = out.next()) timeout = std::clamp<Clock::duration>(*next - now, Clock::duration(0), timeout);
+        if (full) timeout = std::max<Clock::duration>(timeout, std::chrono::milliseconds(1));
         pollfd pfd{master, POLLIN, 0};
-        timespec ts{0, timeoutNs};
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count();
+        timespec ts{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+        const Clock::time_point asleep = Clock::now();
         const int ready = ppoll(&pfd, 1, &ts, nullptr);
+        if (radio.programming()) timing.wokeLate(Clock::now() - asleep - timeout, faults.transfers);
         if (ready <= 0 || !(pfd.revents & POLLIN)) continue;
         std::uint8_t in[512];
         const ssize_t got = read(master, in, sizeof in);
@@ -314,7 +359,7 @@ int main(int argc, char** argv) {
                 break;
             }
             if (!faults.stalled)
-                for (std::uint8_t b : heard.reply) out.queue(b, lineIn);
+                for (std::uint8_t b : heard.reply) out.queue(b, lineIn + replyDelay);
             if (heard.endFrame && !options->save.empty()) {
                 if (auto error = radiocps::SaveImageFile(radio.memory, options->save))
                     std::fprintf(stderr, "radiocps-sim: %s: %s\n", options->save.c_str(), error->c_str());

@@ -27,6 +27,8 @@ public:
     Heard feed(std::uint8_t byte);
 
     long framesHeard() const { return frames_; }
+    // Between a handshake and the end frame.
+    bool programming() const { return programming_; }
 
 private:
     Heard complete();
