@@ -21,7 +21,7 @@
 #include "editors/signalling/five_tone_model.h"
 #include "editors/signalling/fsk_model.h"
 #include "editors/signalling/two_tone_model.h"
-#include "tools/support/json_export.h"
+#include "interchange/json_export.h"
 
 namespace {
 

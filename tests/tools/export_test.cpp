@@ -9,7 +9,7 @@
 #include "core/data_file.h"
 #include "tools/support/default_image.h"
 #include "tools/support/export_command.h"
-#include "tools/support/json_export.h"
+#include "interchange/json_export.h"
 
 namespace radiocps {
 namespace {

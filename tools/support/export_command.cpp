@@ -2,7 +2,7 @@
 
 #include "core/app_context.h"
 #include "core/data_file.h"
-#include "tools/support/json_export.h"
+#include "interchange/json_export.h"
 
 namespace radiocps {
 

@@ -1,4 +1,4 @@
-#include "tools/support/settings_export.h"
+#include "interchange/settings_export.h"
 
 #include <gtest/gtest.h>
 

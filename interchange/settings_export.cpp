@@ -1,4 +1,4 @@
-#include "tools/support/settings_export.h"
+#include "interchange/settings_export.h"
 
 #include "editors/settings/broadcast_channels_model.h"
 #include "editors/settings/optional_features_model.h"

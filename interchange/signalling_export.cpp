@@ -1,4 +1,4 @@
-#include "tools/support/signalling_export.h"
+#include "interchange/signalling_export.h"
 
 #include "editors/signalling/dtmf_model.h"
 #include "editors/signalling/five_tone_model.h"

@@ -1,20 +1,22 @@
-#include "tools/support/json_export.h"
+#include "interchange/json_export.h"
 
 #include "editors/channels/channel_record_model.h"
-#include "tools/support/settings_export.h"
-#include "tools/support/signalling_export.h"
+#include "interchange/settings_export.h"
+#include "interchange/signalling_export.h"
 
 namespace radiocps {
 
 namespace {
 
 constexpr const char* kColumnKeys[channel_table::kColumns] = {
-    "channel", "rxFreq",   "txFreq", "decode",    "encode",        "wn",   "bcl", "scan",
-    "txPower", "muteType", "pttId",  "optSignal", "callGroup", "scrambleGroup", "name"};
+    "channel", "rxFreq",    "txFreq",    "decode",        "encode",
+    "wn",      "bcl",       "scan",      "txPower",       "muteType",
+    "pttId",   "optSignal", "callGroup", "scrambleGroup", "name"};
 
 Json rowObject(const ChannelRecordModel& table, int row) {
     Json object = Json::object();
-    if (ChannelRecordModel::isChannelRow(row)) object["channel"] = ChannelRecordModel::channelOfRow(row);
+    if (ChannelRecordModel::isChannelRow(row))
+        object["channel"] = ChannelRecordModel::channelOfRow(row);
     for (int column = channel_table::kRxFreq; column < channel_table::kColumns; ++column)
         object[kColumnKeys[column]] = table.cell(row, column);
     return object;
@@ -49,7 +51,8 @@ void ExportChannels(AppContext& context, Json& document) {
     ChannelRecordModel table(context);
     table.LoadAll();
     Json vfos = Json::array();
-    for (int row : {channel_table::kVfo0Row, channel_table::kVfo1Row}) vfos.push_back(rowObject(table, row));
+    for (int row : {channel_table::kVfo0Row, channel_table::kVfo1Row})
+        vfos.push_back(rowObject(table, row));
     Json channels = Json::array();
     for (int row = channel_table::kFirstChannelRow; row <= channel_table::kLastRow; ++row)
         if (!table.isEmptyRow(row)) channels.push_back(rowObject(table, row));
@@ -74,6 +77,15 @@ Json ExportImageJson(AppContext& context) {
     ExportBroadcastChannels(context, document);
     ExportSignalling(context, document);
     return document;
+}
+
+Json ExportImageJson(const MemoryImage& image, int lang) {
+    AppContext context;
+    context.settings.Lang = std::uint8_t(lang);
+    context.tones = BuildToneTable(lang);
+    context.image.bytes() = image.bytes();
+    context.image.TakeSnapshot();
+    return ExportImageJson(context);
 }
 
 }  // namespace radiocps

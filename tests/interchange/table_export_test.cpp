@@ -7,7 +7,7 @@
 #include "core/codecs.h"
 #include "editors/channels/frm_channel.h"
 #include "tools/support/default_image.h"
-#include "tools/support/json_export.h"
+#include "interchange/json_export.h"
 
 namespace radiocps {
 namespace {

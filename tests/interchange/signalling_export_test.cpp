@@ -1,4 +1,4 @@
-#include "tools/support/signalling_export.h"
+#include "interchange/signalling_export.h"
 
 #include <gtest/gtest.h>
 

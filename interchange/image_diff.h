@@ -1,0 +1,45 @@
+#pragma once
+// What differs between two images, in the words of the JSON export: one entry per field whose
+// text differs ("channels[5].rxFreq: 145.02500 -> 145.05000"), then every differing byte that
+// no reported field explains ("0x0F86: 00 -> 12"). The diff is empty exactly when the two
+// images hold the same bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/memory_image.h"
+
+namespace radiocps {
+
+struct FieldChange {
+    // The export's path; a memory channel is named by its number ("channels[5]"), every other
+    // list by its position in the export.
+    std::string path;
+    nlohmann::ordered_json before, after;  // the export's values; null when the row is absent
+};
+
+struct ByteChange {
+    std::size_t address;
+    std::uint8_t before, after;
+};
+
+struct ImageDiff {
+    std::vector<FieldChange> fields;
+    std::vector<ByteChange> bytes;  // in address order
+    bool empty() const { return fields.empty() && bytes.empty(); }
+};
+
+// Compares the images as the English export shows them, then byte by byte.
+ImageDiff DiffImages(const MemoryImage& before, const MemoryImage& after);
+
+// One line per change: fields first, then bytes ("0x0F86: 00 -> 12"). Empty when equal.
+std::string FormatDiffText(const ImageDiff& diff);
+
+// The same as a JSON list: {"path", "before", "after"} for a field,
+// {"address": "0x0F86", "before": "00", "after": "12"} for a byte.
+nlohmann::ordered_json FormatDiffJson(const ImageDiff& diff);
+
+}  // namespace radiocps
