@@ -1,7 +1,9 @@
 // Transfers through a real QSerialPort against the simulated radio on a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,6 +212,36 @@ TEST(LinkEndToEnd, RadioFallingSilentOrPulledFailsCleanly) {
         EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_EQ(rig.prompter.texts(), std::vector<std::string>{"Connection Fail!"});
     }
+}
+
+// A simulator that the machine holds back (here: stopped for 400 ms in the middle of a read)
+// says so in its timing log, and the harness check calls the failure a stall.
+TEST(LinkEndToEnd, SimulatorHeldBackNotesItInItsTimingLog) {
+    Rig rig;
+    rig.engine.tickCountMax = 3;
+    const std::string log = rig.path("timing.log");
+    SimProcess sim({"--pace", "--timing-log", QString::fromStdString(log), "--late-ms", "5",
+                    "--image", QString::fromStdString(rig.saveImage(rig.context.image, "r.dat"))},
+                   RADIOCPS_BIN_DIR);
+    ASSERT_FALSE(sim.device().empty());
+    const pid_t pid = pid_t(sim.processId());
+    QElapsedTimer stopped;
+    QTimer::singleShot(300, [&] {
+        ::kill(pid, SIGSTOP);
+        stopped.start();
+    });
+    rig.run(sim.device(), kCloneRead, 0, 383);
+    ASSERT_TRUE(stopped.isValid());
+    QTest::qWait(std::max(0, 400 - int(stopped.elapsed())));
+    ::kill(pid, SIGCONT);
+    QTest::qWait(100);  // time to write its log line
+
+    QProcess check;
+    check.start("bash", {RADIOCPS_SOURCE_DIR "/bench/harness_stall.sh", QString::fromStdString(log),
+                         "0", "100"});
+    ASSERT_TRUE(check.waitForFinished(10000));
+    EXPECT_EQ(check.exitCode(), 0) << "no stall of a receive period found in the log";
+    EXPECT_GE(check.readAllStandardOutput().trimmed().toInt(), 300);
 }
 
 TEST(LinkEndToEnd, MissingOrBusyPortGivesAClearMessage) {
