@@ -7,6 +7,7 @@
 
 #include "core/codecs.h"
 #include "core/decimal.h"
+#include "core/string_table.h"
 #include "editors/channels/channel_record_model.h"
 #include "interchange/channel_csv_tones.h"
 #include "interchange/csv_text.h"
@@ -78,12 +79,12 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 // The table as the program shows it in English: the stored values do not depend on the
 // language, and the list's words are the English ones.
 AppContext englishCopy(const AppContext& context) {
-    AppContext copy = context;
-    copy.prompter = nullptr;
+    AppContext copy;  // only what the table needs: no prompter, no other state of the program
+    copy.image.bytes() = context.image.bytes();
+    copy.ExtendedModel = context.ExtendedModel;
     copy.settings.Lang = kEnglish;
-    copy.applyLanguageToTones();
+    copy.tones = BuildToneTable(kEnglish);
     ReadBandLimits(copy.image, copy.bands);
-    copy.bands.ReadingInProgress = false;
     return copy;
 }
 
@@ -98,11 +99,11 @@ int bandOf(const BandLimits& limits, std::int64_t units) {
     return -1;
 }
 
-std::string bandsText(const BandLimits& limits) {
+std::string bandsText(const BandLimits& limits, int lang) {
     std::string text;
     for (int band : {0, 1}) {
         if (limits.isEmpty(band)) continue;
-        if (!text.empty()) text += " and ";
+        if (!text.empty()) text += Pick(lang, " and ", " 和 ");
         text += std::to_string(limits.lower[band]) + "-" + std::to_string(limits.upper[band]);
     }
     return text.empty() ? "none" : text + " MHz";
@@ -132,11 +133,14 @@ struct RowPlan {
 class RowReader {
 public:
     RowReader(const std::array<int, kColCount>& index, const CsvRecord& record,
-              const ChannelRecordModel& table, const AppContext& context)
-        : index_(index), record_(record), table_(table), context_(context) {}
+              const ChannelRecordModel& table, const AppContext& context, int lang)
+        : index_(index), record_(record), table_(table), context_(context), lang_(lang) {}
 
     std::vector<ColumnError> errors;
     std::vector<ColumnError> warnings;
+    const char* pick(const char* english, const char* chinese) const {
+        return Pick(lang_, english, chinese);
+    }
 
     bool has(Col c) const { return index_[c] >= 0; }
     std::string value(Col c) const {
@@ -154,7 +158,8 @@ public:
                                         [](char c) { return c >= '0' && c <= '9'; });
         plan.channel = digits ? std::stoi(location) : -1;
         if (plan.channel < 0 || plan.channel >= layout::kChannelCount) {
-            fail(kLocation, quoted(location) + " is not a channel number 0-199");
+            fail(kLocation,
+                 quoted(location) + pick(" is not a channel number 0-199", " 不是 0-199 的信道号"));
             return plan;
         }
         if (trimmed(value(kFrequency)).empty()) {
@@ -177,7 +182,7 @@ private:
     std::optional<std::int64_t> frequency(Col c, const std::string& text, const std::string& what) {
         const auto number = PlainNumber(text);
         if (!number) {
-            fail(c, quoted(text) + " is not a frequency in MHz");
+            fail(c, quoted(text) + pick(" is not a frequency in MHz", " 不是以 MHz 为单位的频率"));
             return std::nullopt;
         }
         return inBand(c, FrequencyUnits(*number), what);
@@ -185,8 +190,9 @@ private:
 
     std::optional<std::int64_t> inBand(Col c, std::int64_t units, const std::string& what) {
         if (IsInBand(context_.bands.Limits, units)) return units;
-        fail(c, what + mhz6(units) + " MHz is outside the radio's bands (" +
-                    bandsText(context_.bands.Limits) + ")");
+        fail(c, what + mhz6(units) +
+                    pick(" MHz is outside the radio's bands (", " MHz 超出电台的频段（") +
+                    bandsText(context_.bands.Limits, lang_) + pick(")", "）"));
         return std::nullopt;
     }
 
@@ -203,14 +209,16 @@ private:
         } else if (duplex == "+" || duplex == "-") {
             const auto number = PlainNumber(value(kOffset));
             if (!number) {
-                fail(kOffset, quoted(value(kOffset)) + " is not an offset in MHz");
+                fail(kOffset, quoted(value(kOffset)) +
+                                  pick(" is not an offset in MHz", " 不是以 MHz 为单位的频差"));
                 return;
             }
             const std::int64_t offset = FrequencyUnits(*number);
             plan.tx = inBand(kOffset, duplex == "+" ? plan.rx + offset : plan.rx - offset,
                              "TX (Frequency " + duplex + " Offset) ");
         } else {
-            fail(kDuplex, quoted(value(kDuplex)) + " is not one of (empty), +, -, split, off");
+            fail(kDuplex, quoted(value(kDuplex)) + pick(" is not one of (empty), +, -, split, off",
+                                                        " 不是以下之一：（空）, +, -, split, off"));
         }
     }
 
@@ -224,13 +232,15 @@ private:
         columns.dtcsPolarity = has(kDtcsPolarity) ? trimmed(value(kDtcsPolarity)) : "NN";
         columns.rxDtcsCode = value(kRxDtcsCode);
         columns.crossMode = trimmed(value(kCrossMode));
-        ParsedTones parsed = TonesFromColumns(columns, context_.tones);
+        ParsedTones parsed = TonesFromColumns(columns, context_.tones, lang_);
         for (ColumnError& e : parsed.errors) errors.push_back(std::move(e));
         plan.tonesGiven = true;
         plan.tones = parsed.tones;
         if (plan.txGiven && !plan.tx && plan.tones.encode != "None") {
-            warnings.push_back({kNames[kTone], "Duplex off: no TX, so the sent tone " +
-                                                   plan.tones.encode + " is dropped"});
+            warnings.push_back({kNames[kTone], pick("Duplex off: no TX, so the sent tone ",
+                                                    "Duplex 为 off，不发射，所以发送亚音 ") +
+                                                   plan.tones.encode +
+                                                   pick(" is dropped", " 被舍弃")});
             plan.tones.encode = "None";
         }
     }
@@ -246,10 +256,10 @@ private:
                 plan.choices.emplace_back(column, text);
                 return;
             }
-            allowed.push_back(csvWord.empty() ? "(empty)" : csvWord);
+            allowed.push_back(csvWord.empty() ? pick("(empty)", "（空）") : csvWord);
         }
         if (word.empty()) return;
-        fail(c, quoted(value(c)) + " is not one of " + joined(allowed));
+        fail(c, quoted(value(c)) + pick(" is not one of ", " 不是以下之一：") + joined(allowed));
     }
 
     std::vector<std::pair<std::string, std::string>> tableWords(int column) const {
@@ -268,7 +278,8 @@ private:
                 // Without a scrambler the table neither shows nor keeps a group.
                 const std::string word = lower(trimmed(value(c)));
                 if (has(c) && !word.empty() && word != "off")
-                    fail(c, quoted(value(c)) + ": this radio has no scrambler, only Off");
+                    fail(c, quoted(value(c)) + pick(": this radio has no scrambler, only Off",
+                                                    "：本电台没有扰频，只能为 Off"));
                 continue;
             }
             choice(plan, c, column, tableWords(column));
@@ -288,8 +299,10 @@ private:
                                                       : 1;
             if (++characters <= layout::kNameSize) {
                 if (lead < 32 || lead > 122) {
-                    fail(kName, quoted(text) + ": the character " + quoted(text.substr(i, length)) +
-                                    " cannot be stored (the radio keeps space to z)");
+                    fail(kName, quoted(text) + pick(": the character ", "：字符 ") +
+                                    quoted(text.substr(i, length)) +
+                                    pick(" cannot be stored (the radio keeps space to z)",
+                                         " 无法存储（电台只存空格到 z）"));
                     return std::nullopt;
                 }
                 kept += text[i];
@@ -297,8 +310,10 @@ private:
             i += length;
         }
         if (characters > layout::kNameSize)
-            warnings.push_back({kNames[kName], quoted(text) + " cut to " + quoted(kept) +
-                                                   " (the radio keeps six characters)"});
+            warnings.push_back(
+                {kNames[kName],
+                 quoted(text) + pick(" cut to ", " 截为 ") + quoted(kept) +
+                     pick(" (the radio keeps six characters)", "（电台只存六个字符）")});
         return kept;
     }
 
@@ -306,6 +321,7 @@ private:
     const CsvRecord& record_;
     const ChannelRecordModel& table_;
     const AppContext& context_;
+    int lang_;
 };
 
 // Stores a row as the table stores typed values: nothing is stored where the channel
@@ -338,8 +354,13 @@ void applyRow(ChannelRecordModel& table, const AppContext& context, const RowPla
     if (plan.name && *plan.name != table.cell(row, kChName)) table.StoreName(row, *plan.name);
 }
 
-std::string rowMessage(int line, const ColumnError& e) {
-    return "row " + std::to_string(line) + ", " + e.column + ": " + e.message;
+std::string rowText(int line, int lang) {
+    return Pick(lang, "row ", "第 ") + std::to_string(line) + Pick(lang, "", " 行");
+}
+
+std::string rowMessage(int line, const ColumnError& e, int lang) {
+    return rowText(line, lang) + Pick(lang, ", ", "，") + e.column + Pick(lang, ": ", "：") +
+           e.message;
 }
 
 }  // namespace
@@ -416,17 +437,23 @@ std::string ExportChannelCsv(const AppContext& context) {
 
 ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text, bool skipInvalid) {
     ChannelCsvImport result;
+    const int lang = base.settings.Lang;  // of the messages; the list's words are English
+    auto pick = [lang](const char* english, const char* chinese) {
+        return std::string(Pick(lang, english, chinese));
+    };
     AppContext english = englishCopy(base);
     ChannelRecordModel table(english);
     table.LoadAll();
 
     const CsvText csv = ReadCsv(text);
-    if (csv.error) {
-        result.errors.push_back(*csv.error);
+    if (csv.unclosedQuoteRow) {
+        result.errors.push_back(rowText(*csv.unclosedQuoteRow, lang) +
+                                pick(": a quoted field is not closed", "：引号内的字段没有结束"));
         return result;
     }
     if (csv.records.empty()) {
-        result.errors.push_back("the list is empty: the first row must name the columns");
+        result.errors.push_back(pick("the list is empty: the first row must name the columns",
+                                     "列表为空：第一行须为列名"));
         return result;
     }
 
@@ -446,21 +473,24 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
         }
         const auto c = std::size_t(known - kNames.begin());
         if (index[c] >= 0) {
-            result.errors.push_back("row 1: the column " + *known + " appears twice");
+            result.errors.push_back(rowText(1, lang) + pick(": the column ", "：") + *known +
+                                    pick(" appears twice", " 列出现两次"));
             return result;
         }
         index[c] = int(i);
     }
     for (Col required : {kLocation, kFrequency}) {
         if (index[required] < 0) {
-            result.errors.push_back("row 1 names no " + kNames[required] +
-                                    " column: the first row must name the columns (" +
-                                    joined(ChannelCsvColumns()) + ")");
+            result.errors.push_back(
+                rowText(1, lang) + pick(" names no ", " 没有 ") + kNames[required] +
+                pick(" column: the first row must name the columns (", " 列：第一行须为列名（") +
+                joined(ChannelCsvColumns()) + pick(")", "）"));
             return result;
         }
     }
     if (!unknown.empty())
-        result.warnings.push_back("columns not known, ignored: " + joined(unknown));
+        result.warnings.push_back(pick("columns not known, ignored: ", "未知的列，已忽略：") +
+                                  joined(unknown));
 
     std::vector<RowPlan> plans;
     std::map<int, int> lineOfChannel;
@@ -469,21 +499,21 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
         if (std::all_of(record.fields.begin(), record.fields.end(),
                         [](const std::string& f) { return trimmed(f).empty(); }))
             continue;
-        RowReader reader(index, record, table, english);
+        RowReader reader(index, record, table, english, lang);
         RowPlan plan = reader.read();
         if (reader.errors.empty()) {
             const auto [it, first] = lineOfChannel.emplace(plan.channel, record.line);
             if (!first)
-                reader.errors.push_back({kNames[kLocation], "channel " +
-                                                                std::to_string(plan.channel) +
-                                                                " is already given in row " +
-                                                                std::to_string(it->second)});
+                reader.errors.push_back(
+                    {kNames[kLocation], pick("channel ", "信道 ") + std::to_string(plan.channel) +
+                                            pick(" is already given in ", " 已在") +
+                                            rowText(it->second, lang) + pick("", "给出")});
         }
         for (const ColumnError& w : reader.warnings)
-            result.warnings.push_back(rowMessage(record.line, w));
+            result.warnings.push_back(rowMessage(record.line, w, lang));
         if (!reader.errors.empty()) {
             for (const ColumnError& e : reader.errors)
-                result.errors.push_back(rowMessage(record.line, e));
+                result.errors.push_back(rowMessage(record.line, e, lang));
             result.skippedRows.push_back(record.line);
             continue;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/decimal.h"
+#include "core/string_table.h"
 #include "interchange/csv_text.h"
 
 namespace radiocps {
@@ -30,17 +31,22 @@ std::string lower(std::string s) {
 
 class Reader {
 public:
-    Reader(const CsvToneColumns& columns, const ToneTable& table, std::vector<ColumnError>& errors)
-        : columns_(columns), table_(table), errors_(errors) {}
+    Reader(const CsvToneColumns& columns, const ToneTable& table, std::vector<ColumnError>& errors,
+           int lang)
+        : columns_(columns), table_(table), errors_(errors), lang_(lang) {}
 
     std::string ctcss(const char* column, const std::string& value) {
         const auto number = PlainNumber(value);
-        if (!number) return fail(column, quoted(value) + " is not a tone in Hz");
+        if (!number)
+            return fail(column,
+                        quoted(value) + pick(" is not a tone in Hz", " 不是以 Hz 为单位的亚音"));
         const std::string text =
             FormatFixed(ToUnits(ParseLeadingDecimal(*number), 1, Rounding::HalfAwayFromZero), 1);
         const int index = table_.indexOf(text);
         if (index < ToneTable::kFirstCtcss || index >= ToneTable::kFirstDcsNormal)
-            return fail(column, quoted(value) + " is not a CTCSS tone of the radio (67.0-254.1)");
+            return fail(column,
+                        quoted(value) + pick(" is not a CTCSS tone of the radio (67.0-254.1)",
+                                             " 不是电台的 CTCSS 亚音（67.0-254.1）"));
         return text;
     }
 
@@ -52,13 +58,16 @@ public:
         const bool digits =
             !code.empty() && code.size() <= 3 &&
             std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '7'; });
-        if (!digits) return fail(column, quoted(value) + " is not a DCS code (three octal digits)");
+        if (!digits)
+            return fail(column, quoted(value) + pick(" is not a DCS code (three octal digits)",
+                                                     " 不是 DCS 码（三位八进制数）"));
         code.insert(0, 3 - code.size(), '0');
         const char letter = polarity(side);
         if (!letter) return {};
         const std::string text = "D" + code + (letter == 'R' ? "I" : "N");
         if (!table_.contains(text))
-            return fail(column, quoted(value) + " is not a DCS code of the radio");
+            return fail(column, quoted(value) +
+                                    pick(" is not a DCS code of the radio", " 不是电台的 DCS 码"));
         return text;
     }
 
@@ -67,11 +76,15 @@ private:
         std::string p = lower(columns_.dtcsPolarity);
         if (p.empty()) p = "nn";  // a list without polarities means normal both ways
         if (p.size() != 2 || (p[0] != 'n' && p[0] != 'r') || (p[1] != 'n' && p[1] != 'r')) {
-            fail("DtcsPolarity",
-                 quoted(columns_.dtcsPolarity) + " is not two letters N or R (sent, then decoded)");
+            fail("DtcsPolarity", quoted(columns_.dtcsPolarity) +
+                                     pick(" is not two letters N or R (sent, then decoded)",
+                                          " 不是两个字母 N 或 R（先发送，后解码）"));
             return 0;
         }
         return p[std::size_t(side)] == 'r' ? 'R' : 'N';
+    }
+    const char* pick(const char* english, const char* chinese) const {
+        return Pick(lang_, english, chinese);
     }
     std::string fail(const char* column, std::string message) {
         for (const ColumnError& e : errors_)
@@ -84,6 +97,7 @@ private:
     const CsvToneColumns& columns_;
     const ToneTable& table_;
     std::vector<ColumnError>& errors_;
+    int lang_;
 };
 
 }  // namespace
@@ -133,9 +147,10 @@ CsvToneColumns ToneColumnsFor(const ChannelTones& tones) {
     return c;
 }
 
-ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& toneTable) {
+ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& toneTable, int lang) {
     ParsedTones result;
-    Reader read(columns, toneTable, result.errors);
+    Reader read(columns, toneTable, result.errors, lang);
+    const std::string notOneOf = Pick(lang, "\" is not one of ", "\" 不是以下之一：");
     ChannelTones& t = result.tones;
     const std::string mode = lower(columns.tone);
     if (mode.empty()) return result;
@@ -156,9 +171,9 @@ ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& ton
         };
         if (!known(left) || !known(right)) {
             result.errors.push_back(
-                {"CrossMode", "\"" + columns.crossMode +
-                                  "\" is not one of Tone->Tone, Tone->DTCS, DTCS->Tone, "
-                                  "->Tone, ->DTCS, DTCS->, DTCS->DTCS"});
+                {"CrossMode",
+                 "\"" + columns.crossMode + notOneOf +
+                     "Tone->Tone, Tone->DTCS, DTCS->Tone, ->Tone, ->DTCS, DTCS->, DTCS->DTCS"});
             return result;
         }
         if (left == "tone") t.encode = read.ctcss("rToneFreq", columns.rToneFreq);
@@ -166,8 +181,9 @@ ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& ton
         if (right == "tone") t.decode = read.ctcss("cToneFreq", columns.cToneFreq);
         if (right == "dtcs") t.decode = read.dcs("RxDtcsCode", columns.rxDtcsCode, 1);
     } else {
-        result.errors.push_back(
-            {"Tone", "\"" + columns.tone + "\" is not one of (empty), Tone, TSQL, DTCS, Cross"});
+        result.errors.push_back({"Tone", "\"" + columns.tone + notOneOf +
+                                             Pick(lang, "(empty)", "（空）") +
+                                             ", Tone, TSQL, DTCS, Cross"});
         return result;
     }
     if (!result.errors.empty()) return {ChannelTones{}, std::move(result.errors)};

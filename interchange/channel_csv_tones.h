@@ -41,6 +41,8 @@ struct ParsedTones {
 
 // Reads only the columns the mode uses. Codes may have lost their leading zeros and tones
 // their trailing ones ("23", "100"); a tone must be one of the radio's list.
-ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& toneTable);
+// Messages in `lang` (0 English, 1 Chinese).
+ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& toneTable,
+                             int lang = 0);
 
 }  // namespace radiocps

@@ -43,8 +43,7 @@ CsvText ReadCsv(std::string_view text) {
                 ++i;
                 for (;;) {
                     if (i >= n) {
-                        result.error =
-                            "row " + std::to_string(openedOn) + ": a quoted field is not closed";
+                        result.unclosedQuoteRow = openedOn;
                         return result;
                     }
                     const char c = text[i++];

@@ -18,8 +18,8 @@ struct CsvRecord {
 
 struct CsvText {
     char separator = ',';
-    std::vector<CsvRecord> records;  // the header line is records[0]
-    std::optional<std::string> error;
+    std::vector<CsvRecord> records;       // the header line is records[0]
+    std::optional<int> unclosedQuoteRow;  // a quoted field that runs to the end of the text
 };
 
 CsvText ReadCsv(std::string_view text);

@@ -193,10 +193,10 @@ MemoryImage randomChannels(std::mt19937& rng, bool offGrid) {
         return offGrid && rng() % 2 ? units : RoundToStepUnits(units);
     };
     for (int channel = 0; channel < layout::kChannelCount; ++channel) {
-        const std::size_t record = layout::channelRecord(channel);
+        const layout::Address record = layout::channelRecord(channel);
         if (rng() % 5 == 0) {
             // Random bytes are mostly an empty channel, now and then one off the grid.
-            if (!offGrid) image.fill({record, record + 15}, 0xFF);
+            if (!offGrid) image.fill({record, layout::Address(record + 15)}, 0xFF);
             continue;
         }
         const std::int64_t rx = inBand(int(rng() % 2));
@@ -381,6 +381,20 @@ TEST(ChannelCsv, EveryErrorIsListedAndSkippingImportsTheRest) {
     EXPECT_EQ(cells(lenient.image, 2), cells(BuildDefaultImage(), 2))
         << "a skipped row changes nothing";
     EXPECT_EQ(cells(lenient.image, 4)[3], "88.5");
+}
+
+TEST(ChannelCsv, MessagesFollowTheLanguage) {
+    AppContext chinese = contextFor(BuildDefaultImage());
+    chinese.settings.Lang = kChinese;
+    const ChannelCsvImport result =
+        ImportChannelCsv(chinese, "Location,Frequency,Name,Foo\n5,180,ABCDEFGH\n6,145,ABCDEFGH\n");
+    EXPECT_EQ(result.errors,
+              std::vector<std::string>{
+                  "第 2 行，Frequency：180.000000 MHz 超出电台的频段（136-174 和 400-470 MHz）"});
+    EXPECT_EQ(result.warnings,
+              (std::vector<std::string>{
+                  "未知的列，已忽略：Foo",
+                  "第 3 行，Name：\"ABCDEFGH\" 截为 \"ABCDEF\"（电台只存六个字符）"}));
 }
 
 TEST(ChannelCsv, NoTxSendsNoTone) {
