@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "core/app_context.h"
+#include "core/app_settings.h"
 #include "core/atomic_file.h"
 #include "core/data_file.h"
 #include "interchange/channel_csv.h"
-#include "tools/support/default_image.h"
 
 namespace radiocps {
 
@@ -122,12 +122,12 @@ int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
         err << listPath << ": cannot be read\n";
         return kExitNoInput;
     }
-    MemoryImage::Bytes bytes = BuildDefaultImage().bytes();
-    if (!basePath.empty()) {
-        if (auto error = ReadImageFile(basePath, bytes, kEnglish)) {
-            err << basePath << ": " << *error << "\n";
-            return kExitNoInput;
-        }
+    // Without --base: the default data file beside the program, as New loads it.
+    if (basePath.empty()) basePath = CurrentAppFolder() + kDefaultDataFileName;
+    MemoryImage::Bytes bytes{};
+    if (auto error = ReadImageFile(basePath, bytes, kEnglish)) {
+        err << basePath << ": " << *error << "\n";
+        return kExitNoInput;
     }
 
     const ChannelCsvImport result = ImportChannelCsv(contextWith(bytes), *text, skipInvalid);
