@@ -8,6 +8,7 @@
 #include "tools/support/csv_commands.h"
 #include "tools/support/diff_command.h"
 #include "tools/support/export_command.h"
+#include "tools/support/import_command.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr Command kCommands[] = {
     {"export", radiocps::RunExportCommand},
     {"csv-export", radiocps::RunCsvExportCommand},
     {"csv-import", radiocps::RunCsvImportCommand},
+    {"import", radiocps::RunImportCommand},
     {"diff", radiocps::RunDiffCommand},
     {"read", radiocps::RunReadCommand}, {"write", radiocps::RunWriteCommand}, {"info", radiocps::RunInfoCommand},
 };
@@ -36,6 +38,8 @@ void printUsage(std::FILE* to) {
                  "  csv-export FILE.dat [-o OUT.csv] the channels as a CSV list\n"
                  "  csv-import LIST.csv [--base FILE.dat] [--skip-invalid] -o OUT.dat\n"
                  "                                   a CSV channel list onto a data file\n"
+                 "  import CONFIG.json [--base FILE.dat] -o OUT.dat\n"
+                 "                                   a JSON configuration onto a data file (import --help)\n"
                  "  diff A.dat B.dat [--json]        the changed fields, then the changed bytes no field shows\n"
                  "  read|write|info --port PORT ...  clone with the radio (radiocps-cli read --help)\n"
                  "  --help                           this text\n");

@@ -1,0 +1,282 @@
+// The band and the channel table of the JSON import: each cell goes through the channel
+// table's own commit, in the order a user fills a row (frequencies, tones, lists, name).
+#include <map>
+#include <optional>
+
+#include "core/app_context.h"
+#include "core/codecs.h"
+#include "editors/channels/channel_record_model.h"
+#include "interchange/import_run.h"
+#include "interchange/json_export.h"
+
+namespace radiocps::import {
+
+namespace {
+
+using namespace channel_table;
+
+std::vector<std::string> columnKeys(bool withChannel) {
+    std::vector<std::string> keys;
+    if (withChannel) keys.push_back("channel");
+    for (int column = kRxFreq; column < kColumns; ++column)
+        keys.push_back(ChannelColumnKey(column));
+    return keys;
+}
+
+std::string bandsText(const BandLimits& l) {
+    std::string text = std::to_string(l.lower[0]) + "-" + std::to_string(l.upper[0]);
+    if (!l.isEmpty(1)) text += ", " + std::to_string(l.lower[1]) + "-" + std::to_string(l.upper[1]);
+    return text + " MHz";
+}
+
+std::string toneListText(const ToneTable& tones) {
+    auto range = [&tones](int first, int last) {
+        return tones.entry(first) + " ... " + tones.entry(last);
+    };
+    return tones.entry(0) + ", " + range(ToneTable::kFirstCtcss, ToneTable::kFirstDcsNormal - 1) +
+           ", " + range(ToneTable::kFirstDcsNormal, ToneTable::kFirstDcsInverted - 1) + ", " +
+           range(ToneTable::kFirstDcsInverted, ToneTable::kSize - 1);
+}
+
+bool isFrequencyTyping(const std::string& text) {
+    if (text.size() > 9) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.')) return false;
+    return true;
+}
+
+bool isNameTyping(const std::string& text) {
+    if (text.size() > layout::kNameSize) return false;
+    for (unsigned char c : text)
+        if (c < 32 || c > 122) return false;
+    return true;
+}
+
+class TableImport {
+public:
+    explicit TableImport(ImportRun& run) : run_(run), table_(context_) {
+        context_.settings.Lang = std::uint8_t(run.lang);
+        context_.tones = BuildToneTable(run.lang);
+        context_.ExtendedModel = run.extendedModel;
+        context_.image.bytes() = run.image.bytes();
+        ReadBandLimits(context_.image, context_.bands);
+        table_.LoadAll();
+        loaded_ = context_.image;
+    }
+
+    // Applies one row's keys; the row is then taken whole from the table's image.
+    void applyRow(int row, const std::string& path, const Json& object) {
+        bool stored = false;
+        for (int column = kRxFreq; column < kColumns; ++column) {
+            const auto it = object.find(ChannelColumnKey(column));
+            if (it != object.end()) stored |= applyCell(row, column, Child(path, it.key()), *it);
+        }
+        if (stored) touched_.push_back(row);
+    }
+
+    // The base with the changes of the touched rows: their records (and names, and a VFO's
+    // offset record) as the table left them, and the maps the stores changed.
+    void finish() {
+        if (touched_.empty()) return;
+        MemoryImage result = run_.image;
+        ApplyChangedBytes(result, loaded_, context_.image);
+        for (int row : touched_) {
+            const std::size_t record =
+                std::size_t(ChannelRecordModel::recordRow(row)) * layout::kRowSize;
+            copy(result, record, layout::kChannelRecordSize);
+            if (ChannelRecordModel::isVfoRow(row))
+                copy(result, record + layout::kRowSize, layout::kRowSize);
+            else
+                copy(result, layout::channelName(ChannelRecordModel::channelOfRow(row)),
+                     layout::kNameSize);
+        }
+        run_.image = result;
+    }
+
+private:
+    void copy(MemoryImage& to, std::size_t first, std::size_t count) const {
+        for (std::size_t a = first; a < first + count; ++a) to.set(a, context_.image.at(a));
+    }
+
+    bool notInUse(int row, const std::string& path, const Json& value) {
+        if (!table_.isEmptyRow(row)) return false;
+        run_.error(path, value,
+                   run_.pick("the channel is not in use: give its rxFreq first",
+                             "该信道未使用：请先给出 rxFreq"));
+        return true;
+    }
+
+    bool applyCell(int row, int column, const std::string& path, const Json& value) {
+        const std::string& shown = table_.cell(row, column);
+        const bool vfo = ChannelRecordModel::isVfoRow(row);
+        if (column == kRxFreq || column == kTxFreq) {
+            std::string text;
+            if (!run_.frequencyText(path, value, text) || text == shown) return false;
+            if (text.empty()) {
+                if (vfo) {
+                    run_.error(path, value,
+                               run_.pick("a VFO always has a frequency", "VFO 必须有频率"));
+                    return false;
+                }
+            } else if (!isFrequencyTyping(text)) {
+                run_.error(path, value,
+                           run_.pick("a frequency in MHz: digits and a point, at most 9 characters",
+                                     "以 MHz 为单位的频率：数字和小数点，最多 9 个字符"));
+                return false;
+            } else if (CheckFrequencyText(context_.bands.Limits, text).outOfRange) {
+                run_.error(path, value,
+                           std::string(run_.pick("outside the radio's bands: ", "超出电台频段：")) +
+                               bandsText(context_.bands.Limits));
+                return false;
+            }
+            if (column == kTxFreq && notInUse(row, path, value)) return false;
+            table_.CommitText(row, column, shown, text);
+            return true;
+        }
+        const std::string* text = run_.text(path, value);
+        if (!text || *text == shown) return false;
+        if (table_.editorFor(row, column) == ChannelRecordModel::Editor::None) {
+            run_.error(path, value,
+                       vfo ? run_.pick("a VFO has no such field", "VFO 没有此项")
+                           : run_.pick("this radio model has no such field", "此电台型号没有此项"));
+            return false;
+        }
+        if (notInUse(row, path, value)) return false;
+        if (column == kDecode || column == kEncode) {
+            if (column == kEncode && table_.cell(row, kTxFreq).empty()) {
+                run_.error(
+                    path, value,
+                    run_.pick("no encode tone without a txFreq", "没有发射频率时不能设置编码"));
+                return false;
+            }
+            if (!context_.tones.contains(*text)) {
+                run_.error(path, value,
+                           std::string(run_.pick("not in the tone list: ", "不在亚音列表中：")) +
+                               toneListText(context_.tones));
+                return false;
+            }
+            table_.StoreTone(row, column, *text);
+            return true;
+        }
+        if (column == kChName) {
+            if (!isNameTyping(*text)) {
+                run_.error(path, value,
+                           run_.pick("at most 6 characters from space to 'z'",
+                                     "最多 6 个字符（空格到 'z'）"));
+                return false;
+            }
+            table_.CommitText(row, column, shown, *text);
+            return true;
+        }
+        if (run_.choice(path, value, table_.choiceTexts(column)) < 0) return false;
+        table_.StoreChoice(row, column, *text);
+        return true;
+    }
+
+    ImportRun& run_;
+    AppContext context_;
+    ChannelRecordModel table_;
+    MemoryImage loaded_;
+    std::vector<int> touched_;
+};
+
+}  // namespace
+
+void ImportBands(ImportRun& run, const Json& bands) {
+    if (!run.isObject("bands", bands)) return;
+    run.onlyKnownKeys("bands", bands, {"band0", "band1", "bandType", "bandSpan"});
+    BandState current;
+    ReadBandLimits(run.image, current);
+    auto shownFor = [](const BandLimits& l, int type) {
+        return Json{{"band0", {l.lower[0], l.upper[0]}},
+                    {"band1", {l.lower[1], l.upper[1]}},
+                    {"bandType", type},
+                    {"bandSpan", l.upper[0] - l.lower[0]}};
+    };
+    auto matches = [&bands](const Json& shown) {
+        for (const auto& item : bands.items())
+            if (shown.contains(item.key()) && shown.at(item.key()) != item.value()) return false;
+        return true;
+    };
+    if (matches(shownFor(current.Limits, current.BandType))) return;
+
+    // Only the band selector's three choices can be made.
+    const std::string choices = run.pick("0 (136-174 MHz), 1 (400-470 MHz), 2 (both)",
+                                         "0（136-174 MHz）、1（400-470 MHz）、2（双段）");
+    int type = -1;
+    if (const auto it = bands.find("bandType"); it != bands.end()) {
+        if (it->is_number_integer() && it->get<int>() >= kBandVhf && it->get<int>() <= kBandBoth)
+            type = it->get<int>();
+        else
+            run.error("bands.bandType", *it, std::string(run.pick("one of ", "可选：")) + choices);
+    } else {
+        for (int t = kBandVhf; t <= kBandBoth && type < 0; ++t)
+            if (matches(shownFor(LimitsForBandType(t), t))) type = t;
+        if (type < 0)
+            run.error("bands", nullptr,
+                      std::string(run.pick("the bands are those of a band type: ",
+                                           "频段须为以下类型之一：")) +
+                          choices);
+    }
+    if (type < 0) return;
+    const Json wanted = shownFor(LimitsForBandType(type), type);
+    for (const auto& item : bands.items())
+        if (wanted.contains(item.key()) && wanted.at(item.key()) != item.value())
+            run.error(Child("bands", item.key()), item.value(),
+                      std::string(run.pick("band type ", "频段类型 ")) + std::to_string(type) +
+                          run.pick(" has ", " 对应 ") + wanted.at(item.key()).dump());
+    // As the band selector does: new limits, and the band's default channels.
+    WriteBandLimits(LimitsForBandType(type), run.image);
+    ApplyBandDefaults(run.image, type);
+}
+
+void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels) {
+    // Each row is applied as soon as it is checked, so errors come in document order.
+    std::optional<TableImport> table;
+    auto apply = [&](int row, const std::string& path, const Json& object) {
+        if (!table) table.emplace(run);
+        table->applyRow(row, path, object);
+    };
+    if (vfos && run.isArray("vfos", *vfos, 2)) {
+        for (std::size_t i = 0; i < vfos->size(); ++i) {
+            const std::string path = Element("vfos", i);
+            if (!run.isObject(path, (*vfos)[i])) continue;
+            run.onlyKnownKeys(path, (*vfos)[i], columnKeys(false));
+            apply(i == 0 ? kVfo0Row : kVfo1Row, path, (*vfos)[i]);
+        }
+    }
+    if (channels && run.isArray("channels", *channels, layout::kChannelCount)) {
+        std::map<int, std::string> seen;
+        for (std::size_t i = 0; i < channels->size(); ++i) {
+            const std::string path = Element("channels", i);
+            const Json& object = (*channels)[i];
+            if (!run.isObject(path, object)) continue;
+            run.onlyKnownKeys(path, object, columnKeys(true));
+            const auto number = object.find("channel");
+            if (number == object.end()) {
+                run.error(path, nullptr,
+                          run.pick("\"channel\" is missing: the channel number 0-199",
+                                   "缺少 \"channel\"：信道号 0-199"));
+                continue;
+            }
+            if (!number->is_number_integer() || number->get<long long>() < 0 ||
+                number->get<long long>() >= layout::kChannelCount) {
+                run.error(Child(path, "channel"), *number,
+                          run.pick("a channel number 0-199", "信道号应为 0-199"));
+                continue;
+            }
+            const int channel = number->get<int>();
+            if (const auto [it, added] = seen.emplace(channel, path); !added) {
+                run.error(Child(path, "channel"), *number,
+                          std::string(
+                              run.pick("channel given twice, first at ", "信道重复，首次出现在 ")) +
+                              it->second);
+                continue;
+            }
+            apply(kFirstChannelRow + channel, path, object);
+        }
+    }
+    if (table) table->finish();
+}
+
+}  // namespace radiocps::import

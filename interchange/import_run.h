@@ -1,0 +1,66 @@
+#pragma once
+// What every part of the JSON import shares: the image being built, the language of the
+// texts, and the list of errors, with the small checks each section repeats.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/memory_image.h"
+#include "core/string_table.h"
+#include "interchange/json_import.h"
+
+namespace radiocps::import {
+
+using Json = nlohmann::ordered_json;
+
+struct ImportRun {
+    MemoryImage& image;
+    int lang;
+    bool extendedModel;
+    std::vector<ImportError>& errors;
+
+    const char* pick(const char* english, const char* chinese) const {
+        return Pick(lang, english, chinese);
+    }
+    void error(const std::string& path, const Json* value, std::string reason) {
+        errors.push_back({path, value ? value->dump() : std::string(), std::move(reason)});
+    }
+    void error(const std::string& path, const Json& value, std::string reason) {
+        error(path, &value, std::move(reason));
+    }
+
+    // Reports every key of `object` that is not in `allowed`; false when there was one.
+    bool onlyKnownKeys(const std::string& path, const Json& object,
+                       const std::vector<std::string>& allowed);
+    // The value as a string, or an error ("a text") and none.
+    const std::string* text(const std::string& path, const Json& value);
+    // A frequency: a text, or a JSON number written as its shortest decimal text.
+    bool frequencyText(const std::string& path, const Json& value, std::string& out);
+    // An object / an array, or an error.
+    bool isObject(const std::string& path, const Json& value);
+    bool isArray(const std::string& path, const Json& value, std::size_t maxSize);
+    // The text must be one of `allowed`; the error lists them.
+    int choice(const std::string& path, const Json& value, const std::vector<std::string>& allowed);
+};
+
+std::string Child(const std::string& path, const std::string& key);
+std::string Element(const std::string& path, std::size_t index);
+// "Off, On, ..." for an error message.
+std::string ListOf(const std::vector<std::string>& values);
+
+// Copies into `target` every byte that differs between `before` and `after`: a window's store
+// applied to the base changes only what the edit changed, however the rest of the base looks.
+void ApplyChangedBytes(MemoryImage& target, const MemoryImage& before, const MemoryImage& after);
+
+// The sections, each checking and applying its key of the document.
+void ImportBands(ImportRun& run, const Json& bands);
+void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels);
+void ImportOptionalFeatures(ImportRun& run, const Json& features);
+void ImportBroadcastList(ImportRun& run, const std::string& key, const Json& rows);
+void ImportDtmf(ImportRun& run, const Json& dtmf);
+void ImportTwoTone(ImportRun& run, const Json& twoTone);
+void ImportFiveTone(ImportRun& run, const Json& fiveTone);
+void ImportFsk(ImportRun& run, const Json& fsk);
+
+}  // namespace radiocps::import

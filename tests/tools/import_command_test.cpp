@@ -1,0 +1,97 @@
+// radiocps-cli import: a JSON document onto a data file, written only when it is all valid.
+#include "tools/support/import_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data_file.h"
+#include "interchange/json_export.h"
+#include "tools/support/default_image.h"
+
+namespace radiocps {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_FALSE(SaveImageFile(BuildDefaultImage(), base));
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string file(const char* name, const std::string& content) const {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    int run(std::vector<std::string> args) {
+        std::ostringstream o, e;
+        const int code = RunImportCommand(args, o, e);
+        out = o.str(), err = e.str();
+        return code;
+    }
+
+    const fs::path folder = fs::temp_directory_path() / "radiocps_import_command";
+    const std::string base = (folder / "base.dat").string();
+    const std::string output = (folder / "out.dat").string();
+    std::string out, err;
+};
+
+TEST_F(ImportCommand, WritesTheBaseWithTheDocumentApplied) {
+    const std::string config =
+        file("c.json", R"({"channels": [{"channel": 5, "rxFreq": 145.5, "name": "RPT"}]})");
+    ASSERT_EQ(run({config, "--base", base, "-o", output}), 0) << err;
+    MemoryImage written;
+    ASSERT_FALSE(ReadImageFile(output, written.bytes(), kEnglish));
+    const Json channel = ExportImageJson(written, kEnglish)["channels"][5];
+    EXPECT_EQ(channel["rxFreq"], "145.50000");
+    EXPECT_EQ(channel["name"], "RPT");
+
+    // Without --base the default data file beside the program is the base.
+    ASSERT_EQ(run({config, "-o", output}), 0) << err;
+}
+
+TEST_F(ImportCommand, ErrorsListedAndNothingWritten) {
+    struct Case {
+        std::string config;
+        std::vector<std::string> extra;
+        int exit;
+        std::string err;  // a part of it
+    } cases[] = {
+        {file("bad.json", R"({"channels": [{"channel": 3, "encode": "88.6"}, {"channel": 300}]})"),
+         {},
+         65,
+         "channels[0].encode: \"88.6\": not in the tone list"},
+        {file("bad2.json", R"({"channels": [{"channel": 3, "encode": "88.6"}, {"channel": 300}]})"),
+         {},
+         65,
+         "channels[1].channel: 300: a channel number 0-199\nradiocps-cli import: 2 error(s)"},
+        {file("notjson.json", "channels: 1"), {}, 65, "(document): not JSON: line 1, column 1"},
+        {(folder / "missing.json").string(), {}, 66, "cannot read"},
+        {file("ok.json", "{}"), {"--base", (folder / "missing.dat").string()}, 66, "missing.dat"},
+        {file("ok2.json", "{}"), {"--lang", "fr"}, 64, "usage"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {c.config, "-o", output};
+        if (c.extra.empty() || c.extra[0] != "--base") args.insert(args.end(), {"--base", base});
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(run(args), c.exit) << c.config;
+        EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(output)) << c.config;
+    }
+}
+
+TEST_F(ImportCommand, HelpSaysIdentityIsNeverWritten) {
+    ASSERT_EQ(run({"--help"}), 0);
+    EXPECT_NE(out.find("\"identity\" (the radio's ESN) is shown by export but never written"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace radiocps
