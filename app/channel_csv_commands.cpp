@@ -74,4 +74,16 @@ bool ExportChannelsCsv(AppContext& context) {
     return true;
 }
 
+bool RunChannelCsvTool(const std::string& tool, AppContext& context,
+                       const std::function<void()>& commitEdit,
+                       const std::function<void(const MemoryImage&)>& replaceImage) {
+    if (tool != kImportChannelsCsvTool && tool != kExportChannelsCsvTool) return false;
+    if (commitEdit) commitEdit();
+    if (tool == kImportChannelsCsvTool)
+        ImportChannelsCsv(context, replaceImage);
+    else
+        ExportChannelsCsv(context);
+    return true;
+}
+
 }  // namespace radiocps

@@ -3,6 +3,7 @@
 // as a CSV file, with every question and message through the context's prompter.
 
 #include <functional>
+#include <string>
 
 #include "core/app_context.h"
 
@@ -17,5 +18,15 @@ bool ImportChannelsCsv(AppContext& context,
 
 // Asks for a file name and writes the channels in use there. True when written.
 bool ExportChannelsCsv(AppContext& context);
+
+// The menu tools of the two commands.
+inline constexpr const char* kImportChannelsCsvTool = "miImportChannelsCsv";
+inline constexpr const char* kExportChannelsCsvTool = "miExportChannelsCsv";
+
+// Runs one of the two tools after `commitEdit` has stored the table's open cell edit; false
+// when `tool` is neither.
+bool RunChannelCsvTool(const std::string& tool, AppContext& context,
+                       const std::function<void()>& commitEdit,
+                       const std::function<void(const MemoryImage&)>& replaceImage);
 
 }  // namespace radiocps

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/data_file.h"
 #include "interchange/channel_csv.h"
 #include "tests/support/scripted_prompter.h"
-#include "core/data_file.h"
 
 using namespace radiocps;
 using namespace radiocps::testing;
@@ -20,7 +20,8 @@ const std::string kReferenceList = RADIOCPS_SOURCE_DIR "/tests/data/channels.csv
 
 MemoryImage defaultImage() {
     MemoryImage image;
-    EXPECT_FALSE(ReadImageFile(RADIOCPS_SOURCE_DIR "/resources/Default_144430.dat", image.bytes(), kEnglish));
+    EXPECT_FALSE(ReadImageFile(RADIOCPS_SOURCE_DIR "/resources/Default_144430.dat", image.bytes(),
+                               kEnglish));
     return image;
 }
 
@@ -62,8 +63,7 @@ TEST(ChannelCsvCommands, ImportReplacesTheImageOnce) {
     EXPECT_EQ(f.replaced[0].bytes(),
               ImportChannelCsv(f.context, readFile(kReferenceList)).image.bytes());
     EXPECT_EQ(f.prompter.texts(), std::vector<std::string>{"14 channel rows imported."});
-    EXPECT_EQ(f.context.image.bytes(), defaultImage().bytes())
-        << "the caller replaces the image";
+    EXPECT_EQ(f.context.image.bytes(), defaultImage().bytes()) << "the caller replaces the image";
 }
 
 TEST(ChannelCsvCommands, ImportShowsEveryErrorAndChangesNothing) {
@@ -99,4 +99,20 @@ TEST(ChannelCsvCommands, ExportWritesTheList) {
     EXPECT_FALSE(ExportChannelsCsv(f.context));
     ASSERT_EQ(f.prompter.messages.size(), 1u);
     EXPECT_EQ(f.prompter.messages[0].icon, Icon::Critical);
+}
+
+TEST(ChannelCsvCommands, MenuToolsCommitTheOpenEditFirst) {
+    CsvCommandFixture f;
+    std::vector<std::string> calls;
+    auto commit = [&] { calls.push_back("commit"); };
+    EXPECT_FALSE(RunChannelCsvTool("miSave", f.context, commit, nullptr));
+    EXPECT_TRUE(calls.empty());
+
+    f.prompter.openChoices.push_back(kReferenceList);
+    EXPECT_TRUE(RunChannelCsvTool(kImportChannelsCsvTool, f.context, commit,
+                                  [&](const MemoryImage&) { calls.push_back("replace"); }));
+    f.prompter.saveChoices.push_back(std::nullopt);
+    EXPECT_TRUE(RunChannelCsvTool(kExportChannelsCsvTool, f.context, commit, nullptr));
+    EXPECT_EQ(calls, (std::vector<std::string>{"commit", "replace", "commit"}));
+    EXPECT_EQ(f.prompter.saveRequests.size(), 1u);
 }
