@@ -6,12 +6,14 @@ namespace radiocps {
 
 namespace {
 constexpr const char* kOpenFilter = "Data File(*.dat)|*.dat";
+// The same in both languages: the file type's name is not translated.
+constexpr const char* kSaveFilter = "ZIZ Data Files (*.dat)|*.dat";
 constexpr const char* kLineBreak = "\r\n";
 }  // namespace
 
 SaveOutcome FileSave(AppContext& context) {
     if (!context.prompter) return SaveOutcome::Cancelled;
-    FileDialogRequest request{context.CurrentFileName, context.text(1109), true};
+    FileDialogRequest request{context.CurrentFileName, kSaveFilter, true};
     std::optional<std::string> path = context.prompter->chooseSaveFile(request);
     if (!path) return SaveOutcome::Cancelled;
     if (std::optional<std::string> error = SaveImageFile(context.image, *path)) {

@@ -31,7 +31,8 @@ frmAbout::frmAbout(const AppContext& context, QWidget* parent) : QDialog(parent)
     lblAbout = new QLabel(this);
     lblAbout->setObjectName("lblAbout");
     lblAbout->setTextFormat(Qt::PlainText);
-    lblAbout->setText(QString::fromStdString(AboutText(context)).replace("\r\n", "\n").trimmed());
+    // Every line as composed, blank ones and empty name or date included.
+    lblAbout->setText(QString::fromStdString(AboutText(context)).replace("\r\n", "\n"));
     lblAbout->setMinimumWidth(260);
 
     cmdOK = new QPushButton(QString::fromStdString(context.text(1102)), this);

@@ -80,6 +80,15 @@ std::size_t bodyStart(const std::string& text) {
     return text.compare(0, kBom.size(), kBom) == 0 ? kBom.size() : 0;
 }
 
+// A value written in single or double quotes is read without them, as the platform's
+// profile functions read it.
+std::string_view unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
 std::string stripNul(std::string_view value) {
     std::string out;
     for (char c : value)
@@ -107,7 +116,7 @@ std::string ReadSettingFromText(const std::string& text, const std::string& sect
             continue;
         }
         if (!inSection) continue;
-        if (auto k = keyOf(line); k && sameName(k->key, key)) return stripNul(k->value);
+        if (auto k = keyOf(line); k && sameName(k->key, key)) return stripNul(unquote(k->value));
     }
     return {};
 }

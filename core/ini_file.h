@@ -8,7 +8,8 @@
 
 namespace radiocps {
 
-// The key's value with blanks around it removed; empty when file, section or key is missing.
+// The key's value with blanks around it removed, and the quotes when it is written in a pair
+// of single or double quotes; empty when file, section or key is missing.
 std::string ReadSetting(const std::string& section, const std::string& key, const std::string& file);
 
 // Creates the file, the section and the key as needed. False when the file cannot be written.

@@ -169,6 +169,12 @@ TEST(FileCommands, SaveWritesOrFailsLoudlyOrCancelsSilently) {
     EXPECT_FALSE(s.context.image.IsModified());
     EXPECT_EQ(s.context.CurrentFileName, s.path("fleet")) << "no extension is added";
     EXPECT_EQ(s.title(), "radiocps[136-174 & 400-470 MHz] [File Name: fleet]");
+
+    // The file type's name is the same in Chinese.
+    s.click("miChinese");
+    s.prompter.saveChoices = {std::nullopt};
+    s.click("miSave");
+    EXPECT_EQ(s.prompter.saveRequests.back().filter, "ZIZ Data Files (*.dat)|*.dat");
 }
 
 TEST(FileCommands, ExitAsksOnlyWithUnsavedEdits) {

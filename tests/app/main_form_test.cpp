@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -259,6 +260,11 @@ TEST(MainForm, AboutBoxKeepsEveryLineWithEmptyNameAndDate) {
               " Radio Programming Software\r\nFor \r\n\r\nVersion 1.0.5\r\n"
               "Release \r\n\r\n");
     EXPECT_EQ(AboutCaption(s.context), "About ");
+    {
+        frmAbout box(s.context);  // the label shows every line, the blank ones included
+        EXPECT_EQ(box.lblAbout->text(),
+                  " Radio Programming Software\nFor \n\nVersion 1.0.5\nRelease \n\n");
+    }
     s.click("miChinese");
     frmAbout box(s.context);
     EXPECT_EQ(box.windowTitle(), "关于 ");

@@ -32,6 +32,12 @@ TEST(IniRead, MatchesSectionsAndKeysAsThePrivateProfileFunctionsDo) {
         {"[Setup]\n;Lang=1\nLang=0\n", "Setup", "Lang", "0"},  // a comment is no key
         {"[Setup]\nName=a=b\n", "Setup", "Name", "a=b"},
         {"[Setup]\nLang=\n", "Setup", "Lang", ""},
+        {"[Setup]\nLang=\"1\"\n", "Setup", "Lang", "1"},  // quotes around a value are dropped
+        {"[Setup]\nSoftName= 'X Y' \n", "Setup", "SoftName", "X Y"},
+        {"[Setup]\nSoftName=\"\"\n", "Setup", "SoftName", ""},
+        {"[Setup]\nSoftName=\"X'\n", "Setup", "SoftName", "\"X'"},  // no pair: kept as written
+        {"[Setup]\nSoftName=\"\n", "Setup", "SoftName", "\""},
+        {"[Setup]\nSoftName=a \"b\"\n", "Setup", "SoftName", "a \"b\""},
         {"[Other]\nLang=1\n[Setup]\nPort=2\n", "Setup", "Lang", ""},  // another section's key
         {"[Setup]\nPort=2\n[Other]\nLang=1\n", "Setup", "Lang", ""},
         {"Lang=1\n[Setup]\n", "Setup", "Lang", ""},
