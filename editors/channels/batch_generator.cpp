@@ -107,6 +107,22 @@ std::string NormaliseStepKHz(const std::string& text) {
     return plainNumber(RoundToStepUnits(units));
 }
 
+bool RecheckBatchFrequencies(AppContext& context, BatchSettings& s) {
+    constexpr int kOutOfRangeText = 1229;  // "Frequency is out of range."
+    const BandLimits& limits = context.bands.Limits;
+    auto recheck = [&](std::string& text, bool offset) {
+        const CheckedText checked = offset ? CheckOffsetText(context.bands.BandSpan, text)
+                                           : CheckFrequencyText(limits, text);
+        text = checked.text;
+        if (checked.outOfRange) context.warn(context.text(kOutOfRangeText));
+        return !checked.outOfRange;
+    };
+    if (!recheck(s.rxStart, false)) return false;
+    if (s.txRule == BatchTxRule::Offset && !recheck(s.offset, true)) return false;
+    if (s.txRule == BatchTxRule::OwnStart && !recheck(s.txStart, false)) return false;
+    return true;
+}
+
 void GenerateChannels(AppContext& context, const BatchSettings& s, std::mt19937& random) {
     const int from = std::max(s.fromChannel, kBatchFirstChannel);
     const int to = std::min(s.toChannel, kBatchLastChannel);

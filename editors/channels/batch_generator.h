@@ -65,6 +65,13 @@ std::mt19937& BatchRandomSource();
 void GenerateChannels(AppContext& context, const BatchSettings& settings,
                       std::mt19937& random = BatchRandomSource());
 
+// The band may have changed since the frequency boxes were left. Checks the frequencies that
+// generation reads (the receive start, and the offset or the transmit start of the transmit
+// rule) against the current band, as leaving their boxes does, and rounds them to the grid.
+// At the first one out of range it shows "Frequency is out of range.", puts the nearest limit
+// in its place and returns false: nothing may be generated from it unseen.
+bool RecheckBatchFrequencies(AppContext& context, BatchSettings& settings);
+
 // The name the generator gives channel n (dialog numbering).
 std::string BatchChannelName(const BatchSettings& settings, int channel);
 

@@ -17,6 +17,7 @@
 
 #include "core/codecs.h"
 #include "core/decimal.h"
+#include "widgets/char_rule.h"
 
 namespace radiocps {
 
@@ -24,14 +25,23 @@ namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
 // The integer a box holds, as the dialog reads it: its leading digits, 0 when there are none.
 int intValue(const QString& text) {
     long long v = 0;
     for (QChar c : text) {
-        if (!c.isDigit()) break;
-        v = std::min<long long>(v * 10 + c.digitValue(), 1000000);
+        if (!isDigit(c)) break;
+        v = std::min<long long>(v * 10 + (c.unicode() - u'0'), 1000000);
     }
     return int(v);
+}
+
+// A channel name holds the characters from the blank to "z", letters in upper case.
+std::optional<QChar> nameCharacter(QChar c) {
+    if (c < QChar(32) || c > QChar(122)) return std::nullopt;
+    if (c >= u'a' && c <= u'z') return QChar(c.unicode() - u'a' + u'A');
+    return c;
 }
 
 double numberValue(const QString& text) {
@@ -134,10 +144,19 @@ void FrmBatch::build() {
     }
     lblBatch7_ = named(new QLabel, "lblBatch7");
     txtBatch7_ = box("TxtBatch7", 6);
+    // Pasted and dropped text is held to the characters the keys let through.
+    for (QLineEdit* e : txtBatch0_) HoldToCharRule(e, AsciiDigit);
+    for (int i : {1, 2, 3}) HoldToCharRule(txtBatch1_[std::size_t(i)], AsciiDigitOrPoint);
+    for (int i : {1, 2}) HoldToCharRule(txtBatch2_[std::size_t(i)], AsciiDigitOrPoint);
+    for (int i : {1, 2}) HoldToCharRule(txtBatch3_[std::size_t(i)], AsciiDigit);
+    HoldToCharRule(txtBatch7_, nameCharacter);
     chkCHName_ = named(new QCheckBox, "ChkCHName");
     command1_[0] = named(new QPushButton, "Command1(0)");
     command1_[1] = named(new QPushButton, "Command1(1)");
-    for (QPushButton* b : command1_) b->setAutoDefault(false);
+    for (QPushButton* b : command1_) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);  // Enter presses the focused button
+    }
 
     // Enter moves on from every option, check box and list.
     for (QObject* o : std::initializer_list<QObject*>{
@@ -451,9 +470,11 @@ BatchSettings FrmBatch::settings() const {
     s.txToneSameAsRx = optBatch5_[0]->isChecked();
     s.txTone = {cboBatch_[1]->currentIndex(), intValue(txtBatch3_[2]->text()),
                 !optBatch5A_[0]->isChecked(), chkBatch5_->isChecked()};
-    s.wide = cboBatch6_[0]->currentText().toStdString() == context_.text(1217);
-    s.scanAdd = cboBatch6_[1]->currentText().toStdString() == context_.text(1221);
-    s.highPower = cboBatch6_[2]->currentText().toStdString() == context_.text(1215);
+    // By position in the lists ("Wide", "Add" and "High" first): their texts may be of the
+    // language the dialog was opened in.
+    s.wide = cboBatch6_[0]->currentIndex() == 0;
+    s.scanAdd = cboBatch6_[1]->currentIndex() == 0;
+    s.highPower = cboBatch6_[2]->currentIndex() == 0;
     const int lock = cboBatch6_[3]->currentIndex();
     s.busyLock = lock == 1   ? BatchBusyLock::Bcl
                  : lock == 2 ? BatchBusyLock::QtDqt
@@ -466,7 +487,13 @@ BatchSettings FrmBatch::settings() const {
 void FrmBatch::Apply() {
     // The box that had the focus is validated first, as leaving it would.
     if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) validate(box);
-    GenerateChannels(context_, settings());
+    BatchSettings s = settings();
+    const bool inBand = RecheckBatchFrequencies(context_, s);
+    txtBatch1_[1]->setText(q(s.rxStart));
+    txtBatch1_[2]->setText(q(s.offset));
+    txtBatch1_[3]->setText(q(s.txStart));
+    if (!inBand) return;
+    GenerateChannels(context_, s);
     if (refreshData_) refreshData_();
 }
 
@@ -495,7 +522,7 @@ bool FrmBatch::rangeKey(QLineEdit* box, QKeyEvent* key) {
         key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab ||
         key->key() == Qt::Key_Backtab)
         return false;
-    return !(key->text().size() == 1 && key->text().at(0).isDigit());
+    return !(key->text().size() == 1 && isDigit(key->text().at(0)));
 }
 
 bool FrmBatch::intervalKey(QLineEdit* box, QKeyEvent* key) {
@@ -521,7 +548,7 @@ bool FrmBatch::intervalKey(QLineEdit* box, QKeyEvent* key) {
         key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab ||
         key->key() == Qt::Key_Backtab)
         return false;
-    return !(key->text().size() == 1 && key->text().at(0).isDigit() && v <= kBatchMaxInterval);
+    return !(key->text().size() == 1 && isDigit(key->text().at(0)) && v <= kBatchMaxInterval);
 }
 
 bool FrmBatch::stepKey(QLineEdit* box, QKeyEvent* key) {
@@ -535,7 +562,7 @@ bool FrmBatch::stepKey(QLineEdit* box, QKeyEvent* key) {
         key->key() == Qt::Key_Backtab)
         return false;
     const QString t = key->text();
-    const bool digit = t.size() == 1 && (t.at(0).isDigit() || t.at(0) == '.');
+    const bool digit = t.size() == 1 && AsciiDigitOrPoint(t.at(0));
     return !(digit && numberValue(box->text()) <= kBatchMaxStepKHz);
 }
 
@@ -550,7 +577,7 @@ bool FrmBatch::frequencyKey(QLineEdit* box, QKeyEvent* key) {
         key->key() == Qt::Key_Backtab)
         return false;
     const QString t = key->text();
-    return !(t.size() == 1 && (t.at(0).isDigit() || t.at(0) == '.'));
+    return !(t.size() == 1 && AsciiDigitOrPoint(t.at(0)));
 }
 
 bool FrmBatch::nameKey(QKeyEvent* key) {
@@ -565,10 +592,10 @@ bool FrmBatch::nameKey(QKeyEvent* key) {
         return false;
     const QString t = key->text();
     if (t.size() != 1) return true;
-    const char16_t c = t.at(0).unicode();
-    if (c < 32 || c > 122) return true;
+    const std::optional<QChar> c = nameCharacter(t.at(0));
+    if (!c) return true;
     if (txtBatch7_->text().size() >= 6 && !txtBatch7_->hasSelectedText()) return true;
-    txtBatch7_->insert(QString(QChar(c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c)));
+    txtBatch7_->insert(QString(*c));
     return true;
 }
 
@@ -595,7 +622,9 @@ bool FrmBatch::eventFilter(QObject* watched, QEvent* event) {
         return frequencyKey(box, key);
     }
     if (isEnter(key)) {
-        if (watched == chkCHName_)
+        if (auto* button = qobject_cast<QPushButton*>(watched))
+            button->click();
+        else if (watched == chkCHName_)
             command1_[0]->setFocus(Qt::TabFocusReason);
         else
             focusNextChild();

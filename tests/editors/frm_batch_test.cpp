@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -53,6 +58,17 @@ protected:
         QTest::keyClicks(box, text);
     }
     void leave(QLineEdit* box) { QTest::keyClick(box, Qt::Key_Tab); }
+    // Paste through the box's context menu, as a user would.
+    static void pasteFromMenu(QLineEdit* box) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                  box->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(box, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no context menu";
+        for (QAction* a : menu->actions())
+            if (a->objectName() == "edit-paste") a->trigger();
+        menu->close();
+    }
 
     testing::ScriptedPrompter prompter;
     AppContext context;
@@ -194,6 +210,138 @@ TEST_F(FrmBatchTest, NamesAreUpperCaseAndNumbered) {
     EXPECT_EQ(DecodeName(context.image, 8), "AB009");
     EXPECT_EQ(DecodeName(context.image, 10), "AB011");
     EXPECT_EQ(context.image.at(11, 0), 0xFF);
+}
+
+TEST_F(FrmBatchTest, OptionsFollowTheListPositionInEitherLanguage) {
+    // The dialog keeps the texts of the language it was opened in; Apply after a switch must
+    // still write what the lists show.
+    struct Case {
+        int openedIn, appliedIn, choice;  // choice 0: Wide/Add/High, 1: Narrow/Del/Low
+        int flags;                        // byte 12 bits 5 (high), 4 (wide), 3 (scan)
+    };
+    const Case cases[] = {{0, 1, 0, 0x38}, {0, 1, 1, 0x00}, {1, 0, 0, 0x38}, {1, 0, 1, 0x00}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.openedIn << " -> " << c.appliedIn << ", choice " << c.choice);
+        context.settings.Lang = c.openedIn;
+        open();
+        for (const char* list : {"CboBatch6(0)", "CboBatch6(1)", "CboBatch6(2)"})
+            find<QComboBox>(list)->setCurrentIndex(c.choice);
+        context.settings.Lang = c.appliedIn;
+        dialog->Apply();
+        EXPECT_EQ(context.image.at(4, 12) & 0x38, c.flags);
+        EXPECT_EQ((context.image.at(0x0E40) >> 4) & 1, c.choice == 0 ? 1 : 0);
+    }
+}
+
+TEST_F(FrmBatchTest, ApplyRechecksTheFrequenciesAgainstTheCurrentBand) {
+    // Boxes left valid for one band; then the band selector changes the band.
+    struct Case {
+        std::int16_t before, after;
+        const char* rule;     // transmit rule option
+        const char* rxStart;  // valid in both bands
+        int box;              // the box that falls out of the new band
+        const char* typed;
+        const char* nearest;
+    };
+    const Case cases[] = {
+        {kBandVhf, kBandUhf, "OptBatch3(0)", "145", 1, "145", "400.00000"},
+        {kBandBoth, kBandUhf, "OptBatch3(2)", "410", 3, "145", "400.00000"},
+        {kBandUhf, kBandBoth, "OptBatch3(1)", "410", 2, "50", "37.99500"},  // offsets below 38
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        context.image.fill({0x0000, 0x0C7F}, 0xFF);
+        WriteBandLimits(LimitsForBandType(c.before), context.image);
+        ReadBandLimits(context.image, context.bands);
+        open();
+        click(c.rule);
+        typeInto(dialog->frequencyBox(1), c.rxStart);
+        leave(dialog->frequencyBox(1));
+        typeInto(dialog->frequencyBox(c.box), c.typed);
+        leave(dialog->frequencyBox(c.box));
+        ASSERT_TRUE(prompter.messages.empty());
+        refreshed = 0;
+        WriteBandLimits(LimitsForBandType(c.after), context.image);
+        ReadBandLimits(context.image, context.bands);
+        const MemoryImage before = context.image;
+
+        click("Command1(0)");
+        EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Frequency is out of range."});
+        EXPECT_EQ(dialog->frequencyBox(c.box)->text(), c.nearest);
+        EXPECT_TRUE(context.image.bytes() == before.bytes()) << "generated from a stale band";
+        EXPECT_EQ(refreshed, 0);
+
+        click("Command1(0)");  // the box now holds a value of the band
+        EXPECT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(refreshed, 1);
+        if (c.box != 2) EXPECT_EQ(DecodeFrequency(context.image, 0, c.box == 1 ? 0 : 4), c.nearest);
+        prompter.messages.clear();
+    }
+}
+
+TEST_F(FrmBatchTest, PastedAndDroppedTextKeepsOnlyWhatTheBoxesTake) {
+    open();
+    struct Case {
+        QLineEdit* box;
+        const char* pasted;
+        const char* kept;
+    };
+    click("OptBatch1(1)");
+    const Case cases[] = {
+        {dialog->nameBox(),
+         "a{b}\xC3\xA9"
+         "c\tdefgh",
+         "ABCDEF"},
+        {dialog->rangeBox(0),
+         "\xEF\xBC\x91"
+         "2x3",
+         "23"},  // a full-width 1 is no digit
+        {dialog->frequencyBox(1),
+         "\xEF\xBC\x91"
+         "45.5-0",
+         "45.50"},
+        {dialog->stepBox(1), "1\xD9\xA2.5", "1.5"},  // nor an Arabic-Indic 2
+        {dialog->intervalBox(1),
+         "\xEF\xBC\x95"
+         "7",
+         "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        c.box->setFocus();
+        c.box->selectAll();
+        QTest::keySequence(c.box, QKeySequence::Paste);
+        EXPECT_EQ(c.box->text(), c.kept) << "paste key";
+        c.box->selectAll();
+        pasteFromMenu(c.box);
+        EXPECT_EQ(c.box->text(), c.kept) << "context menu";
+        c.box->clear();
+        QMimeData dropped;
+        dropped.setText(QString::fromUtf8(c.pasted));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(c.box, &enter);  // makes the box the drop's target
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(c.box, &drop);
+        EXPECT_EQ(c.box->text(), c.kept) << "drop";
+    }
+    // A typed full-width digit is discarded as well.
+    dialog->intervalBox(1)->setFocus();
+    QTest::sendKeyEvent(QTest::Click, dialog->intervalBox(1), Qt::Key_unknown,
+                        QString::fromUtf8("\xEF\xBC\x93"), Qt::NoModifier);
+    EXPECT_EQ(dialog->intervalBox(1)->text(), "7");
+}
+
+TEST_F(FrmBatchTest, EnterOnTheFocusedApplyButtonApplies) {
+    open();
+    dialog->applyButton()->setFocus();
+    QTest::keyClick(dialog->applyButton(), Qt::Key_Return);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(DecodeFrequency(context.image, 0, 0), "136.00000");
+    dialog->closeButton()->setFocus();
+    QTest::keyClick(dialog->closeButton(), Qt::Key_Enter);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(FrmBatchTest, CloseKeepsTheSettingsAndTheCloseBoxUnloads) {

@@ -208,7 +208,14 @@ TEST_F(EditorInvariants, BatchWithDefaultsStoresOnlyItsChannels) {
         {
             FrmBatch batch(context, nullptr);
             batch.show();
+            prompter.messages.clear();
             QTest::mouseClick(batch.applyButton(), Qt::LeftButton);
+            if (!prompter.messages.empty()) {
+                // Limits that hold no frequency at all refuse even the default start: nothing
+                // is written, and the box now holds the nearest limit.
+                EXPECT_EQ(FirstStrayChange(images[n], context.image, Regions{}), -1);
+                QTest::mouseClick(batch.applyButton(), Qt::LeftButton);
+            }
             const MemoryImage once = context.image;
             EXPECT_EQ(FirstStrayChange(images[n], once, own), -1);
             QTest::mouseClick(batch.applyButton(), Qt::LeftButton);
