@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "widgets/grid_text_model.h"
 
@@ -445,6 +446,17 @@ bool EditorGrid::commit(EditEnd how) {
     if (rejectHandler_) rejectHandler_(verdict.message);
     committing_ = false;
     return false;
+}
+
+bool EditorGrid::commitBeforeStore() {
+    if (!isEditing()) return true;
+    if (editorText() != edit_.oldText) return commit(EditEnd::Call);
+    // The cell's own text: its rules run, but refusing it would only trap the dialog.
+    RejectHandler shown = std::exchange(rejectHandler_, nullptr);
+    const bool stored = commit(EditEnd::Call);
+    rejectHandler_ = std::move(shown);
+    if (!stored) cancelEdit();
+    return true;
 }
 
 void EditorGrid::escape() {

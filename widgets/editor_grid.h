@@ -27,9 +27,10 @@
 //
 // The in-place editor commits on Enter, when it loses the focus, when commitEdit() is called
 // (before a save) and, by default, when the grid scrolls (ScrollPolicy::Cancel undoes it
-// instead). A rejected text shows its message through the reject handler, the old text goes
-// back into the editor, and the editor stays open without holding the focus. Esc puts the old
-// text back and closes the editor or leaves it open (EscPolicy).
+// instead). Every commit asks the commit handler, also for a text the user did not change. A
+// rejected text shows its message through the reject handler, the old text goes back into the
+// editor, and the editor stays open without holding the focus. Esc puts the old text back and
+// closes the editor or leaves it open (EscPolicy).
 
 #include <QColor>
 #include <QHeaderView>
@@ -149,7 +150,9 @@ public:
     void setCharFilter(CharFilter filter) { charFilter_ = std::move(filter); }
     void setEscPolicy(EscPolicy policy) { escPolicy_ = policy; }
     void setScrollPolicy(ScrollPolicy policy) { scrollPolicy_ = policy; }
-    // By default an unchanged text closes the editor without asking the commit handler.
+    // By default every commit asks the commit handler, the text changed or not, so its rules
+    // also hold for a text the cell already had (an empty tone empties its partner, a code of
+    // the wrong length is refused). Off: an unchanged text closes the editor unasked.
     void setCommitUnchanged(bool ask) { commitUnchanged_ = ask; }
 
     // Opens the editor (a QLineEdit or a QComboBox, re-parented into the grid) over the
@@ -169,6 +172,11 @@ public:
 
     // Commits the open edit (as on leaving it); true when nothing was open or it was stored.
     bool commitEdit() { return commit(EditEnd::Call); }
+    // Before a dialog stores its cells (OK). A refused text the user typed is refused as ever
+    // (false: the dialog stays, the old text is back in the editor); a refused text the cell
+    // already held closes the editor without a message and the cell keeps it, so OK can
+    // always close.
+    bool commitBeforeStore();
     // Puts the old text back and closes the editor, storing nothing.
     void cancelEdit();
 
@@ -223,7 +231,7 @@ private:
     CharFilter charFilter_;
     EscPolicy escPolicy_ = EscPolicy::Close;
     ScrollPolicy scrollPolicy_ = ScrollPolicy::Commit;
-    bool commitUnchanged_ = false;
+    bool commitUnchanged_ = true;
     friend class FixedHeader;
     friend class FixedCorner;
 };

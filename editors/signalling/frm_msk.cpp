@@ -49,9 +49,10 @@ FrmMSK::FrmMSK(AppContext& context, QWidget* parent) : QDialog(parent), context_
 
     const DialogButtons buttons =
         MakeDialogButtons(this, Pick(lang, "&OK", "确定(&O)"), Pick(lang, "&Cancel", "取消(&C)"));
+    // OK stores the boxes as they stand: the ID box was checked when the focus left it, and
+    // a code the image already held must not keep the dialog from closing.
     connect(buttons.ok, &QPushButton::clicked, this, [this] {
-        if (grid_->isEditing() && !grid_->commitEdit()) return;
-        if (!validateOwnId()) return;
+        if (!grid_->commitBeforeStore()) return;
         store();
         accept();
     });

@@ -254,6 +254,41 @@ TEST_F(SignallingDialogs, TwoToneOkStoresAndCancelLeavesTheImage) {
     EXPECT_EQ(context.image.at(name + 2), 0x00);
 }
 
+TEST_F(SignallingDialogs, TwoToneCommitRulesHoldForATextTheCellAlreadyHad) {
+    // Enter on a cell opened and left as it was still applies the rules of an empty tone.
+    struct Case {
+        int which;
+        int col;  // the empty tone the editor opens on
+        std::size_t at;
+        std::uint8_t a[2], b[2];
+    };
+    const Case cases[] = {
+        {kTwoToneEncodeGrid, 1, layout::twoToneEncodeEntry(4), {0x00, 0x00}, {0x27, 0x10}},
+        {kTwoToneDecodeGrid, 1, layout::twoToneDecodeEntry(4), {0x00, 0x00}, {0x27, 0x10}},
+        {kTwoToneDecodeGrid, 2, layout::twoToneDecodeEntry(4), {0x27, 0x10}, {0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.which << ", column " << c.col);
+        context.image.set(c.at, c.a[0]);
+        context.image.set(c.at + 1, c.a[1]);
+        context.image.set(c.at + 2, c.b[0]);
+        context.image.set(c.at + 3, c.b[1]);
+        Frm2Tone d(context);
+        d.show();
+        d.tabs()->setCurrentIndex(c.which);
+        EditorGrid* g = d.grid(c.which);
+        ASSERT_EQ(g->textMatrix(4, 3 - c.col), "1000.0");
+        g->setCurrentCell(4, c.col);
+        openWithEnter(g);
+        ASSERT_TRUE(g->isEditing());
+        QTest::keyClick(g->editor(), Qt::Key_Return);
+        EXPECT_EQ(g->textMatrix(4, 1), "");
+        EXPECT_EQ(g->textMatrix(4, 2), "");
+        click(d, "Command1(0)");
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(context.image.at(c.at + std::size_t(k)), 0x00) << k;
+    }
+}
+
 // --- 5-Tone ---
 
 TEST_F(SignallingDialogs, FiveToneIdColumnFollowsTheGridContract) {
@@ -364,6 +399,42 @@ TEST_F(SignallingDialogs, FskOwnIdRefusesOneOrTwoCharactersWithoutHoldingTheFocu
     click(d, "Command1(0)");
     EXPECT_EQ(context.image.at(layout::kFskLocalName.first + 1), 'b');
     EXPECT_EQ(context.image.at(layout::kFskOwnId.first), 0x04);
+}
+
+TEST_F(SignallingDialogs, FskCodesOfTheImageAreCheckedYetOkAlwaysCloses) {
+    // An own ID "12" and call 3 "45" as some other program left them.
+    context.image.set(layout::kFskOwnId.first, 0x01);
+    context.image.set(layout::kFskOwnId.first + 1, 0x02);
+    context.image.set(layout::fskCallEntry(3), 0x04);
+    context.image.set(layout::fskCallEntry(3) + 1, 0x05);
+    FrmMSK d(context);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* id = d.findChild<QLineEdit*>("TxtMSK(0)");
+    id->setFocus();
+    d.findChild<QLineEdit*>("TxtMSK(2)")->setFocus();  // leaving the ID box checks it
+    EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Invalid format!"});
+    EXPECT_EQ(id->text(), "12");
+
+    // Enter on the call cell, its text untouched, is a commit like any other.
+    EditorGrid* g = d.grid();
+    g->setCurrentCell(3, 1);
+    openWithEnter(g);
+    QTest::keyClick(g->editor(), Qt::Key_Return);
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages.back().text, "Invalid format!");
+    EXPECT_TRUE(g->isEditing());
+
+    // OK closes anyway and stores the texts as they stand.
+    click(d, "Command1(0)");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const std::uint8_t ownId[] = {0x01, 0x02, 0xFF, 0xFF};
+    const std::uint8_t call[] = {0x04, 0x05, 0xFF, 0xFF};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(context.image.at(layout::kFskOwnId.first + k), ownId[k]) << k;
+        EXPECT_EQ(context.image.at(layout::fskCallEntry(3) + k), call[k]) << k;
+    }
 }
 
 TEST_F(SignallingDialogs, FskCancelLeavesTheImage) {
