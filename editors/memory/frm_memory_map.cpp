@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "widgets/char_rule.h"
 #include "widgets/editor_grid.h"
 
 namespace radiocps {
@@ -68,6 +69,11 @@ FrmMemoryMap::FrmMemoryMap(AppContext& context, QWidget* parent)
     txtAddr_->setMaxLength(4);
     txtAddr_->setAlignment(Qt::AlignCenter);
     txtAddr_->installEventFilter(this);
+    // Pasted and dropped addresses are held to the hexadecimal digits as typed ones are.
+    HoldToCharRule(txtAddr_, [](QChar c) -> std::optional<QChar> {
+        if (const char hex = MemoryMapModel::hexCharacter(c.unicode())) return QChar(hex);
+        return std::nullopt;
+    });
     auto* equals = new QLabel("=", this);
     equals->setObjectName("Label1");
     lblValue_ = new QLabel(this);
@@ -151,7 +157,10 @@ void FrmMemoryMap::showCell(int row, int col) {
 void FrmMemoryMap::openEditor(std::optional<QChar> typed) { grid_->beginEdit(txtMemory_, typed); }
 
 void FrmMemoryMap::onGridKeyDown(GridKey& key) {
-    if (key.key == Qt::Key_Return || key.key == Qt::Key_Enter) {
+    // The keypad's separator key opens the editor as Enter does, as it types the point in
+    // the channel table.
+    const bool separator = key.key == Qt::Key_Comma && (key.modifiers & Qt::KeypadModifier);
+    if (key.key == Qt::Key_Return || key.key == Qt::Key_Enter || separator) {
         key.handled = true;
         openEditor();
         return;
@@ -188,6 +197,15 @@ bool FrmMemoryMap::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
             rememberedAddress_ = txtAddr_->text();
             txtAddr_->selectAll();
+            // The click that brought the focus places the caret afterwards: select again
+            // when its button comes up, so that typing replaces the address.
+            selectOnRelease_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (selectOnRelease_) {
+                selectOnRelease_ = false;
+                txtAddr_->selectAll();
+            }
             return false;
         case QEvent::FocusOut:
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) jump();

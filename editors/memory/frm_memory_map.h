@@ -51,6 +51,7 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QString rememberedAddress_;
+    bool selectOnRelease_ = false;
 };
 
 }  // namespace radiocps

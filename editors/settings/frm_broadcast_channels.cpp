@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/char_rule.h"
 #include "widgets/editor_grid.h"
 
 namespace radiocps {
@@ -95,10 +96,10 @@ void FrmBroadcastChannels::buildGrid() {
     editor_ = new QLineEdit(grid_);
     editor_->setObjectName("txtRadio(0)");
     editor_->hide();
-    // Digits, the point and Backspace; everything else typed is dropped.
+    // Digits, the point and Backspace; everything else typed is dropped (a full-width digit
+    // of an input method as well: it would read as no number).
     grid_->setCharFilter([](QChar c, const GridEdit&, const QLineEdit&) -> std::optional<QChar> {
-        if (c.isDigit() || c == QLatin1Char('.')) return c;
-        return std::nullopt;
+        return AsciiDigitOrPoint(c);
     });
     grid_->setCommitHandler([this](const GridEdit&, const QString& text) {
         return EditVerdict::accept(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +155,16 @@ TEST_F(FrmBroadcastChannelsTest, DigitsOpenTheEditorAndOnlyNumbersCanBeTyped) {
     EXPECT_EQ(dialog.editorBox()->cursorPosition(), 1);
     QTest::keyClicks(dialog.editorBox(), "8x,.5");
     EXPECT_EQ(dialog.editorBox()->text(), "98.5");
+    // Digits of other scripts (full-width ones from an input method) are no radio digits,
+    // typed or pasted.
+    for (const char* digit : {"\xEF\xBC\x97", "\xD9\xA3"})
+        QTest::sendKeyEvent(QTest::Click, dialog.editorBox(), Qt::Key_unknown,
+                            QString::fromUtf8(digit), Qt::NoModifier);
+    EXPECT_EQ(dialog.editorBox()->text(), "98.5");
+    QApplication::clipboard()->setText(QString::fromUtf8("\xEF\xBC\x91" "0"));
+    QTest::keySequence(dialog.editorBox(), QKeySequence::Paste);
+    EXPECT_EQ(dialog.editorBox()->text(), "98.50");
+    QTest::keyClick(dialog.editorBox(), Qt::Key_Backspace);
     QTest::keyClick(dialog.editorBox(), Qt::Key_Backspace);
     EXPECT_EQ(dialog.editorBox()->text(), "98.");
     QTest::keyClick(dialog.editorBox(), Qt::Key_Return);

@@ -133,6 +133,34 @@ TEST_F(FrmMemoryMapTest, AddressBoxJumps) {
     EXPECT_TRUE(grid->isEditing());
 }
 
+TEST_F(FrmMemoryMapTest, AClickedAddressIsSelectedWholeAndHoldsOnlyHexDigits) {
+    open();
+    grid->setCurrentCell(0x13 + 1, 0xA + 1);
+    QLineEdit* box = dialog->addressBox();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), "013A");
+    QTest::keyClicks(box, "7");
+    EXPECT_EQ(box->text(), "7") << "typing did not replace the address";
+
+    // Pasted and dropped text keeps its hexadecimal digits, in upper case.
+    box->selectAll();
+    box->insert(QString::fromUtf8("1x\xEF\xBC\x92" "f"));  // as a paste or drop inserts
+    EXPECT_EQ(box->text(), "1F");
+}
+
+TEST_F(FrmMemoryMapTest, KeypadSeparatorOpensTheEditor) {
+    open();
+    grid->setCurrentCell(3, 5);
+    QTest::keyClick(grid, Qt::Key_Comma, Qt::KeypadModifier);
+    ASSERT_TRUE(grid->isEditing());
+    EXPECT_EQ(dialog->cellEditor()->text(), cell(3, 5));
+    EXPECT_EQ(dialog->cellEditor()->selectedText(), cell(3, 5));
+    grid->cancelEdit();
+    QTest::keyClick(grid, Qt::Key_Comma);  // the main key's comma does not
+    EXPECT_FALSE(grid->isEditing());
+}
+
 TEST_F(FrmMemoryMapTest, OkStoresEveryByteAndCancelNothing) {
     open();
     grid->setCurrentCell(1, 1);
