@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include "app/configuration_json_commands.h"
 #include "app/editor_launcher.h"
 #include "app/frm_tree_view.h"
 #include "app/radio_transfer.h"
@@ -137,6 +138,11 @@ SaveOutcome MainForm::FileSave() {
     return outcome;
 }
 
+void MainForm::ReplaceImage(const MemoryImage& image, const std::string& /*label*/) {
+    context_.image.bytes() = image.bytes();
+    RefreshAll();
+}
+
 std::string MainForm::ModifyCaption() const {
     return ComposeCaption(context_, channel_->bandSelector()->currentText().toStdString());
 }
@@ -160,6 +166,14 @@ void MainForm::ToolClicked(const QString& name) {
     } else if (n == "miPrint") {
         SaveData();
         Print();
+    } else if (n == "miImportJson") {
+        SaveData();
+        ImportConfigurationJson(context_, [this](const MemoryImage& image) {
+            ReplaceImage(image, context_.pick("Import configuration (JSON)", "导入配置 (JSON)"));
+        });
+    } else if (n == "miExportJson") {
+        SaveData();
+        ExportConfigurationJson(context_);
     } else if (n == "miExit")
         close();
     else if (n == "miChannel")

@@ -39,6 +39,9 @@ public:
     void RefreshDisplay();
     void RefreshAll();
     SaveOutcome FileSave();
+    // Every import ends here: the edited image becomes `image` as one change named `label`
+    // (the file counts as modified), and every window shows it.
+    void ReplaceImage(const MemoryImage& image, const std::string& label);
     std::string ModifyCaption() const;
 
     // A tool of the menus or the tool bar, by name.

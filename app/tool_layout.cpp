@@ -23,9 +23,15 @@ constexpr ToolEntry kLayout[] = {
     {b::kFile, "miOpen", K::Command, 1002, nullptr, nullptr, ":/icons/open.png", nullptr},
     {b::kFile, "miSave", K::Command, 1003, nullptr, nullptr, ":/icons/save.png", nullptr},
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kFile, "miImportMenu", K::Submenu, 0, "&Import", "导入(&I)", nullptr, b::kImport},
+    {b::kFile, "miExportMenu", K::Submenu, 0, "&Export", "导出(&E)", nullptr, b::kExport},
+    {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kFile, "miPrint", K::Command, 1005, nullptr, nullptr, ":/icons/print.png", nullptr},
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kFile, "miExit", K::Command, 1006, nullptr, nullptr, nullptr, nullptr},
+
+    {b::kImport, "miImportJson", K::Command, 0, "Configuration (JSON)…", "配置 (JSON)…", nullptr, nullptr},
+    {b::kExport, "miExportJson", K::Command, 0, "Configuration (JSON)…", "配置 (JSON)…", nullptr, nullptr},
 
     {b::kEdit, "miChannel", K::Command, 0, "Channel Information(&C)", "信道信息(&C)", nullptr,
      nullptr},

@@ -79,8 +79,9 @@ Json ExportImageJson(AppContext& context) {
     return document;
 }
 
-Json ExportImageJson(const MemoryImage& image, int lang) {
+Json ExportImageJson(const MemoryImage& image, int lang, bool extendedModel) {
     AppContext context;
+    context.ExtendedModel = extendedModel;
     context.settings.Lang = std::uint8_t(lang);
     context.tones = BuildToneTable(lang);
     context.image.bytes() = image.bytes();

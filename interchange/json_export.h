@@ -15,8 +15,9 @@ using Json = nlohmann::ordered_json;
 // bands are erased in the context's image as the program does.
 Json ExportImageJson(AppContext& context);
 
-// The same for an image alone, in a fresh context of that language (the image is not touched).
-Json ExportImageJson(const MemoryImage& image, int lang);
+// The same for an image alone, in a fresh context of that language and radio model (the image
+// is not touched).
+Json ExportImageJson(const MemoryImage& image, int lang, bool extendedModel = false);
 
 // One export per editor; each adds its keys to the document. An editor without one is simply
 // absent from the document.
