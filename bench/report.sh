@@ -34,7 +34,7 @@ target_for() {
         *RefreshData*|*RefreshAll*) echo 16 ;;
         *BatchApply*) echo 16 ;;
         *MemoryMap_Open*) echo 50 ;;
-        *ChannelCsv*) echo 5 ;;
+        *ChannelCsv*|*ConfigurationJson*) echo 5 ;;
         *[Ss]tart[Uu]p*|*ProcessStart*) echo 300 ;;
         *) echo "" ;;
     esac
