@@ -39,7 +39,7 @@ fi
 work="$(mktemp -d /tmp/radiocps-monkey.XXXXXX)"
 mkdir -p "$keep"
 rm -f "$keep"/events.log "$keep"/failure.txt
-app_pid=""; sim_pid=""; main_win=""; session=0
+app_pid=""; sim_pid=""; main_win=""; session=0; ws=""; dialog=""; dialog_win=""
 cleanup() {
     [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null
     [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
@@ -148,25 +148,33 @@ check() {
 }
 
 file_dialog_rounds=0
-# The next event, into $line: answers a file or print dialog at once, otherwise something random.
-next_event() {
-    local ws w title dialog=""
-    ws="$(windows)"
+# The last file or print dialog on the screen: window in $dialog_win, title in $dialog.
+find_dialog() {
+    local w title
+    dialog=""; dialog_win=""
     for w in $ws; do
+        [ "$w" = "$main_win" ] && continue
         title="$(xdotool getwindowname "$w" 2>/dev/null)"
         case "$title" in
-            Open|"Save As"|Save|Print*|Export*|打开*|保存*|另存为*|打印*|导出*) dialog="$title" ;;
+            Open|"Save As"|Save|Print*|Export*|打开*|保存*|另存为*|打印*|导出*) dialog="$title"; dialog_win="$w" ;;
         esac
     done
+}
+
+# The next event, into $line: answers a file or print dialog at once, otherwise something random.
+next_event() {
+    ws="$(windows)"
+    find_dialog
     if [ -n "$dialog" ]; then
         file_dialog_rounds=$((file_dialog_rounds + 1))
+        [ "$file_dialog_rounds" -gt 30 ] && fail "stuck dialog" "\"$dialog\" stays open after 30 answers"
         if [ $((RANDOM % 5)) -lt 2 ] && [ "$file_dialog_rounds" -lt 4 ] && [[ "$dialog" != Print* ]]; then
             local files=(good.dat empty.dat junk.dat short.dat broken.csv broken.json array.json
                          "out$RANDOM.dat" "out$RANDOM.csv" "out$RANDOM.json" "out$RANDOM.pdf")
             pick files
             line="path $session_dir/files/$picked"
         else
-            line="key Escape"
+            line="dialog-key Escape"
         fi
         return
     fi
@@ -175,11 +183,21 @@ next_event() {
     if [ "$r" -lt 45 ] || [ "$r" -ge 95 ]; then
         local x y width=1280 height=1024 left=0 top=0
         if [ "$r" -lt 45 ] && [ -n "$ws" ]; then
-            local list=($ws) geometry
-            geometry="$(xdotool getwindowgeometry --shell "${list[RANDOM % ${#list[@]}]}" 2>/dev/null)"
-            left=$(sed -n 's/^X=//p' <<<"$geometry"); top=$(sed -n 's/^Y=//p' <<<"$geometry")
-            width=$(sed -n 's/^WIDTH=//p' <<<"$geometry"); height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+            local list=($ws) geometry target
+            target="${list[RANDOM % ${#list[@]}]}"
+            geometry="$(xdotool getwindowgeometry --shell "$target" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$')"
+            local X="" Y="" WIDTH="" HEIGHT=""
+            eval "$geometry"
+            left=$X; top=$Y; width=$WIDTH; height=$HEIGHT
             [ -n "$width" ] && [ "$width" -gt 0 ] && [ "$height" -gt 0 ] || { width=1280; height=1024; left=0; top=0; }
+            # The main window's menus, tool bar and side panel lead to everything else: aim there
+            # more often than their share of its area.
+            if [ "$target" = "$main_win" ]; then
+                case $((RANDOM % 5)) in
+                    0) height=$((height < 80 ? height : 80)) ;;
+                    1) width=$((width / 5)) ;;
+                esac
+            fi
         fi
         x=$((left + RANDOM % width)); y=$((top + RANDOM % height))
         local b=$((RANDOM % 10))
@@ -199,7 +217,18 @@ perform() {
         click) set -- $rest; xdotool mousemove "$1" "$2" click --repeat "$4" --delay 40 "$3" ;;
         key) xdotool key --clearmodifiers "$rest" ;;
         type) xdotool type --delay 8 -- "$rest" ;;
-        path) xdotool key ctrl+a; xdotool type --delay 4 -- "$rest"; xdotool key Return ;;
+        # Keys for a file or print dialog go to it: without a window manager, X gives the
+        # keyboard to whatever window the program or the pointer left it with.
+        path | dialog-key)
+            ws="$(windows)"; find_dialog
+            if [ -n "$dialog_win" ]; then
+                xdotool windowfocus "$dialog_win"; sleep 0.05
+            fi
+            if [ "$verb" = path ]; then
+                xdotool key ctrl+a; xdotool type --delay 4 -- "$rest"; xdotool key Return
+            else
+                xdotool key --clearmodifiers "$rest"
+            fi ;;
         *) ;;
     esac 2>/dev/null
 }
