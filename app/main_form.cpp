@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include "app/channel_csv_commands.h"
 #include "app/configuration_json_commands.h"
 #include "app/editor_launcher.h"
 #include "app/frm_tree_view.h"
@@ -156,6 +157,9 @@ void MainForm::updateStatus() {
 
 void MainForm::ToolClicked(const QString& name) {
     const std::string n = name.toStdString();
+    const auto importChannels = [this](const MemoryImage& image) {
+        ReplaceImage(image, context_.pick("Import channels (CSV)", "导入信道 (CSV)"));
+    };
     if (n == "miNew")
         NewFile();
     else if (n == "miOpen")
@@ -166,6 +170,7 @@ void MainForm::ToolClicked(const QString& name) {
     } else if (n == "miPrint") {
         SaveData();
         Print();
+    } else if (RunChannelCsvTool(n, context_, [this] { SaveData(); }, importChannels)) {
     } else if (n == "miImportJson") {
         SaveData();
         ImportConfigurationJson(context_, [this](const MemoryImage& image) {

@@ -30,7 +30,9 @@ constexpr ToolEntry kLayout[] = {
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kFile, "miExit", K::Command, 1006, nullptr, nullptr, nullptr, nullptr},
 
+    {b::kImport, "miImportChannelsCsv", K::Command, 0, "Channels (CSV)…", "信道 (CSV)…", nullptr, nullptr},
     {b::kImport, "miImportJson", K::Command, 0, "Configuration (JSON)…", "配置 (JSON)…", nullptr, nullptr},
+    {b::kExport, "miExportChannelsCsv", K::Command, 0, "Channels (CSV)…", "信道 (CSV)…", nullptr, nullptr},
     {b::kExport, "miExportJson", K::Command, 0, "Configuration (JSON)…", "配置 (JSON)…", nullptr, nullptr},
 
     {b::kEdit, "miChannel", K::Command, 0, "Channel Information(&C)", "信道信息(&C)", nullptr,

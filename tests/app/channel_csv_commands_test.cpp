@@ -7,9 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/tool_layout.h"
 #include "core/data_file.h"
+#include "editors/channels/frm_channel.h"
 #include "interchange/channel_csv.h"
+#include "tests/app/shell_fixture.h"
 #include "tests/support/scripted_prompter.h"
+#include "widgets/editor_grid.h"
 
 using namespace radiocps;
 using namespace radiocps::testing;
@@ -115,4 +119,19 @@ TEST(ChannelCsvCommands, MenuToolsCommitTheOpenEditFirst) {
     EXPECT_TRUE(RunChannelCsvTool(kExportChannelsCsvTool, f.context, commit, nullptr));
     EXPECT_EQ(calls, (std::vector<std::string>{"commit", "replace", "commit"}));
     EXPECT_EQ(f.prompter.saveRequests.size(), 1u);
+}
+
+// Through the main window's File menu: one change of the edited image, the table shows it.
+TEST(ChannelCsvCommands, FileMenuImportsIntoTheTable) {
+    Shell s;
+    EXPECT_EQ(s.caption(bands::kImport, kImportChannelsCsvTool).toStdString(), "Channels (CSV)…");
+    EXPECT_EQ(s.caption(bands::kExport, kExportChannelsCsvTool).toStdString(), "Channels (CSV)…");
+    s.prompter.openChoices.push_back(kReferenceList);
+    s.click(kImportChannelsCsvTool);
+    EXPECT_EQ(s.prompter.texts(), std::vector<std::string>{"14 channel rows imported."});
+    EXPECT_TRUE(s.context.image.IsModified());
+    EXPECT_EQ(s.form->channelEditor().grid()->textMatrix(3 + 4, 2), "435.02500");
+    EXPECT_EQ(s.form->channelEditor().grid()->textMatrix(3 + 199, 14), "LAST");
+    s.click("miChinese");
+    EXPECT_EQ(s.caption(bands::kImport, kImportChannelsCsvTool).toStdString(), "信道 (CSV)…");
 }
