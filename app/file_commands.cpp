@@ -45,9 +45,11 @@ bool NewFile(AppContext& context) {
     return true;
 }
 
-bool OpenFile(AppContext& context, const std::function<void()>& refreshData) {
+bool OpenFile(AppContext& context, const std::function<void()>& refreshData,
+              const std::string& presetPath) {
     if (!OfferToSave(context) || !context.prompter) return false;
-    FileDialogRequest request{context.CurrentFileName, kOpenFilter, false};
+    FileDialogRequest request{presetPath.empty() ? context.CurrentFileName : presetPath,
+                              kOpenFilter, false};
     std::optional<std::string> path = context.prompter->chooseOpenFile(request);
     if (!path || !LoadImageFile(context, *path)) return false;
     context.CurrentFileName = *path;
@@ -80,12 +82,13 @@ bool ConfirmWrite(AppContext& context) {
                        Buttons::OkCancel) == Answer::Ok;
 }
 
-void ShowTransferComplete(AppContext& context, int direction) {
+void ShowTransferComplete(AppContext& context, int direction, const std::string& note) {
     if (!context.prompter) return;
+    const std::string after = note.empty() ? note : kLineBreak + note;
     if (direction == 0)
-        context.prompter->inform(context.pick("Reading Complete!", "读取完成!"));
+        context.prompter->inform(context.pick("Reading Complete!", "读取完成!") + after);
     else if (direction == 1)
-        context.prompter->inform(context.pick("Write Successful!", "写入成功！"));
+        context.prompter->inform(context.pick("Write Successful!", "写入成功！") + after);
 }
 
 }  // namespace radiocps

@@ -28,7 +28,9 @@ bool NewFile(AppContext& context);
 // Offers to save, asks for a data file and loads it. `refreshData` runs between loading and
 // the snapshot (the channel table may erase out-of-band channels while it loads). True when
 // a file was loaded.
-bool OpenFile(AppContext& context, const std::function<void()>& refreshData);
+// `presetPath` is where the dialog starts (the current file when empty).
+bool OpenFile(AppContext& context, const std::function<void()>& refreshData,
+              const std::string& presetPath = {});
 
 // The part of a path after its last folder separator.
 std::string FileNameOnly(const std::string& path);
@@ -40,7 +42,8 @@ std::string ComposeCaption(const AppContext& context, const std::string& bandTex
 bool ConfirmRead(AppContext& context);
 bool ConfirmWrite(AppContext& context);
 
-// The completion messages of a transfer (no title of their own).
-void ShowTransferComplete(AppContext& context, int direction);
+// The completion messages of a transfer (no title of their own), with `note` on a line of
+// its own when there is one.
+void ShowTransferComplete(AppContext& context, int direction, const std::string& note = {});
 
 }  // namespace radiocps

@@ -13,6 +13,7 @@
 #include "app/editor_launcher.h"
 #include "app/frm_tree_view.h"
 #include "app/radio_transfer.h"
+#include "app/session_commands.h"
 #include "app/tool_layout.h"
 #include "app/tool_pack.h"
 #include "core/data_file.h"
@@ -111,6 +112,7 @@ void MainForm::RefreshDisplay() {
     pack_->LoadLayout(context_.lang());
     pack_->setChecked(bands::kLanguage, "miEnglish", context_.lang() == kEnglish);
     pack_->setChecked(bands::kLanguage, "miChinese", context_.lang() == kChinese);
+    ShowSessionOptionChecks(context_, *pack_);
     for (const EditCaption& c : kEditCaptions)
         pack_->setCaption(bands::kEdit, c.tool, q(context_.pick(c.english, c.chinese)));
     for (const char* t : {"miWindows", "miLanguage"}) pack_->setEnabled(bands::kMenuBar, t, false);
@@ -164,6 +166,10 @@ void MainForm::ToolClicked(const QString& name) {
         NewFile();
     else if (n == "miOpen")
         OpenFile();
+    else if (n == "miOpenBackup")
+        OpenBackupFile(context_, [this] { RefreshData(); });
+    else if (n == "miVerifyAfterWrite" || n == "miBackupBeforeWrite")
+        ToggleSessionOption(context_, *pack_, n);
     else if (n == "miSave") {
         SaveData();
         FileSave();
@@ -305,7 +311,7 @@ void MainForm::CloneExit(int direction, const CloneTransfer& transfer) {
     } else if (direction != kCloneWrite) {
         return;
     }
-    ShowTransferComplete(context_, direction);
+    ShowTransferComplete(context_, direction, transfer_ ? transfer_->completionNote() : "");
 }
 
 void MainForm::SetLanguage(int lang) {

@@ -1,24 +1,72 @@
 #include "app/radio_transfer.h"
 
+#include <algorithm>
+#include <ctime>
+
+#include "app/session_messages.h"
+#include "core/memory_layout.h"
+#include "link/backup_store.h"
 #include "link/frm_clone.h"
+#include "link/frm_session.h"
 
 namespace radiocps {
 
 void CloneWindowTransfer::addListener(CloneListener* listener) {
     window_.engine().addListener(listener);
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
 }
 
 void CloneWindowTransfer::removeListener(CloneListener* listener) {
     window_.engine().removeListener(listener);
+    std::erase(listeners_, listener);
 }
 
 void CloneWindowTransfer::runModal(int direction, int stepData, int stepExit,
                                    const void* startedBy, MemoryImage& image) {
+    note_.clear();
+    if (context_ && stepData == 0 && stepExit == layout::kLastBlock) {
+        runSession(direction, startedBy, image);
+        return;
+    }
     CloneEngine& engine = window_.engine();
     engine.CloneDirection = direction;
     engine.stepData = std::int16_t(stepData);
     engine.stepExit = std::int16_t(stepExit);
     window_.runModal(startedBy, &image);
+}
+
+void CloneWindowTransfer::runSession(int direction, const void* startedBy, MemoryImage& image) {
+    AppContext& context = *context_;
+    const bool writing = direction == kCloneWrite;
+    SessionPlan plan;
+    plan.read = !writing;
+    plan.write = writing;
+    plan.verify = writing && context.sessionOptions.VerifyAfterWrite;
+    plan.backupBeforeWrite = writing && context.sessionOptions.BackupBeforeWrite;
+
+    const CloneEngine& shared = window_.engine();
+    SessionRunner runner(context, image, plan, shared.deviceToOpen());
+    RadioSession& session = runner.session();
+    // The timing of the transfer window carries over, as it does between its own transfers.
+    session.engine().tickCountMax = shared.tickCountMax;
+    session.engine().recvInterval = shared.recvInterval;
+    const std::string folder = BackupFolderFor(context.settingsPath());
+    session.keepBackup = [folder](const MemoryImage& read, const std::string& esn) {
+        return SaveBackup(folder, read, esn, std::time(nullptr));
+    };
+    frmSession window(context, runner, window_.parentWidget());
+    window.runModal();
+
+    context.FirmwareVersion = session.context().FirmwareVersion;
+    context.HardwareVersion = session.context().HardwareVersion;
+    if (!ShowSessionProblem(context, session)) return;
+    if (!writing) CommitRead(image, *session.readImage());
+    note_ = SessionCompletionNote(context, session);
+    CloneTransfer transfer{0, startedBy, direction, 0, layout::kLastBlock};
+    transfer.image = &image;
+    const auto listeners = listeners_;
+    for (CloneListener* l : listeners) l->CloneExit(direction, transfer);
 }
 
 }  // namespace radiocps

@@ -7,6 +7,7 @@ void StartProgram(AppContext& context, const std::string& appFolder) {
     context.VersionText = RADIOCPS_VERSION;
     context.AppFolder = appFolder;
     context.settings = ReadSettings(context.settingsPath());
+    context.sessionOptions = ReadSessionOptions(context.settingsPath());
     context.CurrentFileName = kUntitled;
     context.tones = BuildToneTable(context.settings.Lang);
     context.FirmwareVersion = kInitialVersion;

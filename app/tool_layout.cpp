@@ -21,6 +21,7 @@ constexpr ToolEntry kLayout[] = {
 
     {b::kFile, "miNew", K::Command, 1001, nullptr, nullptr, ":/icons/new.png", nullptr},
     {b::kFile, "miOpen", K::Command, 1002, nullptr, nullptr, ":/icons/open.png", nullptr},
+    {b::kFile, "miOpenBackup", K::Command, 0, "Open &Backup...", "打开备份(&B)...", nullptr, nullptr},
     {b::kFile, "miSave", K::Command, 1003, nullptr, nullptr, ":/icons/save.png", nullptr},
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kFile, "miImportMenu", K::Submenu, 0, "&Import", "导入(&I)", nullptr, b::kImport},
@@ -61,6 +62,10 @@ constexpr ToolEntry kLayout[] = {
 
     {b::kSetup, "miComPort", K::Command, 1022, nullptr, nullptr, nullptr, nullptr},
     {b::kSetup, "miLanguageSetup", K::Submenu, 1023, nullptr, nullptr, nullptr, b::kLanguage},
+    {b::kSetup, "miVerifyAfterWrite", K::Toggle, 0, "&Verify after writing", "写入后校验(&V)",
+     nullptr, nullptr},
+    {b::kSetup, "miBackupBeforeWrite", K::Toggle, 0, "Back up the radio &before writing",
+     "写入前备份对讲机(&B)", nullptr, nullptr},
     {b::kLanguage, "miEnglish", K::Toggle, 0, "English", "English", nullptr, nullptr},
     {b::kLanguage, "miChinese", K::Toggle, 0, "中文", "中文", nullptr, nullptr},
 

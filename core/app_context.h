@@ -8,6 +8,7 @@
 #include "core/band_limits.h"
 #include "core/memory_image.h"
 #include "core/prompter.h"
+#include "core/session_options.h"
 #include "core/string_table.h"
 #include "core/tone_table.h"
 
@@ -21,6 +22,7 @@ struct AppContext {
     MemoryImage image;
     AppSettings settings;
     BandState bands;
+    SessionOptions sessionOptions;  // [Options]: verify after writing, back up before writing
     ToneTable tones;
 
     std::string VersionText = RADIOCPS_VERSION;

@@ -27,6 +27,7 @@ constexpr Command kCommands[] = {
     {"import", radiocps::RunImportCommand},
     {"diff", radiocps::RunDiffCommand},
     {"read", radiocps::RunReadCommand}, {"write", radiocps::RunWriteCommand}, {"info", radiocps::RunInfoCommand},
+    {"verify", radiocps::RunVerifyCommand},
 };
 
 void printUsage(std::FILE* to) {
@@ -42,6 +43,7 @@ void printUsage(std::FILE* to) {
                  "                                   a JSON configuration onto a data file (import --help)\n"
                  "  diff A.dat B.dat [--json]        the changed fields, then the changed bytes no field shows\n"
                  "  read|write|info --port PORT ...  clone with the radio (radiocps-cli read --help)\n"
+                 "  verify --port PORT FILE.dat      compare the radio with a data file\n"
                  "  --help                           this text\n");
 }
 

@@ -53,6 +53,7 @@ struct Options {
     int replyDelayMs = 0;
     long silentAfter = -1;
     long faultEvery = 0;
+    long corruptBlock = -1;
     std::string link;
     std::string save;
     std::string timingLog;
@@ -75,6 +76,7 @@ void usage(std::FILE* to) {
                  "  --silent-after N      answer nothing after the N-th frame\n"
                  "  --fault-every N       spoil every N-th transfer at its 60th frame, in turn with a\n"
                  "                        garbage burst, a stall, an echo and a pulled cable\n"
+                 "  --corrupt-block N     store the first byte of block N (0-511) wrong when it is written\n"
                  "  --link PATH           a symbolic link to the device\n"
                  "  --save FILE           write the memory to FILE after each end frame\n"
                  "  --timing-log FILE     note in FILE each time the simulator itself was late:\n"
@@ -124,6 +126,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.silentAfter = n;
         } else if (a == "--fault-every" && (v = value()) && parseNumber(v, 1, 1L << 30, n)) {
             o.faultEvery = n;
+        } else if (a == "--corrupt-block" && (v = value()) && parseNumber(v, 0, 511, n)) {
+            o.corruptBlock = n;
         } else if (a == "--link" && (v = value())) {
             o.link = v;
         } else if (a == "--save" && (v = value())) {
@@ -274,6 +278,7 @@ int main(int argc, char** argv) {
     std::memcpy(radio.firmware, options->firmware, 2);
     std::memcpy(radio.hardware, options->hardware, 2);
     radio.silentAfter = options->silentAfter;
+    radio.corruptBlock = int(options->corruptBlock);
 
     std::string device;
     int slave = -1;

@@ -55,6 +55,8 @@ SimRadio::Heard SimRadio::complete() {
             break;
         case 'W':
             for (std::size_t i = 0; i < frame[3]; ++i) memory.set(address + i, frame[4 + i]);
+            if (corruptBlock >= 0 && address == std::size_t(corruptBlock) * 16)
+                memory.set(address, std::uint8_t(~frame[4]));
             heard.reply = {0x06};
             break;
         case 'M':

@@ -17,6 +17,7 @@ public:
     std::uint8_t firmware[2] = {0x01, 0x00};
     std::uint8_t hardware[2] = {0x01, 0x00};
     long silentAfter = -1;  // answer nothing after this many frames (-1: always answer)
+    int corruptBlock = -1;  // a faulty cell: writes to this 16-byte block keep a wrong first byte
 
     struct Heard {
         bool frame = false;     // a frame ended with this byte

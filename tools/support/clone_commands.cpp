@@ -3,34 +3,53 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "core/app_context.h"
 #include "core/data_file.h"
-#include "link/clone_runner.h"
-#include "link/identity_model.h"
+#include "link/backup_store.h"
 #include "link/port_names.h"
-#include "link/qt_serial_link.h"
-#include "link/staged_read.h"
+#include "link/session_runner.h"
+#include "tools/support/session_report.h"
+#include "tools/support/verify_report.h"
 
 namespace radiocps {
 
 namespace {
 
-enum class Kind { Read, Write, Info };
+enum class Kind { Read, Write, Verify, Info };
 
 const char* NameOf(Kind kind) {
-    return kind == Kind::Read ? "read" : kind == Kind::Write ? "write" : "info";
+    switch (kind) {
+        case Kind::Read:
+            return "read";
+        case Kind::Write:
+            return "write";
+        case Kind::Verify:
+            return "verify";
+        case Kind::Info:
+            return "info";
+    }
+    return "";
 }
 
 const char* UsageOf(Kind kind) {
     switch (kind) {
         case Kind::Read:
-            return "usage: radiocps-cli read --port PORT [--from FILE] -o OUT.dat [OPTIONS]\n";
+            return "usage: radiocps-cli read --port PORT [--port PORT...] [--from FILE] -o OUT.dat "
+                   "[OPTIONS]\n"
+                   "  with several ports OUT names each file with {port}: -o 'out-{port}.dat'\n";
         case Kind::Write:
-            return "usage: radiocps-cli write --port PORT FILE.dat [OPTIONS]\n";
+            return "usage: radiocps-cli write --port PORT [--port PORT...] FILE.dat [--verify] "
+                   "[OPTIONS]\n";
+        case Kind::Verify:
+            return "usage: radiocps-cli verify --port PORT [--port PORT...] FILE.dat [OPTIONS]\n"
+                   "  prints what differs, the file's value first\n";
         case Kind::Info:
             return "usage: radiocps-cli info --port PORT [--from FILE] [OPTIONS]\n";
     }
@@ -38,18 +57,29 @@ const char* UsageOf(Kind kind) {
 }
 
 constexpr const char* kOptionsHelp =
-    "options: --interval MS  --ticks N  --retries N  --trace\n"
+    "options: --backup DIR  --log FILE.csv  --interval MS  --ticks N  --retries N  --trace\n"
+    "  --backup DIR  keep every image read in DIR; a write first reads the radio into DIR and\n"
+    "                does not write when that backup cannot be saved\n"
+    "  --log FILE    append one row per port (time, port, ESN, versions, result, seconds)\n"
     "PORT is a port number 1-20 (mapped by [Ports] in Radio.INI) or a device path\n";
 
+constexpr const char* kExitHelp =
+    "exit status: 0 done on every port; 1 communication failure (\"Connection Fail!\") or OUT\n"
+    "not written; 2 \"Model Error!\" or \"Frequency not match!\"; 3 the port cannot be opened;\n"
+    "5 the radio differs from the file; 6 the backup could not be saved; 64 usage\n";
+
 struct CloneArgs {
-    std::string port;
+    std::vector<std::string> ports;
     std::string from;
     std::string out;
     std::string file;
+    std::string backupDir;
+    std::string log;
     std::optional<int> interval;
     std::optional<int> ticks;
     int retries = 0;
     bool trace = false;
+    bool verify = false;
 };
 
 bool ParseCount(const std::string& text, int low, int high, int& value) {
@@ -60,6 +90,8 @@ bool ParseCount(const std::string& text, int low, int high, int& value) {
     return value >= low && value <= high;
 }
 
+bool TakesFile(Kind kind) { return kind == Kind::Write || kind == Kind::Verify; }
+
 // Empty string on success, else what was wrong.
 std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -67,11 +99,17 @@ std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a)
         const bool hasValue = i + 1 < args.size();
         int n = 0;
         if (arg == "--port" && hasValue) {
-            a.port = args[++i];
-        } else if (arg == "--from" && hasValue && kind != Kind::Write) {
+            a.ports.push_back(args[++i]);
+        } else if (arg == "--from" && hasValue && !TakesFile(kind)) {
             a.from = args[++i];
         } else if ((arg == "-o" || arg == "--output") && hasValue && kind == Kind::Read) {
             a.out = args[++i];
+        } else if (arg == "--backup" && hasValue && kind != Kind::Info) {
+            a.backupDir = args[++i];
+        } else if (arg == "--log" && hasValue && kind != Kind::Info) {
+            a.log = args[++i];
+        } else if (arg == "--verify" && kind == Kind::Write) {
+            a.verify = true;
         } else if (arg == "--interval" && hasValue) {
             if (!ParseCount(args[++i], 1, 32767, n))
                 return "--interval takes a whole number of ms, 1-32767";
@@ -84,28 +122,46 @@ std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a)
             a.retries = n;
         } else if (arg == "--trace") {
             a.trace = true;
-        } else if (kind == Kind::Write && a.file.empty() && !arg.empty() && arg[0] != '-') {
+        } else if (TakesFile(kind) && a.file.empty() && !arg.empty() && arg[0] != '-') {
             a.file = arg;
         } else {
             return "unexpected argument '" + arg + "'";
         }
     }
-    if (a.port.empty()) return "--port is required";
+    if (a.ports.empty()) return "--port is required";
+    if (kind == Kind::Info && a.ports.size() > 1) return "info takes one --port";
     if (kind == Kind::Read && a.out.empty()) return "-o OUT.dat is required";
-    if (kind == Kind::Write && a.file.empty()) return "the data file to write is required";
+    if (kind == Kind::Read && a.ports.size() > 1 && a.out.find("{port}") == std::string::npos)
+        return "with several ports -o needs {port} in the file name";
+    if (TakesFile(kind) && a.file.empty()) return "the data file is required";
     return {};
 }
 
-// Messages go to stderr; "Connection Fail!" is answered with Retry as often as allowed.
+// The name a port goes by in file names: its number, or its device's file name.
+std::string PortLabel(const std::string& argument) {
+    const std::size_t slash = argument.find_last_of('/');
+    return slash == std::string::npos ? argument : argument.substr(slash + 1);
+}
+
+std::string OutputFor(const std::string& pattern, const std::string& port) {
+    std::string path = pattern;
+    for (std::size_t at; (at = path.find("{port}")) != std::string::npos;)
+        path.replace(at, 6, PortLabel(port));
+    return path;
+}
+
+// The engine's messages of one port: printed at once (with the port in front when several
+// run), "Connection Fail!" answered with Retry as often as allowed.
 class CliPrompter : public Prompter {
 public:
-    CliPrompter(std::ostream& err, int retries) : err_(err), retries_(retries) {}
+    CliPrompter(std::ostream& err, int retries, std::string prefix, bool live)
+        : err_(err), retries_(retries), prefix_(std::move(prefix)), live_(live) {}
     Answer ask(const Message& message) override {
-        err_ << "radiocps-cli: " << message.text << "\n";
+        if (live_) err_ << "radiocps-cli: " << prefix_ << message.text << "\n";
         if (message.buttons != Buttons::RetryCancel) return Answer::Ok;
         if (retries_ > 0) {
             --retries_;
-            err_ << "radiocps-cli: retrying\n";
+            if (live_) err_ << "radiocps-cli: " << prefix_ << "retrying\n";
             return Answer::Retry;
         }
         return Answer::Cancel;
@@ -120,6 +176,8 @@ public:
 private:
     std::ostream& err_;
     int retries_;
+    std::string prefix_;
+    bool live_;
 };
 
 int ExitCodeOf(CloneOutcome outcome) {
@@ -136,17 +194,82 @@ int ExitCodeOf(CloneOutcome outcome) {
     }
 }
 
-// A progress bar that redraws one line.
-void DrawProgress(std::ostream& err, int percent) {
-    constexpr int kWidth = 40;
-    const int filled = percent * kWidth / 100;
-    err << "\r[" << std::string(std::size_t(filled), '#')
-        << std::string(std::size_t(kWidth - filled), ' ') << "] " << percent << "%" << std::flush;
+const char* StepText(SessionStep step) {
+    switch (step) {
+        case SessionStep::Identity:
+            return "identity";
+        case SessionStep::Backup:
+            return "backing up";
+        case SessionStep::Read:
+            return "reading";
+        case SessionStep::Write:
+            return "writing";
+        case SessionStep::Verify:
+            return "verifying";
+        case SessionStep::Done:
+            break;
+    }
+    return "done";
 }
 
-constexpr const char* kExitHelp =
-    "exit status: 0 done; 1 communication failure (\"Connection Fail!\") or OUT not written;\n"
-    "2 \"Model Error!\" or \"Frequency not match!\"; 3 the port cannot be opened; 64 usage\n";
+// One port's session with what the command line keeps of it.
+struct PortRun {
+    std::string port;
+    std::string device;
+    std::unique_ptr<CliPrompter> prompter;
+    std::unique_ptr<SessionRunner> runner;
+    QElapsedTimer clock;
+    double seconds = 0;
+    int code = kCloneExitOk;
+    std::string result;
+};
+
+// After the session: the exit code and the result text of the port.
+void Conclude(Kind kind, const CloneArgs& a, PortRun& run, std::ostream& out, std::ostream& err,
+              bool several) {
+    RadioSession& s = run.runner->session();
+    const std::string prefix = several ? run.port + ": " : "";
+    switch (s.result()) {
+        case SessionResult::Succeeded:
+            run.result = "ok";
+            break;
+        case SessionResult::Different: {
+            run.code = kCloneExitDifferent;
+            const auto blocks = s.differingBlocks().size();
+            run.result =
+                "different (" + std::to_string(blocks) + " block" + (blocks == 1 ? "" : "s") + ")";
+            std::string lines = VerifyDifferencesText(s.target(), *s.readImage());
+            for (std::size_t at = 0; at < lines.size();) {
+                const std::size_t end = lines.find('\n', at);
+                out << prefix << lines.substr(at, end - at) << "\n";
+                at = end == std::string::npos ? lines.size() : end + 1;
+            }
+            break;
+        }
+        case SessionResult::BackupFailed:
+            run.code = kCloneExitBackup;
+            run.result = "backup not saved, nothing written: " + s.failure();
+            err << "radiocps-cli " << NameOf(kind) << ": " << prefix << run.result << "\n";
+            break;
+        case SessionResult::Failed:
+        case SessionResult::Cancelled:
+        case SessionResult::Running:
+            run.code = ExitCodeOf(s.outcome());
+            run.result = s.failure();
+            break;
+    }
+    if (!s.backupError().empty() && s.result() != SessionResult::BackupFailed)
+        err << "radiocps-cli " << NameOf(kind) << ": " << prefix
+            << "backup not saved: " << s.backupError() << "\n";
+    if (kind == Kind::Read && run.code == kCloneExitOk) {
+        const std::string path = several ? OutputFor(a.out, run.port) : a.out;
+        if (auto error = SaveImageFile(*s.readImage(), path)) {
+            err << "radiocps-cli read: " << path << ": " << *error << "\n";
+            run.code = kCloneExitCommunication;
+            run.result = "not saved: " + *error;
+        }
+    }
+}
 
 int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -172,63 +295,128 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     context.settings = ReadSettings(context.settingsPath());
     context.settings.Lang = kEnglish;
     context.settings.SoftName = "radiocps-cli";
-    CliPrompter prompter(err, a.retries);
-    context.prompter = &prompter;
 
-    const auto device = ResolvePortArgument(a.port, context.settingsPath());
-    if (!device) {
-        err << "radiocps-cli " << NameOf(kind)
-            << ": --port takes a port number 1-20 or a device path\n";
-        return kCloneExitUsage;
+    const bool several = a.ports.size() > 1;
+    std::vector<PortRun> runs(a.ports.size());
+    std::set<std::string> devices, outputs;
+    for (std::size_t i = 0; i < a.ports.size(); ++i) {
+        const auto device = ResolvePortArgument(a.ports[i], context.settingsPath());
+        if (!device) {
+            err << "radiocps-cli " << NameOf(kind)
+                << ": --port takes a port number 1-20 or a device path\n";
+            return kCloneExitUsage;
+        }
+        if (!devices.insert(*device).second ||
+            (several && kind == Kind::Read &&
+             !outputs.insert(OutputFor(a.out, a.ports[i])).second)) {
+            err << "radiocps-cli " << NameOf(kind) << ": port " << a.ports[i]
+                << " is given twice\n";
+            return kCloneExitUsage;
+        }
+        runs[i].port = a.ports[i];
+        runs[i].device = *device;
     }
-    const std::string source = kind == Kind::Write ? a.file
-                               : a.from.empty()    ? context.defaultDataFilePath()
-                                                   : a.from;
-    if (auto error = ReadImageFile(source, context.image.bytes(), kEnglish)) {
+
+    const std::string source = TakesFile(kind)  ? a.file
+                               : a.from.empty() ? context.defaultDataFilePath()
+                                                : a.from;
+    MemoryImage target;
+    if (auto error = ReadImageFile(source, target.bytes(), kEnglish)) {
         err << "radiocps-cli " << NameOf(kind) << ": " << source << ": " << *error << "\n";
         return kCloneExitUsage;
     }
-    ReadBandLimits(context.image, context.bands);
+    context.image = target;
 
-    QtSerialLink link;
-    CloneEngine engine(context, link);
-    CloneTimerDriver driver;
-    driver.drive(&engine);
-    engine.portDevice = *device;
-    if (a.interval) engine.recvInterval = std::int16_t(*a.interval);
-    engine.tickCountMax =
-        std::int16_t(a.ticks.value_or(kind == Kind::Info ? 50 : engine.tickCountMax));
-    engine.CloneDirection = kind == Kind::Write ? kCloneWrite : kCloneRead;
-    engine.stepData = std::int16_t(kind == Kind::Info ? 334 : 0);
-    engine.stepExit = std::int16_t(kind == Kind::Info ? 335 : 383);
-    if (a.trace)
-        engine.setTraceSink([&err](const std::string& line) { err << line << "\n" << std::flush; });
+    SessionPlan plan;
+    plan.read = kind == Kind::Read;
+    plan.write = kind == Kind::Write;
+    plan.verify = kind == Kind::Verify || a.verify;
+    plan.backupBeforeWrite = kind == Kind::Write && !a.backupDir.empty();
 
-    const bool bar = &err == &std::cerr && isatty(STDERR_FILENO) && !a.trace;
-    if (bar)
-        QObject::connect(&driver, &CloneTimerDriver::progress,
-                         [&err](int p) { DrawProgress(err, p); });
+    const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) && !a.trace;
+    std::vector<std::string> labels;
+    for (const PortRun& run : runs) labels.push_back(run.port);
+    ProgressLines lines(err, labels);
+    const bool liveMessages = !several || !terminal;
 
-    // A read reaches the image, and so OUT, only when it completes.
-    StagedRead read(context.image);
-    const CloneOutcome outcome =
-        RunClone(engine, driver, nullptr, kind == Kind::Write ? &context.image : &read.scratch());
-    if (bar) err << "\n";
-    const int code = ExitCodeOf(outcome);
-    if (code != kCloneExitOk) return code;
-    if (kind != Kind::Write) read.commit();
-
-    if (kind == Kind::Read) {
-        if (auto error = SaveImageFile(context.image, a.out)) {
-            err << "radiocps-cli read: " << a.out << ": " << *error << "\n";
-            return kCloneExitCommunication;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        PortRun& run = runs[i];
+        const std::string prefix = several ? run.port + ": " : "";
+        run.prompter = std::make_unique<CliPrompter>(err, a.retries, prefix, liveMessages);
+        AppContext base = context;
+        base.prompter = run.prompter.get();
+        run.runner = std::make_unique<SessionRunner>(base, target, plan, run.device);
+        RadioSession& session = run.runner->session();
+        CloneEngine& engine = session.engine();
+        if (a.interval) engine.recvInterval = std::int16_t(*a.interval);
+        engine.tickCountMax =
+            std::int16_t(a.ticks.value_or(kind == Kind::Info ? 50 : engine.tickCountMax));
+        if (a.trace)
+            engine.setTraceSink([&err, prefix](const std::string& line) {
+                err << prefix << line << "\n" << std::flush;
+            });
+        if (!a.backupDir.empty())
+            session.keepBackup = [dir = a.backupDir](const MemoryImage& image,
+                                                     const std::string& esn) {
+                return SaveBackup(dir, image, esn, std::time(nullptr));
+            };
+        SessionRunner* runner = run.runner.get();
+        if (terminal) {
+            QObject::connect(runner, &SessionRunner::progressChanged, [&lines, runner, i](int p) {
+                lines.update(i, p, StepText(runner->session().step()));
+            });
+            QObject::connect(runner, &SessionRunner::stepChanged,
+                             [&lines, runner, i](SessionStep step) {
+                                 lines.update(i, runner->progress(), StepText(step));
+                             });
+        } else if (several) {
+            QObject::connect(runner, &SessionRunner::stepChanged, [&err, prefix](SessionStep step) {
+                err << prefix << StepText(step) << "\n" << std::flush;
+            });
         }
-    } else if (kind == Kind::Info) {
-        out << "ESN: " << EsnText(context.image) << "\n"
-            << "Firmware: " << context.FirmwareVersion << "\n"
-            << "Hardware: " << context.HardwareVersion << "\n";
+        QObject::connect(runner, &SessionRunner::finished,
+                         [&run] { run.seconds = double(run.clock.nsecsElapsed()) / 1e9; });
+        run.clock.start();
     }
-    return kCloneExitOk;
+
+    std::vector<SessionRunner*> runners;
+    for (PortRun& run : runs) runners.push_back(run.runner.get());
+    RunSessions(runners);
+    if (terminal) {
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            lines.update(
+                i, runs[i].runner->progress(),
+                runs[i].runner->session().result() == SessionResult::Succeeded ? "done" : "failed");
+        lines.close();
+    }
+
+    if (kind == Kind::Info) {
+        PortRun& run = runs.front();
+        RadioSession& s = run.runner->session();
+        if (s.result() != SessionResult::Succeeded) return ExitCodeOf(s.outcome());
+        out << "ESN: " << s.esn() << "\n"
+            << "Firmware: " << s.firmware() << "\n"
+            << "Hardware: " << s.hardware() << "\n";
+        return kCloneExitOk;
+    }
+
+    std::vector<SessionRow> rows;
+    int code = kCloneExitOk;
+    for (PortRun& run : runs) {
+        Conclude(kind, a, run, out, err, several);
+        if (code == kCloneExitOk) code = run.code;
+        const RadioSession& s = run.runner->session();
+        rows.push_back({run.port, s.esn(), s.firmware(), s.hardware(), run.result, run.seconds});
+    }
+    PrintSessionTable(rows, out);
+    for (const PortRun& run : runs)
+        for (const std::string& path : run.runner->session().backups())
+            err << "radiocps-cli: " << (several ? run.port + ": " : "") << "backup " << path
+                << "\n";
+    if (!a.log.empty())
+        if (std::string problem = AppendSessionLog(rows, a.log); !problem.empty())
+            err << "radiocps-cli " << NameOf(kind) << ": " << a.log << ": " << problem << "\n";
+    return code;
 }
 
 }  // namespace
@@ -238,6 +426,9 @@ int RunReadCommand(const std::vector<std::string>& args, std::ostream& out, std:
 }
 int RunWriteCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     return Run(Kind::Write, args, out, err);
+}
+int RunVerifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return Run(Kind::Verify, args, out, err);
 }
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     return Run(Kind::Info, args, out, err);

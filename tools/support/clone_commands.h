@@ -1,14 +1,24 @@
 #pragma once
-// radiocps-cli read | write | info: transfers with the radio on the clone engine, no windows.
+// radiocps-cli read | write | verify | info: sessions with radios on the clone engine, no
+// windows. Every --port may be given more than once (read, write, verify): one session per
+// port, all at the same time on one event loop.
 //
-//   read  --port PORT [--from FILE] -o OUT.dat   full read; the image starts as FILE
-//   write --port PORT FILE.dat                    full write of FILE (band checked against it)
-//   info  --port PORT [--from FILE]               the radio's ESN, firmware and hardware versions
-// Options of all three: --interval MS, --ticks N (defaults from Radio.INI beside the program),
+//   read   --port PORT... [--from FILE] -o OUT.dat   full read; the image starts as FILE; with
+//                                                    several ports OUT holds "{port}"
+//   write  --port PORT... FILE.dat [--verify]        full write of FILE (band checked against it);
+//                                                    --verify reads it back and compares
+//   verify --port PORT... FILE.dat                   reads the radio and compares it with FILE
+//   info   --port PORT [--from FILE]                 the radio's ESN, firmware and hardware
+//   versions
+// Options: --backup DIR (read, verify: keep what was read there; write: read and keep the
+// radio's contents before writing, and stop when it cannot be saved), --log FILE.csv (append
+// the result rows), --interval MS, --ticks N (defaults from Radio.INI beside the program),
 // --retries N (Retry answers to "Connection Fail!", default 0), --trace (protocol on stderr).
 //
-// Exit codes: 0 success; 1 communication failure (or the output file cannot be written);
-// 2 "Model Error!" or "Frequency not match!"; 3 the port cannot be opened; 64 usage.
+// Exit codes: 0 success (every port); 1 communication failure (or the output file cannot be
+// written); 2 "Model Error!" or "Frequency not match!"; 3 the port cannot be opened; 5 the
+// radio differs from the file; 6 the backup could not be saved (nothing written); 64 usage.
+// With several ports the code is that of the first port, in argument order, that failed.
 
 #include <ostream>
 #include <string>
@@ -20,11 +30,14 @@ inline constexpr int kCloneExitOk = 0;
 inline constexpr int kCloneExitCommunication = 1;
 inline constexpr int kCloneExitMismatch = 2;
 inline constexpr int kCloneExitPort = 3;
+inline constexpr int kCloneExitDifferent = 5;
+inline constexpr int kCloneExitBackup = 6;
 inline constexpr int kCloneExitUsage = 64;
 
 // Arguments after the command name.
 int RunReadCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunWriteCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunVerifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace radiocps

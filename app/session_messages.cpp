@@ -1,0 +1,62 @@
+#include "app/session_messages.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/memory_layout.h"
+
+namespace radiocps {
+
+namespace {
+
+constexpr const char* kLineBreak = "\r\n";
+constexpr std::size_t kBlocksListed = 12;
+
+std::string BlockList(const std::vector<int>& blocks) {
+    std::string text;
+    char item[32];
+    for (std::size_t i = 0; i < blocks.size() && i < kBlocksListed; ++i) {
+        const auto first = layout::blockAddress(blocks[i]);
+        std::snprintf(item, sizeof item, "%s0x%04X-0x%04X", i ? ", " : "", unsigned(first),
+                      unsigned(first + layout::kBlockSize - 1));
+        text += item;
+    }
+    if (blocks.size() > kBlocksListed) text += ", ...";
+    return text;
+}
+
+}  // namespace
+
+bool ShowSessionProblem(AppContext& context, const RadioSession& session) {
+    switch (session.result()) {
+        case SessionResult::Succeeded:
+            return true;
+        case SessionResult::Different:
+            context.critical(
+                context.pick("Verify failed: the radio does not hold what was written.",
+                             "校验失败：对讲机中的数据与写入的不同。") +
+                std::string(kLineBreak) + context.pick("Differing blocks: ", "不同的数据块：") +
+                BlockList(session.differingBlocks()));
+            return false;
+        case SessionResult::BackupFailed:
+            context.critical(
+                context.pick("The radio could not be backed up, so nothing was written.",
+                             "无法备份对讲机，未写入任何数据。") +
+                std::string(kLineBreak) + session.failure());
+            return false;
+        default:
+            return false;
+    }
+}
+
+std::string SessionCompletionNote(const AppContext& context, const RadioSession& session) {
+    if (!session.backups().empty())
+        return context.pick("Backup: ", "备份：") +
+               std::filesystem::path(session.backups().front()).filename().string();
+    if (!session.backupError().empty())
+        return context.pick("The backup could not be saved: ", "备份无法保存：") +
+               session.backupError();
+    return {};
+}
+
+}  // namespace radiocps

@@ -1,0 +1,212 @@
+#include "link/radio_session.h"
+
+#include "core/band_limits.h"
+#include "core/memory_layout.h"
+#include "link/identity_model.h"
+
+namespace radiocps {
+
+namespace {
+
+constexpr int kIdentityFirst = 334;
+constexpr int kIdentityLast = 335;
+
+}  // namespace
+
+Answer RadioSession::Recorder::ask(const Message& message) {
+    last = message.text;
+    if (!next) return message.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    return next->ask(message);
+}
+
+std::optional<std::string> RadioSession::Recorder::chooseOpenFile(const FileDialogRequest& r) {
+    return next ? next->chooseOpenFile(r) : std::nullopt;
+}
+
+std::optional<std::string> RadioSession::Recorder::chooseSaveFile(const FileDialogRequest& r) {
+    return next ? next->chooseSaveFile(r) : std::nullopt;
+}
+
+RadioSession::RadioSession(const AppContext& base, const MemoryImage& target, SerialLink& link,
+                           SessionPlan plan)
+    : plan_(plan), target_(target), context_(base), engine_(context_, link) {
+    recorder_.next = base.prompter;
+    context_.prompter = &recorder_;
+    context_.image = target_;
+    ReadBandLimits(target_, context_.bands);
+    context_.bands.ReadingInProgress = false;
+}
+
+std::vector<int> RadioSession::DifferingWriteBlocks(const MemoryImage& a, const MemoryImage& b) {
+    std::vector<int> blocks;
+    for (int block = 0; block != kStepEnd;
+         block = CloneEngine::NextBlockStep(block, layout::kLastBlock, kCloneWrite)) {
+        const auto first = layout::blockAddress(block);
+        for (int i = 0; i < layout::kBlockSize; ++i) {
+            if (a.at(first + i) != b.at(first + i)) {
+                blocks.push_back(block);
+                break;
+            }
+        }
+    }
+    return blocks;
+}
+
+MemoryImage RadioSession::WrittenPartOf(const MemoryImage& file, const MemoryImage& radio) {
+    MemoryImage view = file;
+    for (int block = 0; block != kStepEnd;
+         block = CloneEngine::NextBlockStep(block, layout::kLastBlock, kCloneWrite)) {
+        const auto first = layout::blockAddress(block);
+        for (int i = 0; i < layout::kBlockSize; ++i) view.set(first + i, radio.at(first + i));
+    }
+    return view;
+}
+
+void RadioSession::CopyReadBlocks(const MemoryImage& read, MemoryImage& image) {
+    for (int block = 0; block != kStepEnd;
+         block = CloneEngine::NextBlockStep(block, layout::kLastBlock, kCloneRead)) {
+        const auto first = layout::blockAddress(block);
+        for (int i = 0; i < layout::kBlockSize; ++i) image.set(first + i, read.at(first + i));
+    }
+}
+
+void RadioSession::start() {
+    if (started_) return;
+    started_ = true;
+    std::optional<SessionStep> first =
+        plan_.identity ? SessionStep::Identity : nextAfter(SessionStep::Identity);
+    if (!first) {
+        finish(SessionResult::Succeeded);
+        return;
+    }
+    begin(*first);
+}
+
+std::optional<SessionStep> RadioSession::nextAfter(SessionStep step) const {
+    // Identity, Backup, Read, Write, Verify, in that order, each when the plan asks for it.
+    const bool wanted[] = {plan_.identity, plan_.backupBeforeWrite && plan_.write, plan_.read,
+                           plan_.write, plan_.verify};
+    for (int s = int(step) + 1; s < int(SessionStep::Done); ++s)
+        if (wanted[s]) return SessionStep(s);
+    return std::nullopt;
+}
+
+void RadioSession::begin(SessionStep step) {
+    step_ = step;
+    // Reads start from the target so that the model check compares its band limits; what the
+    // identity step read stays in, so that a backup holds the radio's ESN too.
+    context_.image = target_;
+    if (identityRead_ && step != SessionStep::Write)
+        for (std::size_t a = layout::kEsn.first; a <= layout::kHardwareVersion.last; ++a)
+            context_.image.set(a, identityRead_->at(a));
+    const bool identity = step == SessionStep::Identity;
+    engine_.CloneDirection = step == SessionStep::Write ? kCloneWrite : kCloneRead;
+    engine_.stepData = std::int16_t(identity ? kIdentityFirst : 0);
+    engine_.stepExit = std::int16_t(identity ? kIdentityLast : layout::kLastBlock);
+    recorder_.last.clear();
+    if (onStep) onStep(step);
+    // A port that cannot be opened closes the transfer at once; transferEnded follows.
+    engine_.Start(this);
+}
+
+void RadioSession::transferEnded() {
+    if (finished() || !started_ || engine_.isRunning()) return;
+    if (engine_.outcome() != CloneOutcome::Completed) {
+        outcome_ = engine_.outcome();
+        failure_ = recorder_.last.empty() ? OutcomeText(context_, outcome_) : recorder_.last;
+        finish(outcome_ == CloneOutcome::Cancelled ? SessionResult::Cancelled
+                                                   : SessionResult::Failed);
+        return;
+    }
+    if (!finishStep()) return;
+    if (auto next = nextAfter(step_))
+        begin(*next);
+    else
+        finish(differing_.empty() ? SessionResult::Succeeded : SessionResult::Different);
+}
+
+bool RadioSession::finishStep() {
+    switch (step_) {
+        case SessionStep::Identity:
+            identityRead_ = context_.image;
+            esn_ = EsnText(context_.image);
+            firmware_ = context_.FirmwareVersion;
+            hardware_ = context_.HardwareVersion;
+            return true;
+        case SessionStep::Backup:
+            if (!keep(context_.image)) {
+                failure_ = backupError_;
+                finish(SessionResult::BackupFailed);
+                return false;
+            }
+            return true;
+        case SessionStep::Read:
+            // The result is what a full read gives: the ESN block stays as the target had it;
+            // the backup keeps the radio's.
+            readImage_ = context_.image;
+            for (std::size_t a = layout::kEsn.first; a <= layout::kEsn.last; ++a)
+                readImage_->set(a, target_.at(a));
+            keep(context_.image);
+            return true;
+        case SessionStep::Write:
+            return true;
+        case SessionStep::Verify:
+            readImage_ = context_.image;
+            differing_ = DifferingWriteBlocks(target_, context_.image);
+            keep(context_.image);
+            return true;
+        case SessionStep::Done:
+            break;
+    }
+    return true;
+}
+
+bool RadioSession::keep(const MemoryImage& image) {
+    if (!keepBackup) {
+        if (step_ == SessionStep::Backup) backupError_ = "no backup folder";
+        return step_ != SessionStep::Backup;
+    }
+    BackupSaved saved = keepBackup(image, esn_);
+    if (saved.error) {
+        backupError_ = saved.path + ": " + *saved.error;
+        return false;
+    }
+    backups_.push_back(saved.path);
+    return true;
+}
+
+void RadioSession::cancel() {
+    if (finished()) return;
+    engine_.Cancel();
+    outcome_ = CloneOutcome::Cancelled;
+    failure_ = OutcomeText(context_, outcome_);
+    finish(SessionResult::Cancelled);
+}
+
+void RadioSession::finish(SessionResult result) {
+    result_ = result;
+    step_ = SessionStep::Done;
+    if (onFinished) onFinished();
+}
+
+std::string OutcomeText(const AppContext& context, CloneOutcome outcome) {
+    switch (outcome) {
+        case CloneOutcome::Completed:
+            return context.pick("Done", "完成");
+        case CloneOutcome::PortUnavailable:
+            return context.pick("The port cannot be opened.", "端口无法打开。");
+        case CloneOutcome::ModelMismatch:
+            return context.pick("Model Error!", "机型错误!");
+        case CloneOutcome::BandMismatch:
+            return context.pick("Frequency not match!", "频段不符，终止写入");
+        case CloneOutcome::ConnectionFailed:
+            return context.pick("Connection Fail!", "通讯出错!");
+        case CloneOutcome::Cancelled:
+            return context.pick("Cancelled", "已取消");
+        case CloneOutcome::None:
+            break;
+    }
+    return {};
+}
+
+}  // namespace radiocps

@@ -1,0 +1,159 @@
+// Sessions of several transfers on one engine, driven tick by tick against a fake radio.
+#include "link/radio_session.h"
+
+#include <gtest/gtest.h>
+
+#include "core/band_limits.h"
+#include "core/memory_layout.h"
+#include "link/identity_model.h"
+#include "tests/support/fake_radio.h"
+#include "tests/support/fake_serial_link.h"
+#include "tests/support/scripted_prompter.h"
+
+namespace radiocps {
+namespace {
+
+using testing::FakeRadio;
+using testing::FakeSerialLink;
+using testing::ScriptedPrompter;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Timers : CloneDriver {
+    enum class Armed { None, Send, Receive } armed = Armed::None;
+    int closes = 0;
+    void armSendTimer(int) override { armed = Armed::Send; }
+    void armReceiveTimer(int) override { armed = Armed::Receive; }
+    void disarmTimers() override { armed = Armed::None; }
+    void transferClosed(bool) override { ++closes; }
+};
+
+MemoryImage Pattern(std::uint8_t seed) {
+    MemoryImage image;
+    for (int a = 0; a < 0x2000; ++a) image.set(a, std::uint8_t(a * 7 + seed));
+    WriteBandLimits(LimitsForBandType(kBandBoth), image);
+    StoreIdentity(image, "", "");
+    return image;
+}
+
+struct SessionBench {
+    AppContext base;
+    ScriptedPrompter prompter;
+    FakeSerialLink link;
+    FakeRadio radio;
+    Timers timers;
+    std::vector<MemoryImage> kept;
+    std::optional<std::string> keepError;
+
+    SessionBench() {
+        base.prompter = &prompter;
+        base.image = Pattern(9);
+        radio.memory = Pattern(1);
+        StoreIdentity(radio.memory, "SN-7", "HW");
+        link.onSend = [this](const Bytes& f) { radio.hear(f); };
+    }
+
+    // Runs the session to its end, as the event loop would.
+    void run(RadioSession& session) {
+        session.engine().setDriver(&timers);
+        session.engine().portDevice = "/dev/fake";
+        session.engine().tickCountMax = 3;
+        session.keepBackup = [this](const MemoryImage& image, const std::string& esn) {
+            kept.push_back(image);
+            return BackupSaved{"/backups/" + esn + ".dat", keepError};
+        };
+        session.start();
+        int closes = 0;
+        for (int limit = 200000; !session.finished() && limit > 0; --limit) {
+            if (timers.closes != closes) {
+                closes = timers.closes;
+                session.transferEnded();
+            } else if (timers.armed == Timers::Armed::Send) {
+                session.engine().sendTick();
+            } else if (timers.armed == Timers::Armed::Receive) {
+                if (!radio.pending.empty()) {
+                    link.receive(radio.pending.front());
+                    radio.pending.pop_front();
+                }
+                session.engine().receiveTick();
+            }
+        }
+        ASSERT_TRUE(session.finished());
+    }
+    int writeFrames() const {
+        int n = 0;
+        for (const Bytes& f : link.sent) n += f[0] == 'W';
+        return n;
+    }
+};
+
+bool Written(int a) {
+    return a < 0x0ED0 || (a >= 0x0F90 && a < 0x14E0) || (a >= 0x1500 && a < 0x1800);
+}
+
+TEST(RadioSession, BackupWriteAndVerifyLeaveTheUsersImageAlone) {
+    SessionBench b;
+    const MemoryImage before = b.radio.memory;
+    const MemoryImage users = b.base.image;
+    RadioSession session(
+        b.base, b.base.image, b.link,
+        {.identity = true, .backupBeforeWrite = true, .write = true, .verify = true});
+    b.run(session);
+
+    EXPECT_EQ(session.result(), SessionResult::Succeeded) << session.failure();
+    EXPECT_EQ(session.esn(), "SN-7");
+    EXPECT_EQ(session.firmware(), "1.23");
+    ASSERT_EQ(b.kept.size(), 2u);  // the backup before writing and the read back
+    // The backup holds what the radio held, its ESN included.
+    for (int a = 0; a < 0x1800; ++a)
+        if (a < 0x0F80 || a > 0x0F85) ASSERT_EQ(b.kept[0].at(a), before.at(a)) << a;
+    EXPECT_EQ(session.backups(),
+              std::vector<std::string>({"/backups/SN-7.dat", "/backups/SN-7.dat"}));
+    for (int a = 0; a < 0x1800; ++a)
+        ASSERT_EQ(b.radio.memory.at(a), Written(a) ? users.at(a) : before.at(a)) << a;
+    EXPECT_EQ(b.base.image.bytes(), users.bytes());
+    EXPECT_TRUE(session.differingBlocks().empty());
+}
+
+TEST(RadioSession, VerifyNamesTheBlocksTheRadioHoldsWrong) {
+    SessionBench b;
+    b.radio.memory = b.base.image;
+    b.radio.memory.set(20 * 16 + 3, 0x00);      // written block: counts
+    b.radio.memory.set(0x0F90 + 16 * 2, 0x11);  // block 251: counts
+    b.radio.memory.set(0x0F00, 0x42);           // block 240, never written: does not
+    b.radio.memory.set(0x14E0, 'X');            // the ESN: does not
+    RadioSession session(b.base, b.base.image, b.link, {.verify = true});
+    b.run(session);
+    EXPECT_EQ(session.result(), SessionResult::Different);
+    EXPECT_EQ(session.differingBlocks(), std::vector<int>({20, 251}));
+    EXPECT_EQ(b.writeFrames(), 0);
+    const MemoryImage view = RadioSession::WrittenPartOf(b.base.image, *session.readImage());
+    EXPECT_EQ(view.at(20 * 16 + 3), 0x00);
+    EXPECT_EQ(view.at(0x0F00), b.base.image.at(0x0F00));
+}
+
+TEST(RadioSession, NoWriteWithoutTheBackupOrAfterAFailure) {
+    {
+        SessionBench b;
+        b.keepError = "Permission denied";
+        RadioSession session(b.base, b.base.image, b.link,
+                             {.backupBeforeWrite = true, .write = true, .verify = true});
+        b.run(session);
+        EXPECT_EQ(session.result(), SessionResult::BackupFailed);
+        EXPECT_NE(session.failure().find("Permission denied"), std::string::npos);
+        EXPECT_EQ(b.writeFrames(), 0);
+    }
+    {
+        SessionBench b;
+        b.radio.silent = [](int, const Bytes& f) { return f[0] == 'M'; };
+        RadioSession session(b.base, b.base.image, b.link, {.write = true});
+        b.run(session);
+        EXPECT_EQ(session.result(), SessionResult::Failed);
+        EXPECT_EQ(session.outcome(), CloneOutcome::ConnectionFailed);
+        EXPECT_EQ(session.failure(), "Connection Fail!");
+        EXPECT_EQ(b.writeFrames(), 0);
+        EXPECT_TRUE(b.kept.empty());
+    }
+}
+
+}  // namespace
+}  // namespace radiocps
