@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
 
     // One transfer window for the whole run: its timing settings carry over between transfers.
     auto* clone = new radiocps::frmClone(context);
-    radiocps::CloneWindowTransfer transfer(*clone, context);
+    radiocps::CloneWindowTransfer transfer(*clone, &context);
     int result = 0;
     {
         radiocps::MainForm form(context, &transfer);

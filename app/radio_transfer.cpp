@@ -22,8 +22,8 @@ void CloneWindowTransfer::removeListener(CloneListener* listener) {
     std::erase(listeners_, listener);
 }
 
-void CloneWindowTransfer::runModal(int direction, int stepData, int stepExit,
-                                   const void* startedBy, MemoryImage& image) {
+void CloneWindowTransfer::runModal(int direction, int stepData, int stepExit, const void* startedBy,
+                                   MemoryImage& image) {
     note_.clear();
     if (context_ && stepData == 0 && stepExit == layout::kLastBlock) {
         runSession(direction, startedBy, image);

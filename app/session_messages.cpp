@@ -1,9 +1,11 @@
 #include "app/session_messages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "core/memory_layout.h"
+#include "interchange/image_diff.h"
 
 namespace radiocps {
 
@@ -11,6 +13,24 @@ namespace {
 
 constexpr const char* kLineBreak = "\r\n";
 constexpr std::size_t kBlocksListed = 12;
+constexpr std::size_t kFieldLinesListed = 12;
+
+// The first lines of the field-level differences, file value first.
+std::string FieldLines(const RadioSession& session) {
+    if (!session.readImage()) return {};
+    const MemoryImage& file = session.target();
+    const std::string all =
+        FormatDiffText(DiffImages(file, RadioSession::WrittenPartOf(file, *session.readImage())));
+    std::string text;
+    std::size_t lines = 0, at = 0;
+    for (; at < all.size() && lines < kFieldLinesListed; ++lines) {
+        const std::size_t end = std::min(all.find('\n', at), all.size());
+        text += kLineBreak + all.substr(at, end - at);
+        at = end + 1;
+    }
+    if (at < all.size()) text += std::string(kLineBreak) + "...";
+    return text;
+}
 
 std::string BlockList(const std::vector<int>& blocks) {
     std::string text;

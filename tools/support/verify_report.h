@@ -1,6 +1,7 @@
 #pragma once
 // What a verify found: the differences between the data file and the radio over the blocks a
-// write covers, one line each, the file's value first ("0x00C3: 12 -> 34").
+// write covers, in the words of radiocps-cli diff: the fields that differ, then the bytes no
+// field shows, the file's value first ("channels[5].rxFreq: 145.02500 -> 145.05000").
 
 #include <string>
 
