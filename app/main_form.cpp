@@ -14,6 +14,7 @@
 #include "app/frm_tree_view.h"
 #include "app/radio_transfer.h"
 #include "app/session_commands.h"
+#include "app/sheet_commands.h"
 #include "app/tool_layout.h"
 #include "app/tool_pack.h"
 #include "core/data_file.h"
@@ -54,6 +55,7 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
     setWindowIcon(QIcon(":/icons/radiocps.png"));
     if (!launcher_) launcher_ = std::make_unique<EditorLauncher>(context_, this);
     launcher_->setRefreshData([this] { RefreshData(); });
+    sheets_ = std::make_unique<SheetCommands>(context_, this);
 
     pack_ = new ToolPack(this);
     connect(pack_, &ToolPack::toolClicked, this, &MainForm::ToolClicked);
@@ -173,9 +175,11 @@ void MainForm::ToolClicked(const QString& name) {
     else if (n == "miSave") {
         SaveData();
         FileSave();
-    } else if (n == "miPrint") {
+    } else if (n == "miPrint" || n == "miPrintPreview" || n == "miExportPdf") {
         SaveData();
-        Print();
+        if (n == "miPrint") sheets_->Print();
+        if (n == "miPrintPreview") sheets_->Preview();
+        if (n == "miExportPdf") sheets_->ExportPdf();
     } else if (RunChannelCsvTool(n, context_, [this] { SaveData(); }, importChannels)) {
     } else if (n == "miImportJson") {
         SaveData();
@@ -275,11 +279,6 @@ void MainForm::NewFile() {
 
 void MainForm::OpenFile() {
     radiocps::OpenFile(context_, [this] { RefreshData(); });
-}
-
-void MainForm::Print() {
-    // The printer dialog only: nothing is printed either way.
-    if (context_.prompter) context_.prompter->choosePrinter();
 }
 
 void MainForm::ReadFromRadio() {

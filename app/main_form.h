@@ -21,6 +21,7 @@ namespace radiocps {
 
 class RadioTransfer;
 class StagedRead;
+class SheetCommands;
 class ToolPack;
 class FrmChannel;
 class frmTreeView;
@@ -60,6 +61,7 @@ public:
     QMdiArea& mdiArea() const { return *mdi_; }
     QMdiSubWindow& channelWindow() const { return *channelWindow_; }
     EditorLauncher& launcher() const { return *launcher_; }
+    SheetCommands& sheetCommands() const { return *sheets_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,7 +73,6 @@ private:
     void ShowChannelEditor();
     void NewFile();
     void OpenFile();
-    void Print();
     void ReadFromRadio();
     void WriteToRadio();
     void SetLanguage(int lang);
@@ -81,6 +82,7 @@ private:
     RadioTransfer* transfer_;
     StagedRead* read_ = nullptr;  // the read from the radio under way
     std::unique_ptr<EditorLauncher> launcher_;
+    std::unique_ptr<SheetCommands> sheets_;
     ToolPack* pack_;
     QMdiArea* mdi_;
     FrmChannel* channel_;

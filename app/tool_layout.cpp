@@ -28,6 +28,8 @@ constexpr ToolEntry kLayout[] = {
     {b::kFile, "miExportMenu", K::Submenu, 0, "&Export", "导出(&E)", nullptr, b::kExport},
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kFile, "miPrint", K::Command, 1005, nullptr, nullptr, ":/icons/print.png", nullptr},
+    {b::kFile, "miPrintPreview", K::Command, 0, "Print Pre&view", "打印预览(&V)", nullptr, nullptr},
+    {b::kFile, "miExportPdf", K::Command, 0, "Export P&DF...", "导出 PDF(&D)...", nullptr, nullptr},
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kFile, "miExit", K::Command, 1006, nullptr, nullptr, nullptr, nullptr},
 

@@ -33,8 +33,6 @@ public:
     // The chosen path, or none when the dialog was cancelled.
     virtual std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) = 0;
-    // The platform's print dialog; true when the user confirmed.
-    virtual bool choosePrinter() { return false; }
 
     void inform(const std::string& text, std::optional<std::string> title = std::nullopt) {
         ask({text, std::move(title), Icon::Information, Buttons::Ok, std::nullopt});

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStringList>
 
 namespace radiocps {
@@ -133,15 +131,6 @@ std::optional<std::string> QtPrompter::chooseSaveFile(const FileDialogRequest& r
                                      QtFileFilter(request.filter), nullptr, options);
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
-}
-
-bool QtPrompter::choosePrinter() {
-    QPrinter printer;
-    printer.setCollateCopies(true);
-    QPrintDialog dialog(&printer, owner());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace radiocps

@@ -1,5 +1,5 @@
 #pragma once
-// The prompter of the running program: message boxes, file dialogs and the print dialog.
+// The prompter of the running program: message boxes and file dialogs.
 
 #include <QPointer>
 #include <QString>
@@ -20,7 +20,6 @@ public:
     Answer ask(const Message& message) override;
     std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) override;
     std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) override;
-    bool choosePrinter() override;
 
 private:
     QWidget* owner() const;

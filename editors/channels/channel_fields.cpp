@@ -109,4 +109,14 @@ int ColumnWidthTwips(int column, bool extendedModel) {
     return column > 0 && column < kColumns ? 1000 : 0;
 }
 
+namespace {
+constexpr const char* kBandSelectorTexts[] = {"136-174", "400-470", "136-174 & 400-470"};
+}  // namespace
+
+std::span<const char* const> BandSelectorTexts() { return kBandSelectorTexts; }
+
+const char* BandSelectorText(int bandType) {
+    return bandType >= 0 && bandType < 3 ? kBandSelectorTexts[bandType] : kBandSelectorTexts[2];
+}
+
 }  // namespace radiocps::channel_table

@@ -94,4 +94,9 @@ const FlagField* FlagFieldFor(int column);
 Label HeaderLabel(int column);
 int ColumnWidthTwips(int column, bool extendedModel);
 
+// The band selector's entry for a band type (0 VHF, 1 UHF, 2 both): "136-174", "400-470",
+// "136-174 & 400-470"; any other type shows as both bands.
+std::span<const char* const> BandSelectorTexts();
+const char* BandSelectorText(int bandType);
+
 }  // namespace radiocps::channel_table

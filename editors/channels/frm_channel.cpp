@@ -24,8 +24,6 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 constexpr int kTextEditorInset = 2;  // the text box sits two pixels inside its cell
 constexpr int kMessageBandChange = 1329;
 
-const char* const kBandEntries[] = {"136-174", "400-470", "136-174 & 400-470"};
-
 bool isNavigationKey(int key) {
     switch (key) {
         case Qt::Key_Up:
@@ -56,7 +54,7 @@ FrmChannel::FrmChannel(AppContext& context, QWidget* parent)
     lblGeneral_->setObjectName("lblGeneral(1)");
     cboGenFreq_ = new QComboBox(fraGeneral_);
     cboGenFreq_->setObjectName("cboGenFreq");
-    for (const char* entry : kBandEntries) cboGenFreq_->addItem(entry);
+    for (const char* entry : channel_table::BandSelectorTexts()) cboGenFreq_->addItem(entry);
     cboGenFreq_->installEventFilter(this);
     auto* bandRow = new QHBoxLayout(fraGeneral_);
     bandRow->addWidget(lblGeneral_);

@@ -159,11 +159,6 @@ TEST(MainForm, ToolsAndNodesOpenTheirWindows) {
     s.click("miChannel");
     EXPECT_TRUE(s.form->channelWindow().isVisible());
     EXPECT_EQ(s.form->mdiArea().activeSubWindow(), &s.form->channelWindow());
-
-    // Print shows the printer dialog and nothing else.
-    s.click("miPrint");
-    EXPECT_EQ(s.prompter.printDialogs, 1);
-    EXPECT_TRUE(s.prompter.messages.empty());
 }
 
 TEST(MainForm, ReadAndWriteRunTheTransferAndReportCompletion) {

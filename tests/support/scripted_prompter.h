@@ -16,7 +16,6 @@ public:
     std::deque<std::optional<std::string>> openChoices;
     std::deque<std::optional<std::string>> saveChoices;
     std::vector<FileDialogRequest> openRequests, saveRequests;
-    int printDialogs = 0;
 
     Answer ask(const Message& message) override {
         messages.push_back(message);
@@ -35,10 +34,6 @@ public:
     std::optional<std::string> chooseSaveFile(const FileDialogRequest& r) override {
         saveRequests.push_back(r);
         return pop(saveChoices);
-    }
-    bool choosePrinter() override {
-        ++printDialogs;
-        return true;
     }
 
     std::vector<std::string> texts() const {

@@ -9,6 +9,7 @@
 #include "tools/support/diff_command.h"
 #include "tools/support/export_command.h"
 #include "tools/support/import_command.h"
+#include "tools/support/print_command.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr Command kCommands[] = {
     {"csv-import", radiocps::RunCsvImportCommand},
     {"import", radiocps::RunImportCommand},
     {"diff", radiocps::RunDiffCommand},
+    {"print", radiocps::RunPrintCommand},
     {"read", radiocps::RunReadCommand}, {"write", radiocps::RunWriteCommand}, {"info", radiocps::RunInfoCommand},
     {"verify", radiocps::RunVerifyCommand},
 };
@@ -44,6 +46,7 @@ void printUsage(std::FILE* to) {
                  "  diff A.dat B.dat [--json]        the changed fields, then the changed bytes no field shows\n"
                  "  read|write|info --port PORT ...  clone with the radio (radiocps-cli read --help)\n"
                  "  verify --port PORT FILE.dat      compare the radio with a data file\n"
+                 "  print FILE.dat -o SHEET.pdf      the channel sheet as PDF [--lang en|zh] [--paper a4|letter]\n"
                  "  --help                           this text\n");
 }
 

@@ -1,0 +1,88 @@
+// The channel sheet on paper: both languages, A4 and Letter, the default file and a full image.
+// Read back with poppler: every programmed channel's frequency and name is there, every word
+// lies inside the page's margins, and the pages are numbered.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/printing/sheet_renderer.h"
+#include "tests/app/sheet_fixture.h"
+#include "tests/support/pdf_tools.h"
+
+namespace radiocps {
+namespace {
+
+using printing::Paper;
+
+struct Case {
+    const char* name;
+    int lang;
+    Paper paper;
+    bool full;
+};
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The CJK font draws 页 with the glyph of the radical ⻚, and pdftotext reads that back.
+std::string unifyPageCharacter(std::string text) {
+    const std::string radical = "⻚";
+    for (std::size_t at; (at = text.find(radical)) != std::string::npos;)
+        text.replace(at, radical.size(), "页");
+    return text;
+}
+
+TEST(SheetPdf, HoldsEveryChannelInsideTheMarginsOfEveryPaper) {
+    const Case cases[] = {
+        {"default-en-a4", kEnglish, Paper::A4, false},
+        {"default-zh-letter", kChinese, Paper::Letter, false},
+        {"full-en-a4", kEnglish, Paper::A4, true},
+        {"full-en-letter", kEnglish, Paper::Letter, true},
+        {"full-zh-a4", kChinese, Paper::A4, true},
+        {"full-zh-letter", kChinese, Paper::Letter, true},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppContext context = testing::SheetContext(c.lang);
+        if (c.full) testing::ProgramEveryChannel(context);
+        const auto channels = testing::ShownChannels(context);
+        ASSERT_EQ(channels.size(), c.full ? 200u : 6u);
+
+        const std::string path = dir.filePath(QString(c.name) + ".pdf").toStdString();
+        const auto sheet = printing::BuildChannelSheet(context, "2026-12-15");
+        ASSERT_EQ(printing::WriteSheetPdf(sheet, c.paper, path), std::nullopt);
+
+        const std::string text = unifyPageCharacter(testing::PdfText(path));
+        ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils) read nothing";
+        for (const auto& channel : channels) {
+            EXPECT_TRUE(contains(text, channel.rx)) << channel.rx;
+            EXPECT_TRUE(contains(text, channel.name)) << channel.name;
+        }
+        EXPECT_TRUE(contains(text, sheet.channels.caption));
+        EXPECT_TRUE(contains(text, sheet.settingsTitle));
+
+        const std::string info = testing::PdfInfo(path);
+        EXPECT_TRUE(
+            contains(info, c.paper == Paper::A4 ? "595 x 842 pts (A4)" : "612 x 792 pts (letter)"))
+            << info;
+        const std::vector<testing::PdfWord> words = testing::PdfWords(path);
+        ASSERT_FALSE(words.empty());
+        const int pages = words.back().page;
+        EXPECT_GE(pages, c.full ? 4 : 2);
+        EXPECT_TRUE(contains(text, printing::PageFooter(sheet, pages, pages)));
+
+        // 15 mm margins, less a point of slack for glyph boxes.
+        const double margin = 15 / 25.4 * 72 - 1;
+        for (const testing::PdfWord& w : words) {
+            EXPECT_GE(w.xMin, margin) << w.text << " on page " << w.page;
+            EXPECT_LE(w.xMax, w.pageWidth - margin) << w.text << " on page " << w.page;
+            EXPECT_GE(w.yMin, margin) << w.text << " on page " << w.page;
+            EXPECT_LE(w.yMax, w.pageHeight - margin) << w.text << " on page " << w.page;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace radiocps

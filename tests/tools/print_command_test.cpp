@@ -1,0 +1,72 @@
+// radiocps-cli print: the channel sheet of a data file as a PDF file, without windows.
+#include "tools/support/print_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sstream>
+
+#include "tests/support/pdf_tools.h"
+
+namespace radiocps {
+namespace {
+
+const std::string kDefaultFile = RADIOCPS_SOURCE_DIR "/resources/Default_144430.dat";
+
+struct PrintRun {
+    int exitCode;
+    std::string out, err;
+};
+
+PrintRun runPrint(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunPrintCommand(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(PrintCommand, WritesTheSheetInTheLanguageAndPaperAsked) {
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath("sheet.pdf").toStdString();
+    const PrintRun run = runPrint({kDefaultFile, "-o", pdf, "--lang", "zh", "--paper", "letter"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.err.empty());
+    const std::string text = testing::PdfText(pdf);
+    EXPECT_TRUE(contains(text, "信道信息")) << text;
+    for (const char* rx : {"136.02500", "173.98750", "469.98750"})
+        EXPECT_TRUE(contains(text, rx)) << rx;
+    EXPECT_TRUE(contains(testing::PdfInfo(pdf), "(letter)"));
+}
+
+TEST(PrintCommand, RefusesWhatItCannotDo) {
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath("sheet.pdf").toStdString();
+    const std::string missing = dir.filePath("missing.dat").toStdString();
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, 64, "no data file"},
+        {{kDefaultFile}, 64, "no output file"},
+        {{kDefaultFile, "-o", pdf, "--lang", "fr"}, 64, "--lang takes en or zh"},
+        {{kDefaultFile, "-o", pdf, "--paper", "a3"}, 64, "--paper takes a4 or letter"},
+        {{kDefaultFile, "-o", pdf, "--colour"}, 64, "unexpected argument '--colour'"},
+        {{missing, "-o", pdf}, 1, "missing.dat"},
+        {{kDefaultFile, "-o", dir.filePath("no/such/folder.pdf").toStdString()}, 1, "folder.pdf"},
+    };
+    for (const Case& c : cases) {
+        const PrintRun run = runPrint(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.says;
+        EXPECT_TRUE(contains(run.err, c.says)) << run.err;
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf))) << c.says;
+    }
+}
+
+}  // namespace
+}  // namespace radiocps

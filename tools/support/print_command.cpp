@@ -1,0 +1,99 @@
+#include "tools/support/print_command.h"
+
+#include <QDate>
+#include <QGuiApplication>
+#include <memory>
+
+#include "app/printing/sheet_renderer.h"
+#include "core/app_context.h"
+#include "core/data_file.h"
+
+namespace radiocps {
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 64;
+constexpr const char* kUsage =
+    "usage: radiocps-cli print FILE.dat -o SHEET.pdf [--lang en|zh] [--paper a4|letter]\n";
+
+struct PrintArgs {
+    std::string file, output;
+    int lang = kEnglish;
+    printing::Paper paper = printing::Paper::A4;
+};
+
+// An empty text when the arguments make sense, else what is wrong.
+std::string parse(const std::vector<std::string>& args, PrintArgs& a) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if ((arg == "-o" || arg == "--output") && hasValue) {
+            a.output = args[++i];
+        } else if (arg == "--lang" && hasValue) {
+            const std::string& v = args[++i];
+            if (v != "en" && v != "zh") return "--lang takes en or zh";
+            a.lang = v == "zh" ? kChinese : kEnglish;
+        } else if (arg == "--paper" && hasValue) {
+            const std::string& v = args[++i];
+            if (v != "a4" && v != "letter") return "--paper takes a4 or letter";
+            a.paper = v == "letter" ? printing::Paper::Letter : printing::Paper::A4;
+        } else if (a.file.empty() && !arg.empty() && arg[0] != '-') {
+            a.file = arg;
+        } else {
+            return "unexpected argument '" + arg + "'";
+        }
+    }
+    if (a.file.empty()) return "no data file given";
+    if (a.output.empty()) return "no output file given (-o SHEET.pdf)";
+    return {};
+}
+
+}  // namespace
+
+int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return 0;
+    }
+    PrintArgs a;
+    if (std::string problem = parse(args, a); !problem.empty()) {
+        err << "radiocps-cli print: " << problem << "\n" << kUsage;
+        return kExitUsage;
+    }
+
+    AppContext context;
+    context.AppFolder = CurrentAppFolder();
+    context.settings = ReadSettings(context.settingsPath());
+    if (context.settings.SoftName.empty()) context.settings.SoftName = "radiocps";
+    context.settings.Lang = std::uint8_t(a.lang);
+    context.tones = BuildToneTable(a.lang);
+    context.CurrentFileName = a.file;
+    if (auto error = ReadImageFile(a.file, context.image.bytes(), a.lang)) {
+        err << "radiocps-cli print: " << a.file << ": " << *error << "\n";
+        return kExitFailure;
+    }
+
+    // Laying out text needs fonts, and fonts need a GUI application; no window is shown.
+    std::unique_ptr<QGuiApplication> app;
+    static int appArgc = 1;
+    static char appName[] = "radiocps-cli";
+    static char* appArgv[] = {appName, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(appArgc, appArgv);
+    } else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        err << "radiocps-cli print: needs a GUI application for its fonts\n";
+        return kExitFailure;
+    }
+
+    const auto sheet = printing::BuildChannelSheet(
+        context, QDate::currentDate().toString(Qt::ISODate).toStdString());
+    if (auto error = printing::WriteSheetPdf(sheet, a.paper, a.output)) {
+        err << "radiocps-cli print: " << a.output << ": " << *error << "\n";
+        return kExitFailure;
+    }
+    return 0;
+}
+
+}  // namespace radiocps
