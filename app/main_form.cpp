@@ -10,6 +10,7 @@
 
 #include "app/channel_csv_commands.h"
 #include "app/configuration_json_commands.h"
+#include "app/edit_commands.h"
 #include "app/editor_launcher.h"
 #include "app/frm_tree_view.h"
 #include "app/radio_transfer.h"
@@ -91,9 +92,13 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
     flagView2_ = 255;
     RefreshAll();
     statusBar()->addWidget(statusFile_, 1);
+    edit_ = new EditCommands(
+        context_, *pack_, *channel_, [this] { SaveData(); }, [this] { ReloadViews(); }, this);
 }
 
 MainForm::~MainForm() {
+    // The children go after this: nothing may tell the Edit menu about a step any more.
+    context_.history.setListener({});
     if (transfer_) transfer_->removeListener(this);
 }
 
@@ -125,6 +130,7 @@ void MainForm::RefreshDisplay() {
     ApplyViewFlags();
     tree_->RefreshDisplay();
     if (flagView_ & 1) channel_->RefreshDisplay();
+    if (edit_) edit_->RefreshMenu();  // the layout load reset the Edit menu
 }
 
 void MainForm::RefreshAll() {
@@ -143,9 +149,24 @@ SaveOutcome MainForm::FileSave() {
     return outcome;
 }
 
-void MainForm::ReplaceImage(const MemoryImage& image, const std::string& /*label*/) {
-    context_.image.bytes() = image.bytes();
-    RefreshAll();
+void MainForm::ReplaceImage(const MemoryImage& image, const std::string& label) {
+    // One undo step, named as the import names itself.
+    ApplyChange({label, label}, [&] { context_.image.bytes() = image.bytes(); });
+}
+
+void MainForm::ApplyChange(const EditLabel& label, const std::function<void()>& change) {
+    SaveData();
+    const ImageEdit step(context_, label);
+    if (change) change();
+    ReadBandLimits(context_.image, context_.bands);
+    RefreshData();
+}
+
+void MainForm::ReloadViews() {
+    ReadBandLimits(context_.image, context_.bands);
+    channel_->ReloadRows();
+    setWindowTitle(q(ModifyCaption()));
+    updateStatus();
 }
 
 std::string MainForm::ModifyCaption() const {
@@ -161,6 +182,7 @@ void MainForm::updateStatus() {
 
 void MainForm::ToolClicked(const QString& name) {
     const std::string n = name.toStdString();
+    if (edit_ && edit_->Run(n)) return;
     const auto importChannels = [this](const MemoryImage& image) {
         ReplaceImage(image, context_.pick("Import channels (CSV)", "导入信道 (CSV)"));
     };
@@ -275,10 +297,11 @@ void MainForm::NewFile() {
     if (!radiocps::NewFile(context_)) return;
     ReadBandLimits(context_.image, context_.bands);
     RefreshData();
+    context_.history.clear();
 }
 
 void MainForm::OpenFile() {
-    radiocps::OpenFile(context_, [this] { RefreshData(); });
+    if (radiocps::OpenFile(context_, [this] { RefreshData(); })) context_.history.clear();
 }
 
 void MainForm::ReadFromRadio() {
@@ -307,6 +330,7 @@ void MainForm::CloneExit(int direction, const CloneTransfer& transfer) {
         ReadBandLimits(context_.image, context_.bands);
         RefreshData();
         context_.image.TakeSnapshot();
+        context_.history.clear();
     } else if (direction != kCloneWrite) {
         return;
     }

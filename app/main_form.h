@@ -5,6 +5,7 @@
 // by the functions it calls.
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ class QMdiSubWindow;
 
 namespace radiocps {
 
+class EditCommands;
 class RadioTransfer;
 class StagedRead;
 class SheetCommands;
@@ -44,6 +46,13 @@ public:
     // (the file counts as modified), and every window shows it.
     void ReplaceImage(const MemoryImage& image, const std::string& label);
     std::string ModifyCaption() const;
+
+    // The one door for a change to the image made outside the editors (an import): runs
+    // `change`, reloads every view, and records what both changed as one undo step.
+    void ApplyChange(const EditLabel& label, const std::function<void()>& change);
+    // Every view shows the image again after an undo or redo; the table keeps its place.
+    void ReloadViews();
+    EditCommands& editCommands() const { return *edit_; }
 
     // A tool of the menus or the tool bar, by name.
     void ToolClicked(const QString& name);
@@ -89,6 +98,7 @@ private:
     QMdiSubWindow* channelWindow_;
     frmTreeView* tree_;
     QLabel* statusFile_;
+    EditCommands* edit_ = nullptr;
     std::uint8_t flagView_ = 0;
     std::uint8_t flagView2_ = 255;
 };

@@ -1,6 +1,7 @@
 #include "app/tool_layout.h"
 
 #include "core/string_table.h"
+#include "editors/channels/channel_edit_labels.h"
 
 namespace radiocps {
 
@@ -8,6 +9,7 @@ namespace {
 
 using K = ToolKind;
 namespace b = bands;
+namespace ct = channel_table;
 
 // Tools whose caption the main window sets itself (the edit menu) carry those captions here
 // too, so a freshly loaded layout already reads right.
@@ -38,6 +40,30 @@ constexpr ToolEntry kLayout[] = {
     {b::kExport, "miExportChannelsCsv", K::Command, 0, "Channels (CSV)…", "信道 (CSV)…", nullptr, nullptr},
     {b::kExport, "miExportJson", K::Command, 0, "Configuration (JSON)…", "配置 (JSON)…", nullptr, nullptr},
 
+    {b::kEdit, "miUndo", K::Command, 0, ct::kUndoText.english, ct::kUndoText.chinese, nullptr,
+     nullptr},
+    {b::kEdit, "miRedo", K::Command, 0, ct::kRedoText.english, ct::kRedoText.chinese, nullptr,
+     nullptr},
+    {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kEdit, "miCut", K::Command, 0, ct::kCutText.english, ct::kCutText.chinese, nullptr, nullptr},
+    {b::kEdit, "miCopy", K::Command, 0, ct::kCopyText.english, ct::kCopyText.chinese, nullptr,
+     nullptr},
+    {b::kEdit, "miPaste", K::Command, 0, ct::kPasteText.english, ct::kPasteText.chinese, nullptr,
+     nullptr},
+    {b::kEdit, "miClearChannels", K::Command, 0, ct::kClearText.english, ct::kClearText.chinese,
+     nullptr, nullptr},
+    {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kEdit, "miInsertChannel", K::Command, 0, ct::kInsertText.english, ct::kInsertText.chinese,
+     nullptr, nullptr},
+    {b::kEdit, "miRemoveChannels", K::Command, 0, ct::kRemoveText.english,
+     ct::kRemoveText.chinese, nullptr, nullptr},
+    {b::kEdit, "miMoveUp", K::Command, 0, ct::kMoveUpText.english, ct::kMoveUpText.chinese,
+     nullptr, nullptr},
+    {b::kEdit, "miMoveDown", K::Command, 0, ct::kMoveDownText.english, ct::kMoveDownText.chinese,
+     nullptr, nullptr},
+    {b::kEdit, "miSortChannels", K::Command, 0, ct::kSortText.english, ct::kSortText.chinese,
+     nullptr, nullptr},
+    {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kEdit, "miChannel", K::Command, 0, "Channel Information(&C)", "信道信息(&C)", nullptr,
      nullptr},
     {b::kEdit, "miCommonSet", K::Command, 0, "Optional Features(&O)", "可选功能(&O)", nullptr,

@@ -6,6 +6,7 @@
 
 #include "core/app_settings.h"
 #include "core/band_limits.h"
+#include "core/edit_history.h"
 #include "core/memory_image.h"
 #include "core/prompter.h"
 #include "core/session_options.h"
@@ -24,6 +25,8 @@ struct AppContext {
     BandState bands;
     SessionOptions sessionOptions;  // [Options]: verify after writing, back up before writing
     ToneTable tones;
+    // Undo and redo of the changes to `image`.
+    EditHistory history;
 
     std::string VersionText = RADIOCPS_VERSION;
     std::string AppFolder;  // ends with a separator

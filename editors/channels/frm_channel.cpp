@@ -10,8 +10,10 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "widgets/editor_grid.h"
+#include "editors/channels/channel_edit_actions.h"
+#include "editors/channels/channel_edit_labels.h"
 #include "editors/memory/frm_memory_map.h"
+#include "widgets/editor_grid.h"
 
 namespace radiocps {
 
@@ -100,6 +102,7 @@ FrmChannel::FrmChannel(AppContext& context, QWidget* parent)
         });
     grid_->setCommitHandler([this](const GridEdit& e, const QString& text) {
         const std::string typed = text.toStdString();
+        const ImageEdit step(context_, CellEditLabel(e.row, e.col));
         switch (model_.editorFor(e.row, e.col)) {
             case ChannelRecordModel::Editor::Text:
                 model_.CommitText(e.row, e.col, e.oldText.toStdString(), typed);
@@ -129,6 +132,8 @@ FrmChannel::FrmChannel(AppContext& context, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(fraGeneral_);
     layout->addWidget(grid_, 1);
+
+    actions_ = new ChannelEditActions(*this, context_, model_, *grid_);
 
     RefreshDisplay();
     RefreshData();
@@ -185,12 +190,16 @@ void FrmChannel::applyColumnWidths() {
 }
 
 void FrmChannel::RefreshData() {
+    ReloadRows();
+    grid_->setCurrentCell(kVfo0Row, kRxFreq);
+}
+
+void FrmChannel::ReloadRows() {
     grid_->cancelEdit();
     const QSignalBlocker block(cboGenFreq_);
     cboGenFreq_->setCurrentIndex(std::clamp<int>(context_.bands.BandType, 0, 2));
     model_.LoadAll();
     showAll();
-    grid_->setCurrentCell(kVfo0Row, kRxFreq);
 }
 
 void FrmChannel::SetCurrentCH() { model_.SetCurrentCH(); }
@@ -245,6 +254,10 @@ void FrmChannel::onGridKeyDown(GridKey& key) {
         openEditor();
         return;
     }
+    if (actions_->handleKey(key)) {
+        key.handled = true;
+        return;
+    }
     if (isNavigationKey(key.key)) return;  // moving around the table stays possible
     key.handled = true;
     QChar typed;
@@ -285,6 +298,7 @@ void FrmChannel::onListChosen(QComboBox* list) {
     if (grid_->editor() != list) return;
     const GridEdit& e = grid_->edit();
     const std::string chosen = list->currentText().toStdString();
+    const ImageEdit step(context_, CellEditLabel(e.row, e.col));
     if (list == toneList_)
         model_.StoreTone(e.row, e.col, chosen);
     else
@@ -308,6 +322,9 @@ void FrmChannel::onBandChosen(int index) {
         cboGenFreq_->setCurrentIndex(old);
         return;
     }
+    // The new limits, the default channels and the reload that empties the channels outside
+    // the new bands are one step.
+    const ImageEdit step(context_, kBandChangeLabel);
     context_.bands.BandType = std::int16_t(index);
     context_.bands.Limits = LimitsForBandType(index);
     WriteBandLimits(context_.bands.Limits, context_.image);
@@ -336,6 +353,7 @@ bool FrmChannel::eventFilter(QObject* watched, QEvent* event) {
             (mods & Qt::ShiftModifier) &&
             grid_->cellRect(kHeaderRow, kLabel).contains(mouse->position().toPoint())) {
             TransferFocus();
+            const ImageEdit step(context_, kMemoryMapLabel);
             if (openMemoryMap_) {
                 openMemoryMap_();
             } else {

@@ -16,6 +16,7 @@ class QLineEdit;
 
 namespace radiocps {
 
+class ChannelEditActions;
 class EditorGrid;
 struct GridKey;
 enum class EditEnd;
@@ -29,6 +30,9 @@ public:
     void RefreshDisplay();
     // The band selector and every row from the image.
     void RefreshData();
+    // The same, keeping the current cell and the selected rows (after an undo, a paste, a
+    // channel operation).
+    void ReloadRows();
     // Byte 0x0E18 = the first channel with an RX frequency (before a write to the radio).
     void SetCurrentCH();
     // Closes an open in-place editor, storing a text edit as leaving it does.
@@ -42,6 +46,8 @@ public:
     void setMemoryMapOpener(std::function<void()> opener) { openMemoryMap_ = std::move(opener); }
 
     EditorGrid* grid() const { return grid_; }
+    // Copy, paste and the operations on whole channels.
+    ChannelEditActions& editActions() const { return *actions_; }
     QComboBox* bandSelector() const { return cboGenFreq_; }
     QLineEdit* textEditor() const { return txtMemChannel_; }
     QComboBox* toneList() const { return toneList_; }
@@ -73,6 +79,7 @@ private:
     QComboBox* valueList_ = nullptr;  // cboFeature(1)
     std::function<void()> refreshAll_;
     std::function<void()> openMemoryMap_;
+    ChannelEditActions* actions_ = nullptr;
 };
 
 }  // namespace radiocps

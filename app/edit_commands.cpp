@@ -1,0 +1,129 @@
+#include "app/edit_commands.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+#include "app/tool_layout.h"
+#include "app/tool_pack.h"
+#include "editors/channels/channel_edit_actions.h"
+#include "editors/channels/channel_edit_labels.h"
+#include "editors/channels/frm_channel.h"
+
+namespace radiocps {
+
+using namespace channel_table;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+struct ChannelCommand {
+    const char* tool;
+    void (ChannelEditActions::*run)();
+    const CommandText* text;
+};
+const ChannelCommand kChannelCommands[] = {
+    {"miCut", &ChannelEditActions::Cut, &kCutText},
+    {"miCopy", &ChannelEditActions::Copy, &kCopyText},
+    {"miPaste", &ChannelEditActions::Paste, &kPasteText},
+    {"miClearChannels", &ChannelEditActions::ClearSelected, &kClearText},
+    {"miInsertChannel", &ChannelEditActions::InsertChannel, &kInsertText},
+    {"miRemoveChannels", &ChannelEditActions::RemoveSelected, &kRemoveText},
+    {"miMoveUp", &ChannelEditActions::MoveUp, &kMoveUpText},
+    {"miMoveDown", &ChannelEditActions::MoveDown, &kMoveDownText},
+    {"miSortChannels", &ChannelEditActions::SortByRx, &kSortText},
+};
+
+}  // namespace
+
+EditCommands::EditCommands(AppContext& context, ToolPack& pack, FrmChannel& channels,
+                           std::function<void()> commitEdit, std::function<void()> reloadViews,
+                           QObject* parent)
+    : QObject(parent),
+      context_(context),
+      pack_(pack),
+      channels_(channels),
+      commitEdit_(std::move(commitEdit)),
+      reloadViews_(std::move(reloadViews)) {
+    context_.history.setListener([this] { RefreshMenu(); });
+    RefreshMenu();
+}
+
+EditCommands::~EditCommands() { context_.history.setListener({}); }
+
+bool EditCommands::Run(const std::string& tool) {
+    if (tool == "miUndo") {
+        Undo();
+        return true;
+    }
+    if (tool == "miRedo") {
+        Redo();
+        return true;
+    }
+    for (const ChannelCommand& c : kChannelCommands)
+        if (tool == c.tool) {
+            (channels_.editActions().*c.run)();
+            return true;
+        }
+    return false;
+}
+
+void EditCommands::Undo() {
+    // An edit still open in the table is a change of its own: it is stored first, so Undo
+    // takes back that one.
+    if (commitEdit_) commitEdit_();
+    if (context_.history.undo(context_.image) && reloadViews_) reloadViews_();
+}
+
+void EditCommands::Redo() {
+    if (commitEdit_) commitEdit_();
+    if (context_.history.redo(context_.image) && reloadViews_) reloadViews_();
+}
+
+void EditCommands::RefreshMenu() {
+    const int lang = context_.lang();
+    auto caption = [&](const CommandText& text, const EditLabel* step) {
+        QString s = QString::fromUtf8(Pick(lang, text.english, text.chinese));
+        if (!step) return s;
+        // "&Undo Channel 5 RX Freq"; a trailing "(&U)" stays at the end.
+        const qsizetype accelerator = s.endsWith(QLatin1Char(')')) ? s.lastIndexOf("(&") : -1;
+        const QString name = q(step->text(lang));
+        if (accelerator > 0) return s.left(accelerator) + " " + name + s.mid(accelerator);
+        return s + " " + name;
+    };
+    struct HistoryTool {
+        const char* tool;
+        const CommandText& text;
+        const EditLabel* step;
+        QList<QKeySequence> keys;
+    };
+    for (const HistoryTool& t :
+         {HistoryTool{"miUndo", kUndoText, context_.history.undoLabel(), {QKeySequence::Undo}},
+          HistoryTool{"miRedo",
+                      kRedoText,
+                      context_.history.redoLabel(),
+                      {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}}}) {
+        QAction* action = pack_.tool(bands::kEdit, t.tool);
+        if (!action) continue;
+        action->setText(caption(t.text, t.step));
+        action->setEnabled(t.step != nullptr);
+        action->setShortcuts(t.keys);
+    }
+    for (const ChannelCommand& c : kChannelCommands) {
+        QAction* action = pack_.tool(bands::kEdit, c.tool);
+        if (!action) continue;
+        QString text = caption(*c.text, nullptr);
+        if (c.text->keys) {
+            // Clipboard keys work anywhere in the window; Delete and Alt+arrows belong to the
+            // table, where the text boxes and lists keep their own meaning of them.
+            if (c.text == &kCutText || c.text == &kCopyText || c.text == &kPasteText)
+                action->setShortcut(QKeySequence(QString::fromUtf8(c.text->keys)));
+            else
+                text += QStringLiteral("\t") + QString::fromUtf8(c.text->keys);
+        }
+        action->setText(text);
+    }
+}
+
+}  // namespace radiocps
