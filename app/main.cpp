@@ -10,6 +10,7 @@
 #include "widgets/qt_prompter.h"
 #include "core/app_context.h"
 #include "link/frm_clone.h"
+#include "link/standard_folders.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -18,10 +19,12 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(":/icons/radiocps.png"));
 
     radiocps::AppContext context;
-    radiocps::StartProgram(
-        context, radiocps::AppFolderOf(QCoreApplication::applicationFilePath().toStdString()));
+    const std::string appFolder =
+        radiocps::AppFolderOf(QCoreApplication::applicationFilePath().toStdString());
+    radiocps::StartProgram(context, appFolder, radiocps::LocateStandardSettings(appFolder));
     radiocps::QtPrompter prompter(QApplication::applicationName());
     context.prompter = &prompter;
+    radiocps::ReportSettingsProblem(context);
 
     // One transfer window for the whole run: its timing settings carry over between transfers.
     auto* clone = new radiocps::frmClone(context);

@@ -10,6 +10,7 @@
 #include "core/memory_image.h"
 #include "core/prompter.h"
 #include "core/session_options.h"
+#include "core/settings_locator.h"
 #include "core/string_table.h"
 #include "core/tone_table.h"
 
@@ -30,6 +31,9 @@ struct AppContext {
 
     std::string VersionText = RADIOCPS_VERSION;
     std::string AppFolder;  // ends with a separator
+    // Where Radio.INI and the default data file are (the settings locator decides); by
+    // default both sit in AppFolder.
+    SettingsLocation Location;
     std::string CurrentFileName = kUntitled;
     std::string FirmwareVersion = kInitialVersion;
     std::string HardwareVersion = kInitialVersion;
@@ -43,8 +47,13 @@ struct AppContext {
     const char* pick(const char* english, const char* chinese) const {
         return Pick(settings.Lang, english, chinese);
     }
-    std::string settingsPath() const { return AppFolder + kSettingsFileName; }
-    std::string defaultDataFilePath() const { return AppFolder + kDefaultDataFileName; }
+    std::string settingsPath() const {
+        return Location.settingsFile.empty() ? AppFolder + kSettingsFileName
+                                             : Location.settingsFile;
+    }
+    std::string defaultDataFilePath() const {
+        return Location.dataFile.empty() ? AppFolder + kDefaultDataFileName : Location.dataFile;
+    }
 
     // A message box with SoftName as its title.
     Answer ask(const std::string& message, Icon icon, Buttons buttons,

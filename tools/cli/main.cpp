@@ -10,6 +10,7 @@
 #include "tools/support/export_command.h"
 #include "tools/support/import_command.h"
 #include "tools/support/print_command.h"
+#include "tools/support/settings_command.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr Command kCommands[] = {
     {"print", radiocps::RunPrintCommand},
     {"read", radiocps::RunReadCommand}, {"write", radiocps::RunWriteCommand}, {"info", radiocps::RunInfoCommand},
     {"verify", radiocps::RunVerifyCommand},
+    {"--settings", radiocps::RunSettingsCommand}, {"--version", radiocps::RunVersionCommand},
 };
 
 void printUsage(std::FILE* to) {
@@ -47,6 +49,8 @@ void printUsage(std::FILE* to) {
                  "  read|write|info --port PORT ...  clone with the radio (radiocps-cli read --help)\n"
                  "  verify --port PORT FILE.dat      compare the radio with a data file\n"
                  "  print FILE.dat -o SHEET.pdf      the channel sheet as PDF [--lang en|zh] [--paper a4|letter]\n"
+                 "  --settings                       which settings and data files are used\n"
+                 "  --version                        the program's version\n"
                  "  --help                           this text\n");
 }
 

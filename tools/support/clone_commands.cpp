@@ -17,6 +17,9 @@
 #include "link/session_runner.h"
 #include "tools/support/session_report.h"
 #include "tools/support/verify_report.h"
+#include "link/qt_serial_link.h"
+#include "link/staged_read.h"
+#include "link/standard_folders.h"
 
 namespace radiocps {
 
@@ -292,6 +295,7 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
 
     AppContext context;
     context.AppFolder = CurrentAppFolder();
+    context.Location = LocateStandardSettings(context.AppFolder);
     context.settings = ReadSettings(context.settingsPath());
     context.settings.Lang = kEnglish;
     context.settings.SoftName = "radiocps-cli";

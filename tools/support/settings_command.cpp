@@ -1,0 +1,38 @@
+#include "tools/support/settings_command.h"
+
+#include "core/app_settings.h"
+#include "core/settings_locator.h"
+#include "link/standard_folders.h"
+
+namespace radiocps {
+
+namespace {
+constexpr int kExitUsage = 64;
+}
+
+int RunSettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) {
+        err << "usage: radiocps-cli --settings\n";
+        return kExitUsage;
+    }
+    const SettingsLocation location = LocateStandardSettings(CurrentAppFolder());
+    out << "mode:      " << SettingsModeName(location.mode)
+        << (location.writable ? "" : " (read only)") << "\n"
+        << "settings:  " << (location.settingsFile.empty() ? "(none)" : location.settingsFile)
+        << "\n"
+        << "data file: " << location.dataFile << "\n";
+    if (location.writable) out << "backups:   " << location.backupsFolder() << "\n";
+    if (!location.problemEn.empty()) err << "radiocps-cli: " << location.problemEn << "\n";
+    return 0;
+}
+
+int RunVersionCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) {
+        err << "usage: radiocps-cli --version\n";
+        return kExitUsage;
+    }
+    out << "radiocps-cli " << RADIOCPS_VERSION << "\n";
+    return 0;
+}
+
+}  // namespace radiocps
