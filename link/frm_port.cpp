@@ -4,21 +4,21 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "core/app_context.h"
+#include "link/port_facts.h"
 #include "link/port_names.h"
-#include "link/qt_serial_link.h"
 
 namespace radiocps {
 
-frmPort::frmPort(AppContext& context, QWidget* parent)
-    : frmPort(context, ProbeSerialDevice, parent) {}
+frmPort::frmPort(AppContext& context, QWidget* parent) : frmPort(context, ProbePort, parent) {}
 
 frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
-    : QDialog(parent), context_(context) {
+    : QDialog(parent), context_(context), probe_(std::move(probe)) {
     setObjectName("frmPort");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QString::fromUtf8(context_.pick("Port Select", "端口选择")));
@@ -26,25 +26,41 @@ frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
     setWindowIcon(parent ? parent->window()->windowIcon() : QApplication::windowIcon());
 
     auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    const std::vector<std::string> headers = PortTableHeaders(context_.lang());
+    for (std::size_t c = 0; c < headers.size(); ++c) {
+        auto* title = new QLabel(
+            QStringLiteral("<b>%1</b>").arg(QString::fromStdString(headers[c]).toHtmlEscaped()),
+            this);
+        grid->addWidget(title, 0, int(c));
+    }
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
-    const std::string ini = context_.settingsPath();
     for (int i = 0; i < kLastPort; ++i) {
-        const int port = i + 1;
-        auto* option = new QRadioButton(QStringLiteral("Com %1").arg(port), this);
+        auto* option = new QRadioButton(QStringLiteral("Com %1").arg(i + 1), this);
         option->setObjectName(QStringLiteral("optPort%1").arg(i));
-        const std::string device = PortDevice(port, ini);
-        option->setToolTip(QString::fromStdString(device));
-        // Every port is opened and closed once before the dialog shows.
-        option->setEnabled(!probe(device).has_value());
         group->addButton(option, i);
-        grid->addWidget(option, i / 5, i % 5);
         optPort[std::size_t(i)] = option;
+        RowLabels& row = rows[std::size_t(i)];
+        row.device = new QLabel(this);
+        row.cable = new QLabel(this);
+        row.system = new QLabel(this);
+        row.status = new QLabel(this);
+        grid->addWidget(option, i + 1, 0);
+        grid->addWidget(row.device, i + 1, 1);
+        grid->addWidget(row.cable, i + 1, 2);
+        grid->addWidget(row.system, i + 1, 3);
+        grid->addWidget(row.status, i + 1, 4);
     }
+    RefreshPorts();
     const int current = context_.settings.Port;
     if (current >= kFirstPort && current <= kLastPort)
         optPort[std::size_t(current - 1)]->setChecked(true);
 
+    cmdRefresh = new QPushButton(QString::fromUtf8(context_.pick("&Refresh", "刷新(&R)")), this);
+    cmdRefresh->setObjectName("cmdRefresh");
+    cmdRefresh->setAutoDefault(false);
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmPort::RefreshPorts);
     Command1[0] = new QPushButton(QString::fromUtf8(context_.pick("&OK", "确定(&O)")), this);
     Command1[1] = new QPushButton(QString::fromUtf8(context_.pick("&Cancel", "取消(&C)")), this);
     Command1[0]->setDefault(true);
@@ -52,12 +68,39 @@ frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
     connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdRefresh);
     buttons->addStretch(1);
     buttons->addWidget(Command1[0]);
     buttons->addWidget(Command1[1]);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addSpacing(8);
     layout->addLayout(buttons);
+}
+
+void frmPort::RefreshPorts() {
+    const std::string ini = context_.settingsPath();
+    for (int i = 0; i < kLastPort; ++i) {
+        const int port = i + 1;
+        const std::string device = PortDevice(port, ini);
+        // Every port is opened and closed once.
+        const PortRow row = DescribePort(probe_(port, device), context_.lang());
+        QRadioButton* option = optPort[std::size_t(i)];
+        option->setToolTip(QString::fromStdString(device));
+        option->setEnabled(row.usable);
+        RowLabels& labels = rows[std::size_t(i)];
+        labels.device->setText(QString::fromStdString(row.device));
+        labels.cable->setText(row.cable ? QString::fromUtf8("\u25CF") : QString());
+        labels.cable->setToolTip(
+            row.cable ? QString::fromUtf8(context_.pick("cable present", "已连接电缆"))
+                      : QString());
+        labels.system->setText(QString::fromStdString(row.system));
+        labels.status->setText(QString::fromStdString(row.status));
+        QFont font = option->font();
+        font.setBold(row.cable);
+        option->setFont(font);
+        labels.status->setEnabled(row.usable);
+    }
 }
 
 void frmPort::onOk() {

@@ -1,14 +1,19 @@
 #pragma once
-// The port dialog: twenty options "Com 1" to "Com 20", each enabled only when its device can be
-// opened right now, with the device as its tooltip. OK stores the chosen number in the
-// setting Port (written to Radio.INI when the program ends); Cancel changes nothing.
+// The port dialog: twenty options "Com 1" to "Com 20", one row each with the
+// device behind the port, what the system reports of it, whether a cable is
+// there, and whether it opens (and if not, why). Only ports that open are
+// enabled. Refresh probes them again. OK stores the chosen number in the
+// setting Port (written to Radio.INI when the program ends); Cancel changes
+// nothing.
 
 #include <QDialog>
 #include <array>
 #include <functional>
-#include <optional>
 #include <string>
 
+#include "link/port_report.h"
+
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -19,19 +24,34 @@ struct AppContext;
 class frmPort : public QDialog {
     Q_OBJECT
 public:
-    // Opens and closes a device; none when it passed, else why it failed.
-    using Probe = std::function<std::optional<std::string>(const std::string& device)>;
+    // Looks at the device of a port: whether it opens and what the system says of
+    // it.
+    using Probe = std::function<PortFacts(int port, const std::string& device)>;
 
     explicit frmPort(AppContext& context, QWidget* parent = nullptr);
     frmPort(AppContext& context, Probe probe, QWidget* parent = nullptr);
 
     std::array<QRadioButton*, 20> optPort{};
     std::array<QPushButton*, 2> Command1{};  // OK, Cancel
+    QPushButton* cmdRefresh = nullptr;
+
+    // Per port: device, cable, system reports, status.
+    struct RowLabels {
+        QLabel* device;
+        QLabel* cable;
+        QLabel* system;
+        QLabel* status;
+    };
+    std::array<RowLabels, 20> rows{};
+
+    // Probes every port again and shows what it found; the selection stays.
+    void RefreshPorts();
 
 private:
     void onOk();
 
     AppContext& context_;
+    Probe probe_;
 };
 
 }  // namespace radiocps

@@ -177,9 +177,15 @@ TEST(FrmPort, EnablesOnlyPortsThatOpenAndKeepsTheChoiceOnCancel) {
         ini << "[Setup]\nPort=3\n[Ports]\n1=/dev/sim-a\n3=/dev/sim-busy\n";
     }
     context.settings.Port = 3;
-    auto probe = [](const std::string& device) -> std::optional<std::string> {
-        if (device == "/dev/sim-a") return std::nullopt;
-        return device == "/dev/sim-busy" ? "Permission error" : "No such file or directory";
+    bool busyFreed = false;  // the other program lets go of port 3
+    auto probe = [&busyFreed](int port, const std::string& device) {
+        PortFacts f;
+        f.port = port;
+        f.device = device;
+        f.open = device == "/dev/sim-a" || (device == "/dev/sim-busy" && busyFreed) ? PortOpen::Ok
+                 : device == "/dev/sim-busy"                                        ? PortOpen::Busy
+                                             : PortOpen::Missing;
+        return f;
     };
 
     frmPort port(context, probe);
@@ -192,6 +198,16 @@ TEST(FrmPort, EnablesOnlyPortsThatOpenAndKeepsTheChoiceOnCancel) {
     EXPECT_EQ(port.optPort[4]->toolTip(), "/dev/ttyUSB4");
     EXPECT_EQ(port.optPort[19]->toolTip(), "/dev/ttyS7");
     EXPECT_TRUE(port.optPort[2]->isChecked());  // shown selected though disabled
+    EXPECT_EQ(port.rows[2].device->text(), "/dev/sim-busy");
+    EXPECT_EQ(port.rows[2].status->text(), "busy: another program has it");
+    EXPECT_EQ(port.rows[4].status->text(), "missing");
+
+    busyFreed = true;
+    port.cmdRefresh->click();
+    EXPECT_TRUE(port.optPort[2]->isEnabled());
+    EXPECT_TRUE(port.optPort[2]->isChecked());
+    EXPECT_EQ(port.rows[2].status->text(), "ready");
+    busyFreed = false;
 
     port.optPort[0]->click();
     port.Command1[1]->click();

@@ -10,6 +10,7 @@
 #include "tools/support/export_command.h"
 #include "tools/support/import_command.h"
 #include "tools/support/print_command.h"
+#include "tools/support/ports_command.h"
 #include "tools/support/settings_command.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr Command kCommands[] = {
     {"print", radiocps::RunPrintCommand},
     {"read", radiocps::RunReadCommand}, {"write", radiocps::RunWriteCommand}, {"info", radiocps::RunInfoCommand},
     {"verify", radiocps::RunVerifyCommand},
+    {"ports", radiocps::RunPortsCommand},
     {"--settings", radiocps::RunSettingsCommand}, {"--version", radiocps::RunVersionCommand},
 };
 
@@ -49,6 +51,7 @@ void printUsage(std::FILE* to) {
                  "  read|write|info --port PORT ...  clone with the radio (radiocps-cli read --help)\n"
                  "  verify --port PORT FILE.dat      compare the radio with a data file\n"
                  "  print FILE.dat -o SHEET.pdf      the channel sheet as PDF [--lang en|zh] [--paper a4|letter]\n"
+                 "  ports [--lang en|zh]             ports 1-20: device, cable, what the system reports, status\n"
                  "  --settings                       which settings and data files are used\n"
                  "  --version                        the program's version\n"
                  "  --help                           this text\n");

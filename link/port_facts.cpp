@@ -1,0 +1,85 @@
+#include "link/port_facts.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "link/port_names.h"
+
+namespace radiocps {
+
+namespace {
+
+PortFacts probe(int port, const std::string& device, const QList<QSerialPortInfo>& known) {
+    PortFacts f;
+    f.port = port;
+    f.device = device;
+    if (device.empty()) return f;
+
+    const QString path = QString::fromStdString(device);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != path) f.resolved = canonical.toStdString();
+    const QString location = canonical.isEmpty() ? path : canonical;
+    for (const QSerialPortInfo& info : known) {
+        if (info.systemLocation() != location && info.portName() != path) continue;
+        f.description = info.description().toStdString();
+        f.manufacturer = info.manufacturer().toStdString();
+        if (info.hasVendorIdentifier()) f.vendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier()) f.productId = info.productIdentifier();
+    }
+
+    struct stat st {};
+    if (::stat(device.c_str(), &st) != 0) {
+        f.open = ClassifyOpenError(errno);
+        f.openError = std::strerror(errno);
+        return f;
+    }
+    if (const group* owner = ::getgrgid(st.st_gid)) f.ownerGroup = owner->gr_name;
+
+    // The system's answer first: it tells a missing permission from a device in
+    // use.
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        f.open = ClassifyOpenError(errno);
+        f.openError = std::strerror(errno);
+        return f;
+    }
+    ::close(fd);
+    // Then as the probe of a transfer opens it: only a lock held by another
+    // program can refuse a permission the system just granted.
+    QSerialPort serial;
+    serial.setPortName(path);
+    serial.setBaudRate(115200);
+    serial.setFlowControl(QSerialPort::NoFlowControl);
+    if (serial.open(QIODevice::ReadWrite)) {
+        serial.close();
+        f.open = PortOpen::Ok;
+    } else {
+        f.open = serial.error() == QSerialPort::PermissionError ? PortOpen::Busy : PortOpen::Failed;
+        f.openError = serial.errorString().toStdString();
+    }
+    return f;
+}
+
+}  // namespace
+
+PortFacts ProbePort(int port, const std::string& device) {
+    return probe(port, device, QSerialPortInfo::availablePorts());
+}
+
+std::vector<PortFacts> ProbePorts(const std::string& iniPath) {
+    const QList<QSerialPortInfo> known = QSerialPortInfo::availablePorts();
+    std::vector<PortFacts> facts;
+    for (int port = kFirstPort; port <= kLastPort; ++port)
+        facts.push_back(probe(port, PortDevice(port, iniPath), known));
+    return facts;
+}
+
+}  // namespace radiocps
