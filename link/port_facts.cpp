@@ -55,7 +55,7 @@ PortFacts probe(int port, const std::string& device, const QList<QSerialPortInfo
     // Then as the probe of a transfer opens it: only a lock held by another
     // program can refuse a permission the system just granted.
     QSerialPort serial;
-    serial.setPortName(path);
+    serial.setPortName(location);  // the lock file is named after the real device
     serial.setBaudRate(115200);
     serial.setFlowControl(QSerialPort::NoFlowControl);
     if (serial.open(QIODevice::ReadWrite)) {
