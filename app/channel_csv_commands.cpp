@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/text_file_paths.h"
 #include "core/atomic_file.h"
 #include "interchange/channel_csv.h"
 
@@ -18,33 +19,18 @@ std::string lines(const std::vector<std::string>& items) {
     return text;
 }
 
-// The data file's name with .csv, so that a list sits beside the file it came from.
-std::string presetListPath(const AppContext& context) {
-    if (context.CurrentFileName == kUntitled) return "channels.csv";
-    std::string path = context.CurrentFileName;
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t slash = path.find_last_of("\\/");
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
-    return path + ".csv";
-}
-
 }  // namespace
 
 bool ImportChannelsCsv(AppContext& context,
                        const std::function<void(const MemoryImage&)>& replaceImage) {
     if (!context.prompter) return false;
-    const std::optional<std::string> path =
-        context.prompter->chooseOpenFile({presetListPath(context), kCsvFilter, false});
+    const std::optional<std::string> path = context.prompter->chooseOpenFile(
+        {PathBesideDataFile(context, "channels.csv", ".csv"), kCsvFilter, false});
     if (!path) return false;
-    std::ifstream in(*path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        context.critical(context.pick("The file cannot be read: ", "无法读取文件：") + *path);
-        return false;
-    }
+    const std::optional<std::string> text = ReadTextFileOrTell(context, *path);
+    if (!text) return false;
 
-    const ChannelCsvImport result = ImportChannelCsv(context, text.str());
+    const ChannelCsvImport result = ImportChannelCsv(context, *text);
     if (!result.usable) {
         context.critical(context.pick("The channel list was not imported; nothing has changed.",
                                       "信道列表未导入，数据没有改动。") +
@@ -63,8 +49,8 @@ bool ImportChannelsCsv(AppContext& context,
 
 bool ExportChannelsCsv(AppContext& context) {
     if (!context.prompter) return false;
-    const std::optional<std::string> path =
-        context.prompter->chooseSaveFile({presetListPath(context), kCsvFilter, true});
+    const std::optional<std::string> path = context.prompter->chooseSaveFile(
+        {PathBesideDataFile(context, "channels.csv", ".csv"), kCsvFilter, true});
     if (!path) return false;
     const std::string list = ExportChannelCsv(context);
     if (std::optional<std::string> error = WriteFileAtomically(*path, list.data(), list.size())) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/text_file_paths.h"
 #include "core/atomic_file.h"
 #include "interchange/image_diff.h"
 #include "interchange/json_export.h"
@@ -14,40 +15,24 @@ namespace {
 
 constexpr const char* kJsonFilter = "JSON File(*.json)|*.json";
 
-// The data file's name with .json, so that a configuration sits beside the file it came from.
-std::string presetPath(const AppContext& context) {
-    if (context.CurrentFileName == kUntitled) return "configuration.json";
-    std::string path = context.CurrentFileName;
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t slash = path.find_last_of("\\/");
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
-    return path + ".json";
-}
-
 }  // namespace
 
 bool ImportConfigurationJson(AppContext& context,
                              const std::function<void(const MemoryImage&)>& replaceImage) {
     if (!context.prompter) return false;
-    const std::optional<std::string> path =
-        context.prompter->chooseOpenFile({presetPath(context), kJsonFilter, false});
+    const std::optional<std::string> path = context.prompter->chooseOpenFile(
+        {PathBesideDataFile(context, "configuration.json", ".json"), kJsonFilter, false});
     if (!path) return false;
-    std::ifstream in(*path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        context.critical(context.pick("The file cannot be read: ", "无法读取文件：") + *path);
-        return false;
-    }
+    const std::optional<std::string> text = ReadTextFileOrTell(context, *path);
+    if (!text) return false;
 
     // Files carry the English texts the export writes; one written with Chinese texts
     // (radiocps-cli export --lang zh) is read as such. Of two failures the one with fewer
     // errors is shown.
-    ImportResult result =
-        ImportImageJson(text.str(), context.image, {kEnglish, context.ExtendedModel});
+    ImportResult result = ImportImageJson(*text, context.image, {kEnglish, context.ExtendedModel});
     if (!result.ok()) {
         ImportResult chinese =
-            ImportImageJson(text.str(), context.image, {kChinese, context.ExtendedModel});
+            ImportImageJson(*text, context.image, {kChinese, context.ExtendedModel});
         if (chinese.ok() ||
             (context.lang() == kChinese && chinese.errors.size() < result.errors.size()))
             result = std::move(chinese);
@@ -69,8 +54,8 @@ bool ImportConfigurationJson(AppContext& context,
 
 bool ExportConfigurationJson(AppContext& context) {
     if (!context.prompter) return false;
-    const std::optional<std::string> path =
-        context.prompter->chooseSaveFile({presetPath(context), kJsonFilter, true});
+    const std::optional<std::string> path = context.prompter->chooseSaveFile(
+        {PathBesideDataFile(context, "configuration.json", ".json"), kJsonFilter, true});
     if (!path) return false;
     const std::string document =
         ExportImageJson(context.image, kEnglish, context.ExtendedModel).dump(2) + "\n";
