@@ -41,7 +41,10 @@ public:
     FilteredInsert(CharRule rule, QLineEdit* box) : QObject(box), rule_(std::move(rule)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = static_cast<QLineEdit*>(watched);
+        // Called also while the box is being destroyed, when it is no longer a line edit.
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box == nullptr)
+            return false;
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
             if (!box->isReadOnly())
