@@ -11,6 +11,10 @@
 #include "editors/channels/channel_record_model.h"
 #include "interchange/channel_csv_tones.h"
 #include "interchange/csv_text.h"
+#include "interchange/decimal_compare.h"
+#include "interchange/field_bits.h"
+#include "interchange/import_limits.h"
+#include "interchange/json_export.h"
 
 namespace radiocps {
 
@@ -74,7 +78,7 @@ std::string trimmed(std::string_view s) {
     return std::string(s);
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // The table as the program shows it in English: the stored values do not depend on the
 // language, and the list's words are the English ones.
@@ -118,10 +122,11 @@ std::string joined(const std::vector<std::string>& items) {
 // --- import: one row's values, checked, before anything is stored ---
 
 struct RowPlan {
-    int line = 0;
+    int row = 0;
     int channel = 0;
     bool erase = false;
-    std::int64_t rx = 0;
+    std::optional<std::int64_t> rx;  // none: the row gives no Frequency, the channel keeps its
+    std::string rxGiven;             // the Frequency as given
     bool txGiven = false;
     std::optional<std::int64_t> tx;  // none: no TX
     bool tonesGiven = false;
@@ -129,6 +134,12 @@ struct RowPlan {
     std::vector<std::pair<int, std::string>> choices;  // table column, English list text
     std::optional<std::string> name;
 };
+
+// A frequency of more than four digits before the point is no frequency of any radio; its
+// 10 Hz units would not even fit a number.
+bool isHugeNumber(const std::string& number) {
+    return CompareWith(ParseLeadingDecimal(number), 10000) >= 0;
+}
 
 class RowReader {
 public:
@@ -142,16 +153,14 @@ public:
         return Pick(lang_, english, chinese);
     }
 
-    bool has(Col c) const { return index_[c] >= 0; }
-    std::string value(Col c) const {
-        const int i = index_[c];
-        return i >= 0 && std::size_t(i) < record_.fields.size() ? record_.fields[std::size_t(i)]
-                                                                : std::string();
-    }
+    // The list has the column and the row has its cell: a row that ends early gives no value
+    // for the columns after its end, and those keep the channel's values.
+    bool has(Col c) const { return index_[c] >= 0 && std::size_t(index_[c]) < record_.fields.size(); }
+    std::string value(Col c) const { return has(c) ? record_.fields[std::size_t(index_[c])] : ""; }
 
     RowPlan read() {
         RowPlan plan;
-        plan.line = record_.line;
+        plan.row = record_.row;
         const std::string location = trimmed(value(kLocation));
         const bool digits = !location.empty() && location.size() <= 3 &&
                             std::all_of(location.begin(), location.end(),
@@ -159,20 +168,31 @@ public:
         plan.channel = digits ? std::stoi(location) : -1;
         if (plan.channel < 0 || plan.channel >= layout::kChannelCount) {
             fail(kLocation,
-                 quoted(location) + pick(" is not a channel number 0-199", " 不是 0-199 的信道号"));
+                 inQuotes(location) + pick(" is not a channel number 0-199", " 不是 0-199 的信道号"));
             return plan;
         }
-        if (trimmed(value(kFrequency)).empty()) {
-            plan.erase = true;  // as clearing the RX cell of the table
+        const int tableRow = plan.channel + kFirstChannelRow;
+        if (has(kFrequency)) {
+            if (trimmed(value(kFrequency)).empty()) {
+                plan.erase = true;  // as clearing the RX cell of the table
+                return plan;
+            }
+            plan.rx = frequency(kFrequency, value(kFrequency), "");
+            if (!plan.rx) return plan;
+            plan.rxGiven = *PlainNumber(value(kFrequency));
+        } else if (table_.isEmptyRow(tableRow)) {
+            fail(kFrequency, pick("channel ", "信道 ") + std::to_string(plan.channel) +
+                                 pick(" is not in use: the row needs a Frequency",
+                                      " 未使用：此行须给出 Frequency"));
             return plan;
         }
-        const auto rx = frequency(kFrequency, value(kFrequency), "");
-        if (!rx) return plan;
-        plan.rx = *rx;
-        readDuplex(plan);
+        // Offsets count from the RX frequency the channel will have.
+        const std::int64_t rx =
+            plan.rx ? *plan.rx : FrequencyUnits(table_.cell(tableRow, kRxFreq));
+        readDuplex(plan, rx);
         readTones(plan);
         readChoices(plan);
-        if (has(kName)) plan.name = name(value(kName));
+        if (has(kName)) plan.name = name(FromSpreadsheetText(value(kName)));
         return plan;
     }
 
@@ -182,7 +202,11 @@ private:
     std::optional<std::int64_t> frequency(Col c, const std::string& text, const std::string& what) {
         const auto number = PlainNumber(text);
         if (!number) {
-            fail(c, quoted(text) + pick(" is not a frequency in MHz", " 不是以 MHz 为单位的频率"));
+            fail(c, inQuotes(text) + pick(" is not a frequency in MHz", " 不是以 MHz 为单位的频率"));
+            return std::nullopt;
+        }
+        if (isHugeNumber(*number)) {
+            outOfBands(c, what + inQuotes(trimmed(text)));
             return std::nullopt;
         }
         return inBand(c, FrequencyUnits(*number), what);
@@ -190,18 +214,21 @@ private:
 
     std::optional<std::int64_t> inBand(Col c, std::int64_t units, const std::string& what) {
         if (IsInBand(context_.bands.Limits, units)) return units;
-        fail(c, what + mhz6(units) +
-                    pick(" MHz is outside the radio's bands (", " MHz 超出电台的频段（") +
-                    bandsText(context_.bands.Limits, lang_) + pick(")", "）"));
+        outOfBands(c, what + mhz6(units));
         return std::nullopt;
     }
 
-    void readDuplex(RowPlan& plan) {
+    void outOfBands(Col c, const std::string& frequency) {
+        fail(c, frequency + pick(" MHz is outside the radio's bands (", " MHz 超出电台的频段（") +
+                    bandsText(context_.bands.Limits, lang_) + pick(")", "）"));
+    }
+
+    void readDuplex(RowPlan& plan, std::int64_t rx) {
         if (!has(kDuplex)) return;
         const std::string duplex = lower(trimmed(value(kDuplex)));
         plan.txGiven = true;
         if (duplex.empty()) {
-            plan.tx = plan.rx;
+            plan.tx = rx;
         } else if (duplex == "off") {
             plan.tx.reset();
         } else if (duplex == "split") {
@@ -209,17 +236,29 @@ private:
         } else if (duplex == "+" || duplex == "-") {
             const auto number = PlainNumber(value(kOffset));
             if (!number) {
-                fail(kOffset, quoted(value(kOffset)) +
+                fail(kOffset, inQuotes(value(kOffset)) +
                                   pick(" is not an offset in MHz", " 不是以 MHz 为单位的频差"));
                 return;
             }
+            const std::string what = "TX (Frequency " + duplex + " Offset) ";
+            if (isHugeNumber(*number)) {
+                outOfBands(kOffset, what + inQuotes(*number));
+                return;
+            }
             const std::int64_t offset = FrequencyUnits(*number);
-            plan.tx = inBand(kOffset, duplex == "+" ? plan.rx + offset : plan.rx - offset,
-                             "TX (Frequency " + duplex + " Offset) ");
+            plan.tx = inBand(kOffset, duplex == "+" ? rx + offset : rx - offset, what);
         } else {
-            fail(kDuplex, quoted(value(kDuplex)) + pick(" is not one of (empty), +, -, split, off",
+            fail(kDuplex, inQuotes(value(kDuplex)) + pick(" is not one of (empty), +, -, split, off",
                                                         " 不是以下之一：（空）, +, -, split, off"));
         }
+    }
+
+    // Whether the channel sends at all once the row is stored: the row's Duplex, or else the
+    // channel as it is (a new channel sends on its RX frequency).
+    bool hasTx(const RowPlan& plan) const {
+        if (plan.txGiven) return plan.tx.has_value();
+        const int row = plan.channel + kFirstChannelRow;
+        return table_.isEmptyRow(row) || !table_.cell(row, kTxFreq).empty();
     }
 
     void readTones(RowPlan& plan) {
@@ -236,11 +275,14 @@ private:
         for (ColumnError& e : parsed.errors) errors.push_back(std::move(e));
         plan.tonesGiven = true;
         plan.tones = parsed.tones;
-        if (plan.txGiven && !plan.tx && plan.tones.encode != "None") {
-            warnings.push_back({kNames[kTone], pick("Duplex off: no TX, so the sent tone ",
-                                                    "Duplex 为 off，不发射，所以发送亚音 ") +
-                                                   plan.tones.encode +
-                                                   pick(" is dropped", " 被舍弃")});
+        if (!hasTx(plan) && plan.tones.encode != "None") {
+            warnings.push_back(
+                {kNames[kTone],
+                 (plan.txGiven ? pick("Duplex off: no TX, so the sent tone ",
+                                      "Duplex 为 off，不发射，所以发送亚音 ")
+                               : pick("the channel has no TX, so the sent tone ",
+                                      "该信道不发射，所以发送亚音 ")) +
+                     plan.tones.encode + pick(" is dropped", " 被舍弃")});
             plan.tones.encode = "None";
         }
     }
@@ -259,7 +301,7 @@ private:
             allowed.push_back(csvWord.empty() ? pick("(empty)", "（空）") : csvWord);
         }
         if (word.empty()) return;
-        fail(c, quoted(value(c)) + pick(" is not one of ", " 不是以下之一：") + joined(allowed));
+        fail(c, inQuotes(value(c)) + pick(" is not one of ", " 不是以下之一：") + joined(allowed));
     }
 
     std::vector<std::pair<std::string, std::string>> tableWords(int column) const {
@@ -278,7 +320,7 @@ private:
                 // Without a scrambler the table neither shows nor keeps a group.
                 const std::string word = lower(trimmed(value(c)));
                 if (has(c) && !word.empty() && word != "off")
-                    fail(c, quoted(value(c)) + pick(": this radio has no scrambler, only Off",
+                    fail(c, inQuotes(value(c)) + pick(": this radio has no scrambler, only Off",
                                                     "：本电台没有扰频，只能为 Off"));
                 continue;
             }
@@ -299,8 +341,8 @@ private:
                                                       : 1;
             if (++characters <= layout::kNameSize) {
                 if (lead < 32 || lead > 122) {
-                    fail(kName, quoted(text) + pick(": the character ", "：字符 ") +
-                                    quoted(text.substr(i, length)) +
+                    fail(kName, inQuotes(text) + pick(": the character ", "：字符 ") +
+                                    inQuotes(text.substr(i, length)) +
                                     pick(" cannot be stored (the radio keeps space to z)",
                                          " 无法存储（电台只存空格到 z）"));
                     return std::nullopt;
@@ -312,7 +354,7 @@ private:
         if (characters > layout::kNameSize)
             warnings.push_back(
                 {kNames[kName],
-                 quoted(text) + pick(" cut to ", " 截为 ") + quoted(kept) +
+                 inQuotes(text) + pick(" cut to ", " 截为 ") + inQuotes(kept) +
                      pick(" (the radio keeps six characters)", "（电台只存六个字符）")});
         return kept;
     }
@@ -324,44 +366,105 @@ private:
     int lang_;
 };
 
-// Stores a row as the table stores typed values: nothing is stored where the channel
-// already shows the value.
-void applyRow(ChannelRecordModel& table, const AppContext& context, const RowPlan& plan) {
-    const int row = plan.channel + kFirstChannelRow;
-    if (plan.erase) {
-        if (!table.isEmptyRow(row)) table.DeleteChannel(row);
-        return;
-    }
-    const BandLimits& limits = context.bands.Limits;
-    auto checked = [&](std::int64_t units) {
-        return CheckFrequencyText(limits, FormatFrequency(units)).text;
-    };
-    if (table.isEmptyRow(row) || FrequencyUnits(table.cell(row, kRxFreq)) != plan.rx)
-        table.StoreRx(row, checked(plan.rx));
-    if (plan.txGiven) {
-        const std::string& txCell = table.cell(row, kTxFreq);
-        if (!plan.tx) {
-            if (!txCell.empty()) table.RemoveTx(row);
-        } else if (txCell.empty() || FrequencyUnits(txCell) != *plan.tx) {
-            table.StoreTx(row, checked(*plan.tx));
-        }
-    }
-    if (plan.tonesGiven) {
-        table.StoreTone(row, kDecode, plan.tones.decode);
-        if (!table.cell(row, kTxFreq).empty()) table.StoreTone(row, kEncode, plan.tones.encode);
-    }
-    for (const auto& [column, text] : plan.choices) table.StoreChoice(row, column, text);
-    if (plan.name && *plan.name != table.cell(row, kChName)) table.StoreName(row, *plan.name);
+std::string rowText(int row, int lang) {
+    return Pick(lang, "row ", "第 ") + std::to_string(row) + Pick(lang, "", " 行");
 }
 
-std::string rowText(int line, int lang) {
-    return Pick(lang, "row ", "第 ") + std::to_string(line) + Pick(lang, "", " 行");
-}
-
-std::string rowMessage(int line, const ColumnError& e, int lang) {
-    return rowText(line, lang) + Pick(lang, ", ", "，") + e.column + Pick(lang, ": ", "：") +
+std::string rowMessage(int row, const ColumnError& e, int lang) {
+    return rowText(row, lang) + Pick(lang, ", ", "，") + e.column + Pick(lang, ": ", "：") +
            e.message;
 }
+
+// Stores a row as the table stores typed values, noting the bits of every field it stores:
+// nothing is stored where the channel already shows the value, and a value moved onto the
+// channel grid says so.
+class RowStore {
+public:
+    RowStore(ChannelRecordModel& table, const AppContext& context, int lang, ImageBits& stored,
+             std::vector<std::string>& warnings)
+        : table_(table), context_(context), lang_(lang), stored_(stored), warnings_(warnings) {}
+
+    void apply(const RowPlan& plan) {
+        plan_ = &plan;
+        row_ = plan.channel + kFirstChannelRow;
+        const std::string channel = "channels[" + std::to_string(plan.channel) + "]";
+        if (plan.erase) {
+            if (table_.isEmptyRow(row_)) return;
+            table_.DeleteChannel(row_);
+            AddFieldBits(channel, stored_);
+            return;
+        }
+        if (plan.rx && (table_.isEmptyRow(row_) || cellUnits(kRxFreq) != *plan.rx)) {
+            const bool created = table_.isEmptyRow(row_);
+            table_.StoreRx(row_, checked(*plan.rx, kNames[kFrequency], plan.rxGiven));
+            // A new channel is written whole, as the table creates it.
+            AddFieldBits(created ? channel : channel + ".rxFreq", stored_);
+        }
+        if (plan.txGiven) {
+            const bool hadTx = !table_.cell(row_, kTxFreq).empty();
+            if (!plan.tx) {
+                if (hadTx) {
+                    table_.RemoveTx(row_);
+                    field(kTxFreq);
+                    field(kEncode);
+                }
+            } else if (!hadTx || cellUnits(kTxFreq) != *plan.tx) {
+                table_.StoreTx(row_, checked(*plan.tx, kNames[kOffset], mhz6(*plan.tx)));
+                field(kTxFreq);
+                if (!hadTx) field(kEncode);  // the encode tone a channel without TX holds: none
+            }
+        }
+        if (plan.tonesGiven) {
+            store(kDecode, plan.tones.decode,
+                  [&](const std::string& t) { table_.StoreTone(row_, kDecode, t); });
+            if (!table_.cell(row_, kTxFreq).empty())
+                store(kEncode, plan.tones.encode,
+                      [&](const std::string& t) { table_.StoreTone(row_, kEncode, t); });
+        }
+        for (const auto& [column, text] : plan.choices)
+            store(column, text, [&, c = column](const std::string& t) {
+                table_.StoreChoice(row_, c, t);
+            });
+        if (plan.name)
+            store(kChName, *plan.name, [&](const std::string& t) { table_.StoreName(row_, t); });
+    }
+
+private:
+    std::int64_t cellUnits(int column) const {
+        return FrequencyUnits(table_.cell(row_, column));
+    }
+    void field(int column) {
+        AddFieldBits("channels[" + std::to_string(plan_->channel) + "]." +
+                         ChannelColumnKey(column),
+                     stored_);
+    }
+    template <typename Store>
+    void store(int column, const std::string& text, Store doStore) {
+        if (table_.cell(row_, column) == text) return;
+        doStore(text);
+        field(column);
+    }
+    // The frequency as the table stores it: on the channel grid.
+    std::string checked(std::int64_t units, const std::string& column, const std::string& given) {
+        const std::string text = CheckFrequencyText(context_.bands.Limits, FormatFrequency(units)).text;
+        if (!SameDecimalValue(given, text))
+            warnings_.push_back(rowMessage(
+                plan_->row,
+                {column, given + Pick(lang_, " MHz stored as ", " MHz 存为 ") + text +
+                             Pick(lang_, ", the nearest frequency the radio keeps",
+                                  "，电台可存的最接近频率")},
+                lang_));
+        return text;
+    }
+
+    ChannelRecordModel& table_;
+    const AppContext& context_;
+    int lang_;
+    ImageBits& stored_;
+    std::vector<std::string>& warnings_;
+    const RowPlan* plan_ = nullptr;
+    int row_ = 0;
+};
 
 }  // namespace
 
@@ -403,7 +506,7 @@ std::string ExportChannelCsv(const AppContext& context) {
 
         const std::array<std::string, kColCount> fields = {
             std::to_string(channel),
-            table.cell(row, kChName),
+            SpreadsheetText(table.cell(row, kChName)),
             mhz6(rx),
             duplex,
             offset,
@@ -441,6 +544,10 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
     auto pick = [lang](const char* english, const char* chinese) {
         return std::string(Pick(lang, english, chinese));
     };
+    if (text.size() > kLargestImportText) {
+        result.errors.push_back(TooLargeImportText(lang));
+        return result;
+    }
     AppContext english = englishCopy(base);
     ChannelRecordModel table(english);
     table.LoadAll();
@@ -479,30 +586,39 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
         }
         index[c] = int(i);
     }
-    for (Col required : {kLocation, kFrequency}) {
-        if (index[required] < 0) {
-            result.errors.push_back(
-                rowText(1, lang) + pick(" names no ", " 没有 ") + kNames[required] +
-                pick(" column: the first row must name the columns (", " 列：第一行须为列名（") +
-                joined(ChannelCsvColumns()) + pick(")", "）"));
-            return result;
-        }
+    if (index[kLocation] < 0) {
+        result.errors.push_back(
+            rowText(1, lang) + pick(" names no ", " 没有 ") + kNames[kLocation] +
+            pick(" column: the first row must name the columns (", " 列：第一行须为列名（") +
+            joined(ChannelCsvColumns()) + pick(")", "）"));
+        return result;
     }
     if (!unknown.empty())
         result.warnings.push_back(pick("columns not known, ignored: ", "未知的列，已忽略：") +
                                   joined(unknown));
 
     std::vector<RowPlan> plans;
-    std::map<int, int> lineOfChannel;
+    std::map<int, int> rowOfChannel;
     for (std::size_t r = 1; r < csv.records.size(); ++r) {
         const CsvRecord& record = csv.records[r];
         if (std::all_of(record.fields.begin(), record.fields.end(),
                         [](const std::string& f) { return trimmed(f).empty(); }))
             continue;
+        // Cells missing at the end of a short row give no value: the channel keeps its own.
+        std::vector<std::string> missing;
+        for (int c = 0; c < kColCount; ++c)
+            if (c != kTStep && c != kComment && index[std::size_t(c)] >= 0 &&
+                std::size_t(index[std::size_t(c)]) >= record.fields.size())
+                missing.push_back(kNames[std::size_t(c)]);
+        if (!missing.empty())
+            result.warnings.push_back(
+                rowText(record.row, lang) + pick(": the row ends before its ", "：此行在 ") +
+                joined(missing) +
+                pick(" cells; the channel keeps those values", " 之前结束；信道保留这些值"));
         RowReader reader(index, record, table, english, lang);
         RowPlan plan = reader.read();
         if (reader.errors.empty()) {
-            const auto [it, first] = lineOfChannel.emplace(plan.channel, record.line);
+            const auto [it, first] = rowOfChannel.emplace(plan.channel, record.row);
             if (!first)
                 reader.errors.push_back(
                     {kNames[kLocation], pick("channel ", "信道 ") + std::to_string(plan.channel) +
@@ -510,11 +626,11 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
                                             rowText(it->second, lang) + pick("", "给出")});
         }
         for (const ColumnError& w : reader.warnings)
-            result.warnings.push_back(rowMessage(record.line, w, lang));
+            result.warnings.push_back(rowMessage(record.row, w, lang));
         if (!reader.errors.empty()) {
             for (const ColumnError& e : reader.errors)
-                result.errors.push_back(rowMessage(record.line, e, lang));
-            result.skippedRows.push_back(record.line);
+                result.errors.push_back(rowMessage(record.row, e, lang));
+            result.skippedRows.push_back(record.row);
             continue;
         }
         plans.push_back(std::move(plan));
@@ -523,9 +639,13 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
         result.skippedRows.clear();
         return result;
     }
-    for (const RowPlan& plan : plans) applyRow(table, english, plan);
+    // The base takes the bits of the values the rows stored; every other bit stays as it was.
+    ImageBits stored;
+    RowStore store(table, english, lang, stored, result.warnings);
+    for (const RowPlan& plan : plans) store.apply(plan);
     result.usable = true;
-    result.image = english.image;
+    result.image = base.image;
+    stored.copy(english.image, result.image);
     result.importedRows = int(plans.size());
     return result;
 }

@@ -11,7 +11,9 @@
 //
 // Importing applies each row through the channel table's model, as if a user had typed the
 // row's values into the table: a value equal to what the channel shows is not stored again,
-// so bits the table does not show stay as they were.
+// and the base takes only the bits of the values stored, so channels without a row, and the
+// fields a row does not give, keep every bit. A name that a spreadsheet would read as a
+// formula is written with a leading apostrophe, which the import drops again.
 
 #include <string>
 #include <string_view>
@@ -34,18 +36,20 @@ struct ChannelCsvImport {
     bool usable = false;
     MemoryImage image;
     // "row 5, Frequency: ..." (a row is the spreadsheet's row: the header is row 1), or a
-    // message about the whole file.
+    // message about the whole file (then `usable` stays false even when skipping).
     std::vector<std::string> errors;
-    // Unknown columns (one message), names cut to six characters, tones a row without TX
-    // cannot send.
+    // Unknown columns (one message), rows that end early, names cut to six characters, tones
+    // a channel without TX cannot send, frequencies moved onto the channel grid.
     std::vector<std::string> warnings;
     std::vector<int> skippedRows;  // with skipping: rows with errors, left out
     int importedRows = 0;
 };
 
-// Applies the rows onto the context's image (the base): each row replaces that channel's
-// values; channels without a row stay. A column the list does not have keeps the channel's
-// value (or the new-channel default); an empty Frequency deletes the channel.
+// Applies the rows onto the context's image (the base): each row replaces the values of its
+// channel that it gives; channels without a row stay. A column the list does not have, or a
+// cell missing at the end of a short row, keeps the channel's value (or the new-channel
+// default); an empty Frequency deletes the channel, and a channel not in use needs one.
+// Lists over kLargestImportText bytes are refused.
 ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
                                   bool skipInvalid = false);
 

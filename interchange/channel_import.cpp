@@ -1,5 +1,6 @@
 // The band and the channel table of the JSON import: each cell goes through the channel
 // table's own commit, in the order a user fills a row (frequencies, tones, lists, name).
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -61,41 +62,26 @@ public:
         context_.image.bytes() = run.image.bytes();
         ReadBandLimits(context_.image, context_.bands);
         table_.LoadAll();
-        loaded_ = context_.image;
     }
 
-    // Applies one row's keys; the row is then taken whole from the table's image.
+    // Applies one row's keys, in column order, as a user fills a row.
     void applyRow(int row, const std::string& path, const Json& object) {
-        bool stored = false;
         for (int column = kRxFreq; column < kColumns; ++column) {
             const auto it = object.find(ChannelColumnKey(column));
-            if (it != object.end()) stored |= applyCell(row, column, Child(path, it.key()), *it);
+            if (it != object.end()) applyCell(row, column, Child(path, it.key()), *it);
         }
-        if (stored) touched_.push_back(row);
     }
 
-    // The base with the changes of the touched rows: their records (and names, and a VFO's
-    // offset record) as the table left them, and the maps the stores changed.
-    void finish() {
-        if (touched_.empty()) return;
-        MemoryImage result = run_.image;
-        ApplyChangedBytes(result, loaded_, context_.image);
-        for (int row : touched_) {
-            const std::size_t record =
-                std::size_t(ChannelRecordModel::recordRow(row)) * layout::kRowSize;
-            copy(result, record, layout::kChannelRecordSize);
-            if (ChannelRecordModel::isVfoRow(row))
-                copy(result, record + layout::kRowSize, layout::kRowSize);
-            else
-                copy(result, layout::channelName(ChannelRecordModel::channelOfRow(row)),
-                     layout::kNameSize);
-        }
-        run_.image = result;
-    }
+    // The base takes the bits of the cells stored, as the table left them.
+    void finish() { stored_.copy(context_.image, run_.image); }
 
 private:
-    void copy(MemoryImage& to, std::size_t first, std::size_t count) const {
-        for (std::size_t a = first; a < first + count; ++a) to.set(a, context_.image.at(a));
+    static std::string rowPath(int row) {
+        if (ChannelRecordModel::isVfoRow(row)) return Element("vfos", row == kVfo0Row ? 0 : 1);
+        return Element("channels", std::size_t(ChannelRecordModel::channelOfRow(row)));
+    }
+    void stored(int row, int column) {
+        AddFieldBits(rowPath(row) + "." + ChannelColumnKey(column), stored_);
     }
 
     bool notInUse(int row, const std::string& path, const Json& value) {
@@ -106,78 +92,105 @@ private:
         return true;
     }
 
-    bool applyCell(int row, int column, const std::string& path, const Json& value) {
+    void applyCell(int row, int column, const std::string& path, const Json& value) {
         const std::string& shown = table_.cell(row, column);
         const bool vfo = ChannelRecordModel::isVfoRow(row);
         if (column == kRxFreq || column == kTxFreq) {
             std::string text;
-            if (!run_.frequencyText(path, value, text) || text == shown) return false;
+            if (!run_.frequencyText(path, value, text) || text == shown) return;
             if (text.empty()) {
                 if (vfo) {
                     run_.error(path, value,
                                run_.pick("a VFO always has a frequency", "VFO 必须有频率"));
-                    return false;
+                    return;
                 }
             } else if (!isFrequencyTyping(text)) {
                 run_.error(path, value,
                            run_.pick("a frequency in MHz: digits and a point, at most 9 characters",
                                      "以 MHz 为单位的频率：数字和小数点，最多 9 个字符"));
-                return false;
+                return;
             } else if (CheckFrequencyText(context_.bands.Limits, text).outOfRange) {
                 run_.error(path, value,
                            std::string(run_.pick("outside the radio's bands: ", "超出电台频段：")) +
                                bandsText(context_.bands.Limits));
-                return false;
+                return;
             }
-            if (column == kTxFreq && notInUse(row, path, value)) return false;
+            if (column == kTxFreq && notInUse(row, path, value)) return;
+            const bool wasEmpty = table_.isEmptyRow(row);
+            const bool hadTx = !table_.cell(row, kTxFreq).empty();
             table_.CommitText(row, column, shown, text);
-            return true;
+            if (!text.empty()) run_.noteStored(path, value, text, table_.cell(row, column));
+            if (column == kRxFreq && (wasEmpty || text.empty())) {
+                // Created or deleted: the whole channel, as the table writes it.
+                AddFieldBits(rowPath(row), stored_);
+                return;
+            }
+            stored(row, column);
+            // Without a TX the table holds no encode tone; a TX given or taken sets it too.
+            if (column == kTxFreq && (!hadTx || text.empty())) stored(row, kEncode);
+            return;
         }
         const std::string* text = run_.text(path, value);
-        if (!text || *text == shown) return false;
+        if (!text || *text == shown) return;
         if (table_.editorFor(row, column) == ChannelRecordModel::Editor::None) {
             run_.error(path, value,
                        vfo ? run_.pick("a VFO has no such field", "VFO 没有此项")
                            : run_.pick("this radio model has no such field", "此电台型号没有此项"));
-            return false;
+            return;
         }
-        if (notInUse(row, path, value)) return false;
+        if (notInUse(row, path, value)) return;
         if (column == kDecode || column == kEncode) {
             if (column == kEncode && table_.cell(row, kTxFreq).empty()) {
                 run_.error(
                     path, value,
                     run_.pick("no encode tone without a txFreq", "没有发射频率时不能设置编码"));
-                return false;
+                return;
             }
             if (!context_.tones.contains(*text)) {
                 run_.error(path, value,
                            std::string(run_.pick("not in the tone list: ", "不在亚音列表中：")) +
                                toneListText(context_.tones));
-                return false;
+                return;
             }
             table_.StoreTone(row, column, *text);
-            return true;
-        }
-        if (column == kChName) {
+        } else if (column == kChName) {
             if (!isNameTyping(*text)) {
                 run_.error(path, value,
                            run_.pick("at most 6 characters from space to 'z'",
                                      "最多 6 个字符（空格到 'z'）"));
-                return false;
+                return;
             }
             table_.CommitText(row, column, shown, *text);
-            return true;
+        } else {
+            const std::optional<std::string> choice = listEntry(path, value, column, *text);
+            if (!choice) return;
+            table_.StoreChoice(row, column, *choice);
         }
-        if (run_.choice(path, value, table_.choiceTexts(column)) < 0) return false;
-        table_.StoreChoice(row, column, *text);
-        return true;
+        stored(row, column);
+    }
+
+    // The list entry a text names: an entry of the column's list, or a text a loaded cell
+    // shows for one of the values (a PTT ID of 0 loads as "Off" / "无" while the list offers
+    // "Off" / "关"), as the entry with that value.
+    std::optional<std::string> listEntry(const std::string& path, const Json& value, int column,
+                                         const std::string& text) {
+        const FlagField* field = FlagFieldFor(column);
+        std::vector<std::string> allowed = table_.choiceTexts(column);
+        for (const Choice& shownChoice : field->shown) {
+            const std::string shownText = shownChoice.label.text(context_);
+            if (std::find(allowed.begin(), allowed.end(), shownText) != allowed.end()) continue;
+            for (const Choice& c : field->choices)
+                if (c.value == shownChoice.value && text == shownText)
+                    return c.label.text(context_);
+        }
+        if (run_.choice(path, value, allowed) < 0) return std::nullopt;
+        return text;
     }
 
     ImportRun& run_;
     AppContext context_;
     ChannelRecordModel table_;
-    MemoryImage loaded_;
-    std::vector<int> touched_;
+    ImageBits stored_;
 };
 
 }  // namespace
@@ -205,8 +218,11 @@ void ImportBands(ImportRun& run, const Json& bands) {
                                          "0（136-174 MHz）、1（400-470 MHz）、2（双段）");
     int type = -1;
     if (const auto it = bands.find("bandType"); it != bands.end()) {
-        if (it->is_number_integer() && it->get<int>() >= kBandVhf && it->get<int>() <= kBandBoth)
-            type = it->get<int>();
+        if (it->is_number_unsigned() && it->get<std::uint64_t>() <= std::uint64_t(kBandBoth))
+            type = int(it->get<std::uint64_t>());
+        else if (it->is_number_integer() && !it->is_number_unsigned() &&
+                 it->get<std::int64_t>() >= kBandVhf && it->get<std::int64_t>() <= kBandBoth)
+            type = int(it->get<std::int64_t>());
         else
             run.error("bands.bandType", *it, std::string(run.pick("one of ", "可选：")) + choices);
     } else {

@@ -28,22 +28,20 @@ CsvText ReadCsv(std::string_view text) {
     result.separator = DetectSeparator(text);
     const char sep = result.separator;
 
-    int line = 1;
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
         CsvRecord record;
-        record.line = line;
+        record.row = int(result.records.size()) + 1;
         std::string field;
         bool endOfRecord = false;
         while (!endOfRecord) {
             if (i < n && text[i] == '"') {
                 // A quoted field runs to the next lone quote; "" inside is one quote.
-                const int openedOn = line;
                 ++i;
                 for (;;) {
                     if (i >= n) {
-                        result.unclosedQuoteRow = openedOn;
+                        result.unclosedQuoteRow = record.row;
                         return result;
                     }
                     const char c = text[i++];
@@ -55,7 +53,6 @@ CsvText ReadCsv(std::string_view text) {
                         }
                         break;
                     }
-                    if (c == '\n' || (c == '\r' && (i >= n || text[i] != '\n'))) ++line;
                     field += c;
                 }
             }
@@ -72,7 +69,6 @@ CsvText ReadCsv(std::string_view text) {
             } else {
                 if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
                 ++i;
-                ++line;
                 endOfRecord = true;
             }
         }
@@ -93,6 +89,23 @@ std::string CsvField(std::string_view value, char separator) {
     }
     out += '"';
     return out;
+}
+
+namespace {
+bool startsFormula(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('\'');
+    return first != std::string_view::npos && std::string_view("=+-@").find(text[first]) !=
+                                                   std::string_view::npos;
+}
+}  // namespace
+
+std::string SpreadsheetText(std::string_view text) {
+    return startsFormula(text) ? "'" + std::string(text) : std::string(text);
+}
+
+std::string FromSpreadsheetText(std::string_view cell) {
+    if (!cell.empty() && cell.front() == '\'' && startsFormula(cell)) cell.remove_prefix(1);
+    return std::string(cell);
 }
 
 }  // namespace radiocps

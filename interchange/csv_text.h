@@ -12,7 +12,9 @@
 namespace radiocps {
 
 struct CsvRecord {
-    int line = 0;  // line of the file where the record starts, counted from 1
+    // The record's row in a spreadsheet, counted from 1 (the header's): a line break inside
+    // quotes stays in its row.
+    int row = 0;
     std::vector<std::string> fields;
 };
 
@@ -29,6 +31,13 @@ char DetectSeparator(std::string_view headerLine);
 
 // One field, quoted when it holds the separator, a quote, a line break or outer blanks.
 std::string CsvField(std::string_view value, char separator = ',');
+
+// A text for a cell that a spreadsheet must keep as text: one starting with '=', '+', '-' or
+// '@' would be read as a formula, so it gets a leading apostrophe, which spreadsheets take as
+// "this is text" (as does one that already starts with apostrophes before such a character).
+std::string SpreadsheetText(std::string_view text);
+// The text back from such a cell: one leading apostrophe before the above is dropped.
+std::string FromSpreadsheetText(std::string_view cell);
 
 }  // namespace radiocps
 

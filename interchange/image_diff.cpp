@@ -3,61 +3,12 @@
 #include <cstdio>
 
 #include "core/string_table.h"
+#include "interchange/field_bits.h"
 #include "interchange/json_export.h"
 
 namespace radiocps {
 
 namespace {
-
-using layout::Region;
-
-// Bytes behind a part of the export. A differing byte inside such a part is explained when a
-// field under the part's path differs; otherwise (a value the window shows the same way, a
-// channel outside the bands) it is listed as a byte.
-struct CoveredPart {
-    std::string path;
-    std::vector<Region> regions;
-};
-
-std::vector<CoveredPart> coveredParts() {
-    std::vector<CoveredPart> parts;
-    for (int n = 0; n < layout::kChannelCount; ++n) {
-        const layout::Address record = layout::channelRecord(n), name = layout::channelName(n);
-        parts.push_back({"channels[" + std::to_string(n) + "]",
-                         {{record, layout::Address(record + layout::kChannelRecordSize - 1)},
-                          {name, layout::Address(name + layout::kNameSize - 1)}}});
-    }
-    parts.push_back({"channels", {layout::kChannelInUseMap, layout::kScanMap}});
-    parts.push_back({"vfos[0]", {layout::kVfo0Record, layout::kVfo0Offset}});
-    parts.push_back({"vfos[1]", {layout::kVfo1Record, layout::kVfo1Offset}});
-    parts.push_back({"bands", {layout::kBandLimits}});
-    parts.push_back({"identity", {layout::kEsn}});
-    parts.push_back({"optionalFeatures", {layout::kOptionalFeatures}});
-    parts.push_back({"fmRadio", {layout::kFmChannel0Bytes, layout::kFmChannels2To21}});
-    parts.push_back({"am", {layout::kFmChannel1Bytes, layout::kAmChannels}});
-    const Region shared = layout::kDtmfEntriesSharedWithChannels;
-    parts.push_back({"dtmf",
-                     {{layout::kDtmfBeginCode.first, layout::Address(shared.first - 1)},
-                      {layout::Address(shared.last + 1), layout::kDtmfCallList.last},
-                      layout::kDtmfSettings}});
-    parts.push_back({"twoTone", {layout::kTwoTone}});
-    parts.push_back({"fiveTone", {layout::kFiveTone}});
-    parts.push_back({"fsk", {layout::kFsk}});
-    return parts;
-}
-
-// For every address, the part that covers it (-1 for none).
-const std::vector<int>& partOfAddress() {
-    static const std::vector<int> owner = [] {
-        std::vector<int> table(layout::kImageSize, -1);
-        const std::vector<CoveredPart> parts = coveredParts();
-        for (std::size_t p = 0; p < parts.size(); ++p)
-            for (Region r : parts[p].regions)
-                for (std::size_t a = r.first; a <= r.last; ++a) table[a] = int(p);
-        return table;
-    }();
-    return owner;
-}
 
 using Json = nlohmann::ordered_json;
 
@@ -107,12 +58,6 @@ void compare(const std::string& path, const Json& a, const Json& b, std::vector<
     out.push_back({path, a, b});
 }
 
-bool startsWithPath(const std::string& path, const std::string& prefix) {
-    return path.compare(0, prefix.size(), prefix) == 0 &&
-           (path.size() == prefix.size() || path[prefix.size()] == '.' ||
-            path[prefix.size()] == '[');
-}
-
 std::string hexByte(std::uint8_t b) {
     char text[3];
     std::snprintf(text, sizeof text, "%02X", b);
@@ -136,22 +81,24 @@ std::string valueText(const Json& value) {
 
 }  // namespace
 
+void AddExplainedBits(const FieldChange& change, ImageBits& bits) {
+    // A memory channel in use on one side only: its record, name and map bits all went with it.
+    if (change.path.starts_with("channels[") && (change.before.is_null() || change.after.is_null()))
+        AddFieldBits(change.path.substr(0, change.path.find(']') + 1), bits);
+    else
+        AddFieldBits(change.path, bits);
+}
+
 ImageDiff DiffImages(const MemoryImage& before, const MemoryImage& after) {
     ImageDiff diff;
     if (before.bytes() == after.bytes()) return diff;
     compare("", ExportImageJson(before, kEnglish), ExportImageJson(after, kEnglish), diff.fields);
 
-    const std::vector<CoveredPart> parts = coveredParts();
-    std::vector<bool> explained(parts.size(), false);
-    for (std::size_t p = 0; p < parts.size(); ++p)
-        for (const FieldChange& change : diff.fields)
-            if (startsWithPath(change.path, parts[p].path)) explained[p] = true;
-
-    const std::vector<int>& owner = partOfAddress();
+    ImageBits explained;
+    for (const FieldChange& change : diff.fields) AddExplainedBits(change, explained);
     for (std::size_t a = 0; a < layout::kImageSize; ++a) {
-        if (before.at(a) == after.at(a)) continue;
-        if (owner[a] >= 0 && explained[std::size_t(owner[a])]) continue;
-        diff.bytes.push_back({a, before.at(a), after.at(a)});
+        const std::uint8_t changed = before.at(a) ^ after.at(a);
+        if (changed & ~explained.at(a)) diff.bytes.push_back({a, before.at(a), after.at(a)});
     }
     return diff;
 }

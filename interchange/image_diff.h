@@ -1,8 +1,9 @@
 #pragma once
 // What differs between two images, in the words of the JSON export: one entry per field whose
-// text differs ("channels[5].rxFreq: 145.02500 -> 145.05000"), then every differing byte that
-// no reported field explains ("0x0F86: 00 -> 12"). The diff is empty exactly when the two
-// images hold the same bytes.
+// text differs ("channels[5].rxFreq: 145.02500 -> 145.05000"), then every differing byte with
+// a changed bit that no reported field keeps its value in ("0x0F86: 00 -> 12"): a flag bit no
+// window shows, a map bit of a channel that is not itself listed, a value shown the same way.
+// Every differing byte is accounted for, by a listed field or by a byte line.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/memory_image.h"
+#include "interchange/field_bits.h"
 
 namespace radiocps {
 
@@ -34,6 +36,10 @@ struct ImageDiff {
 
 // Compares the images as the English export shows them, then byte by byte.
 ImageDiff DiffImages(const MemoryImage& before, const MemoryImage& after);
+
+// The bits a listed field accounts for: those its value is kept in, and for a memory channel in
+// use on one side only, the whole channel.
+void AddExplainedBits(const FieldChange& change, ImageBits& bits);
 
 // One line per change: fields first, then bytes ("0x0F86: 00 -> 12"). Empty when equal.
 std::string FormatDiffText(const ImageDiff& diff);

@@ -8,6 +8,7 @@
 
 #include "core/memory_image.h"
 #include "core/string_table.h"
+#include "interchange/field_bits.h"
 #include "interchange/json_import.h"
 
 namespace radiocps::import {
@@ -19,6 +20,7 @@ struct ImportRun {
     int lang;
     bool extendedModel;
     std::vector<ImportError>& errors;
+    std::vector<ImportError>& warnings;
 
     const char* pick(const char* english, const char* chinese) const {
         return Pick(lang, english, chinese);
@@ -29,6 +31,10 @@ struct ImportRun {
     void error(const std::string& path, const Json& value, std::string reason) {
         error(path, &value, std::move(reason));
     }
+    // Says so when a frequency is stored other than as given (moved onto the grid the radio
+    // keeps): the value given and the one stored.
+    void noteStored(const std::string& path, const Json& value, const std::string& given,
+                    const std::string& stored);
 
     // Reports every key of `object` that is not in `allowed`; false when there was one.
     bool onlyKnownKeys(const std::string& path, const Json& object,
@@ -49,9 +55,15 @@ std::string Element(const std::string& path, std::size_t index);
 // "Off, On, ..." for an error message.
 std::string ListOf(const std::vector<std::string>& values);
 
-// Copies into `target` every byte that differs between `before` and `after`: a window's store
-// applied to the base changes only what the edit changed, however the rest of the base looks.
-void ApplyChangedBytes(MemoryImage& target, const MemoryImage& before, const MemoryImage& after);
+// A window's store of all its values, of which the image takes only the bits of the fields
+// that changed: each of them whole, as the window writes it, whatever the base held there;
+// every other bit as the base had it.
+template <typename Store>
+void StoreChangedFields(ImportRun& run, const ImageBits& changed, Store store) {
+    MemoryImage stored = run.image;
+    store(stored);
+    changed.copy(stored, run.image);
+}
 
 // The sections, each checking and applying its key of the document.
 void ImportBands(ImportRun& run, const Json& bands);

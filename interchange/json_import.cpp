@@ -1,7 +1,12 @@
 #include "interchange/json_import.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
+#include "interchange/decimal_compare.h"
+#include "interchange/import_limits.h"
 #include "interchange/import_run.h"
 
 namespace radiocps {
@@ -96,9 +101,13 @@ int ImportRun::choice(const std::string& path, const Json& value,
     return -1;
 }
 
-void ApplyChangedBytes(MemoryImage& target, const MemoryImage& before, const MemoryImage& after) {
-    for (std::size_t a = 0; a < MemoryImage::size(); ++a)
-        if (before.at(a) != after.at(a)) target.set(a, after.at(a));
+void ImportRun::noteStored(const std::string& path, const Json& value, const std::string& given,
+                           const std::string& stored) {
+    if (SameDecimalValue(given, stored)) return;
+    warnings.push_back({path, value.dump(),
+                        std::string(pick("stored as ", "存为 ")) + stored +
+                            pick(", the nearest frequency the radio keeps",
+                                 "，电台可存的最接近频率")});
 }
 
 }  // namespace import
@@ -107,9 +116,56 @@ namespace {
 
 using import::Json;
 
-// Parses the document; a key given twice in one object is an error (the parser would keep
-// only the last one without a word).
-std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run) {
+// A configuration is nested four levels deep. Deeper documents are refused before they are
+// parsed: printing or destroying a parsed value recurses once per level.
+constexpr int kDeepestNesting = 8;
+
+bool nestedTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kDeepestNesting) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// Where each value stands in the document, by path: errors are listed in this order.
+using DocumentOrder = std::map<std::string, std::size_t>;
+
+// The path with its last step cut: "channels[0].rxFreq" -> "channels[0]" -> "channels".
+std::string parentPath(const std::string& path) {
+    const std::size_t cut = path.find_last_of(".[");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+void sortByDocumentOrder(std::vector<ImportError>& errors, const DocumentOrder& order) {
+    auto rank = [&order](std::string path) -> std::size_t {
+        for (; !path.empty(); path = parentPath(path))
+            if (const auto it = order.find(path); it != order.end()) return it->second + 1;
+        return 0;
+    };
+    std::stable_sort(errors.begin(), errors.end(), [&](const ImportError& a, const ImportError& b) {
+        return rank(a.path) < rank(b.path);
+    });
+}
+
+// Parses the document, noting where each value stands; a key given twice in one object is an
+// error (the parser would keep only the last one without a word).
+std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run,
+                                  DocumentOrder& order) {
     struct Frame {
         bool object;
         std::set<std::string> keys;
@@ -118,17 +174,19 @@ std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run)
         bool started = false;
     };
     std::vector<Frame> frames;
-    auto pathOf = [&frames] {
+    // The path of the innermost object or list being read.
+    auto containerPath = [&frames] {
         std::string path;
         for (std::size_t i = 0; i + 1 < frames.size(); ++i)
             path = frames[i].object ? import::Child(path, frames[i].key)
                                     : import::Element(path, frames[i].index);
         return path;
     };
-    auto elementStarts = [&frames] {
+    auto elementStarts = [&] {
         if (frames.empty() || frames.back().object) return;
         if (frames.back().started) ++frames.back().index;
         frames.back().started = true;
+        order[import::Element(containerPath(), frames.back().index)] = order.size();
     };
     const Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
@@ -138,14 +196,12 @@ std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run)
                 frames.push_back({event == Json::parse_event_t::object_start, {}, {}, 0, false});
                 break;
             case Json::parse_event_t::key: {
-                const std::string key = parsed.get<std::string>();
-                if (!frames.back().keys.insert(key).second) {
-                    frames.back().key = key;
-                    frames.push_back({true, {}, {}, 0, false});
-                    run.error(pathOf(), nullptr, run.pick("key given twice", "键重复出现"));
-                    frames.pop_back();
-                }
-                frames.back().key = key;
+                Frame& object = frames.back();
+                object.key = parsed.get<std::string>();
+                const std::string path = import::Child(containerPath(), object.key);
+                order[path] = order.size();
+                if (!object.keys.insert(object.key).second)
+                    run.error(path, nullptr, run.pick("key given twice", "键重复出现"));
                 break;
             }
             case Json::parse_event_t::value:
@@ -160,6 +216,17 @@ std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run)
     };
     try {
         return Json::parse(text.begin(), text.end(), callback);
+    } catch (const Json::out_of_range&) {
+        // A number beyond what the parser holds (1e309): named by where it stands.
+        run.errors.clear();
+        std::string path;
+        if (!frames.empty()) {
+            const Frame& inner = frames.back();
+            path = inner.object ? import::Child(containerPath(), inner.key)
+                                : import::Element(containerPath(),
+                                                  inner.index + (inner.started ? 1 : 0));
+        }
+        run.error(path, nullptr, run.pick("a number too large", "数字过大"));
     } catch (const Json::exception& e) {
         run.errors.clear();
         std::string why = e.what();
@@ -167,8 +234,8 @@ std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run)
         if (const std::size_t at = why.find("at line"); at != std::string::npos)
             why = why.substr(at + 3);
         run.error("", nullptr, std::string(run.pick("not JSON: ", "不是 JSON：")) + why);
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -177,8 +244,21 @@ ImportResult ImportImageJson(std::string_view text, const MemoryImage& base,
                              const ImportOptions& options) {
     ImportResult result;
     result.image = base;
-    import::ImportRun run{result.image, options.lang, options.extendedModel, result.errors};
-    const std::optional<Json> parsed = parseDocument(text, run);
+    import::ImportRun run{result.image, options.lang, options.extendedModel, result.errors,
+                          result.warnings};
+    if (text.size() > kLargestImportText) {
+        run.error("", nullptr, TooLargeImportText(options.lang));
+        return result;
+    }
+    if (nestedTooDeep(text)) {
+        run.error("", nullptr,
+                  std::string(run.pick("nested deeper than ", "嵌套超过 ")) +
+                      std::to_string(kDeepestNesting) +
+                      run.pick(" levels: a configuration has four", " 层：配置只有四层"));
+        return result;
+    }
+    DocumentOrder order;
+    const std::optional<Json> parsed = parseDocument(text, run, order);
     if (!parsed) return result;
     const Json& document = *parsed;
     if (!run.isObject("", document)) return result;
@@ -193,6 +273,12 @@ ImportResult ImportImageJson(std::string_view text, const MemoryImage& base,
     // edits as the window would after the change.
     if (const Json* bands = find("bands")) import::ImportBands(run, *bands);
     import::ImportChannelTable(run, find("vfos"), find("channels"));
+    // "identity" is the radio's own: checked like any part, never written.
+    if (const Json* identity = find("identity"); identity && run.isObject("identity", *identity)) {
+        run.onlyKnownKeys("identity", *identity, {"esn"});
+        if (const auto esn = identity->find("esn"); esn != identity->end())
+            run.text("identity.esn", *esn);
+    }
     if (const Json* features = find("optionalFeatures"))
         import::ImportOptionalFeatures(run, *features);
     for (const char* key : {"fmRadio", "am"})
@@ -201,7 +287,8 @@ ImportResult ImportImageJson(std::string_view text, const MemoryImage& base,
     if (const Json* twoTone = find("twoTone")) import::ImportTwoTone(run, *twoTone);
     if (const Json* fiveTone = find("fiveTone")) import::ImportFiveTone(run, *fiveTone);
     if (const Json* fsk = find("fsk")) import::ImportFsk(run, *fsk);
-    // "identity" is the radio's own: shown, never written.
+    sortByDocumentOrder(result.errors, order);
+    sortByDocumentOrder(result.warnings, order);
     return result;
 }
 

@@ -28,13 +28,16 @@ struct ImportOptions {
 struct ImportResult {
     MemoryImage image;                // the base with the document applied; meaningless on errors
     std::vector<ImportError> errors;  // every error of the document, in document order
+    // Values stored other than as given (a frequency moved onto the channel grid), in
+    // document order; the value is the one given, the reason says what was stored.
+    std::vector<ImportError> warnings;
     bool ok() const { return errors.empty(); }
 };
 
 ImportResult ImportImageJson(std::string_view document, const MemoryImage& base,
                              const ImportOptions& options = {});
 
-// One line per error: `channels[3].encode: "88.6": not in the tone list (...)`.
+// One line per error or warning: `channels[3].encode: "88.6": not in the tone list (...)`.
 std::string FormatImportErrors(const std::vector<ImportError>& errors);
 
 }  // namespace radiocps

@@ -52,11 +52,11 @@ void ImportOptionalFeatures(ImportRun& run, const Json& features) {
                 run.error(Child(path, c->key), features.at(c->key),
                           run.pick("can be set only while voxFunction is on",
                                    "仅在 VOX 功能开启时可设置"));
-    if (changed.empty()) return;
-    MemoryImage before = run.image, after = run.image;
-    StoreFeatures(loaded, before, run.extendedModel);
-    StoreFeatures(values, after, run.extendedModel);
-    ApplyChangedBytes(run.image, before, after);
+    ImageBits bits;
+    for (const FeatureControl* c : changed) AddFieldBits(Child(path, c->key), bits);
+    StoreChangedFields(run, bits, [&](MemoryImage& image) {
+        StoreFeatures(values, image, run.extendedModel);
+    });
 }
 
 void ImportBroadcastList(ImportRun& run, const std::string& key, const Json& rows) {
@@ -64,7 +64,7 @@ void ImportBroadcastList(ImportRun& run, const std::string& key, const Json& row
     if (!run.isArray(key, rows, kBroadcastRows)) return;
     const BroadcastTexts loaded = LoadBroadcastTexts(run.image, receiver);
     BroadcastTexts texts = loaded;
-    bool changed = false;
+    ImageBits changed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string p = Element(key, i);
         std::string text;
@@ -86,14 +86,13 @@ void ImportBroadcastList(ImportRun& run, const std::string& key, const Json& row
                           "." + std::to_string(r.highestKHz % 1000) + " MHz");
             continue;
         }
+        run.noteStored(p, rows[i], text, checked.text);
+        if (checked.text == loaded[i]) continue;
         texts[i] = checked.text;
-        changed = true;
+        AddFieldBits(p, changed);
     }
-    if (!changed) return;
-    MemoryImage before = run.image, after = run.image;
-    StoreBroadcastTexts(loaded, receiver, before);
-    StoreBroadcastTexts(texts, receiver, after);
-    ApplyChangedBytes(run.image, before, after);
+    StoreChangedFields(run, changed,
+                       [&](MemoryImage& image) { StoreBroadcastTexts(texts, receiver, image); });
 }
 
 }  // namespace radiocps::import

@@ -21,14 +21,10 @@ std::string entry(const std::vector<std::string>& list, int index) {
 void ExportDtmf(AppContext& context, Json& document) {
     const int lang = context.lang();
     const DtmfValues v = LoadDtmf(context.image);
-    static constexpr const char* kListKeys[kDtmfListCount] = {
-        "sideTone", "transmittingTime", "preTime", "endCode", "groupCode", "autoResetTime"};
-    static constexpr const char* kCodeKeys[kDtmfCodeCount] = {"remotelyStun", "remotelyKill",
-                                                              "pttIdBot", "pttIdEot", "aniCode"};
     Json dtmf = Json::object();
     for (int k = 0; k < kDtmfListCount; ++k)
-        dtmf[kListKeys[k]] = entry(DtmfListEntries(k, lang), v.lists[k]);
-    for (int k = 0; k < kDtmfCodeCount; ++k) dtmf[kCodeKeys[k]] = v.codes[k];
+        dtmf[kDtmfListKeys[k]] = entry(DtmfListEntries(k, lang), v.lists[k]);
+    for (int k = 0; k < kDtmfCodeCount; ++k) dtmf[kDtmfCodeKeys[k]] = v.codes[k];
     Json calls = Json::array();
     for (int n = 1; n <= kDtmfCallCount; ++n)
         calls.push_back({{"no", n},
@@ -41,22 +37,18 @@ void ExportDtmf(AppContext& context, Json& document) {
 void ExportTwoTone(AppContext& context, Json& document) {
     const int lang = context.lang();
     const TwoToneValues v = LoadTwoTone(context.image);
-    static constexpr const char* kListKeys[kTwoToneListCount] = {
-        "firstToneTime",    "secondToneTime", "longToneTime",
-        "intervalToneTime", "sideTone",       "autoResetTime"};
     Json twoTone = Json::object();
     for (int k = 0; k < kTwoToneListCount; ++k)
-        twoTone[kListKeys[k]] = entry(TwoToneListEntries(k, lang), v.lists[k]);
+        twoTone[kTwoToneListKeys[k]] = entry(TwoToneListEntries(k, lang), v.lists[k]);
     Json encode = Json::array(), decode = Json::array();
     for (int n = 1; n <= kTwoToneRows; ++n) {
-        encode.push_back({{"no", n},
-                          {"toneA", v.cell(kTwoToneEncodeGrid, n, 1)},
-                          {"toneB", v.cell(kTwoToneEncodeGrid, n, 2)},
-                          {"name", v.cell(kTwoToneEncodeGrid, n, 3)}});
-        decode.push_back({{"no", n},
-                          {"toneA", v.cell(kTwoToneDecodeGrid, n, 1)},
-                          {"toneB", v.cell(kTwoToneDecodeGrid, n, 2)},
-                          {"groupCall", v.cell(kTwoToneDecodeGrid, n, 3)}});
+        Json encodeRow = {{"no", n}}, decodeRow = {{"no", n}};
+        for (int column = 1; column <= 3; ++column) {
+            encodeRow[kTwoToneEncodeKeys[column - 1]] = v.cell(kTwoToneEncodeGrid, n, column);
+            decodeRow[kTwoToneDecodeKeys[column - 1]] = v.cell(kTwoToneDecodeGrid, n, column);
+        }
+        encode.push_back(std::move(encodeRow));
+        decode.push_back(std::move(decodeRow));
     }
     twoTone["encode"] = std::move(encode);
     twoTone["decode"] = std::move(decode);
@@ -66,17 +58,16 @@ void ExportTwoTone(AppContext& context, Json& document) {
 void ExportFiveTone(AppContext& context, Json& document) {
     const int lang = context.lang();
     const FiveToneValues v = LoadFiveTone(context.image);
-    static constexpr const char* kListKeys[kFiveToneListCount] = {"fixDigit", "sideTone",
-                                                                  "autoResetTime"};
     Json fiveTone = Json::object();
     for (int k = 0; k < kFiveToneListCount; ++k)
-        fiveTone[kListKeys[k]] = entry(FiveToneListEntries(k, lang), v.lists[k]);
+        fiveTone[kFiveToneListKeys[k]] = entry(FiveToneListEntries(k, lang), v.lists[k]);
     Json ids = Json::array();
-    for (int n = 1; n <= kFiveToneRows; ++n)
-        ids.push_back({{"no", n},
-                       {"id", v.cell(n, kFiveToneIdColumn)},
-                       {"standard", v.cell(n, kFiveToneStandardColumn)},
-                       {"name", v.cell(n, kFiveToneNameColumn)}});
+    for (int n = 1; n <= kFiveToneRows; ++n) {
+        Json row = {{"no", n}};
+        for (int column = 1; column <= 3; ++column)
+            row[kFiveToneIdKeys[column - 1]] = v.cell(n, column);
+        ids.push_back(std::move(row));
+    }
     fiveTone["ids"] = std::move(ids);
     document["fiveTone"] = std::move(fiveTone);
 }

@@ -7,6 +7,7 @@
 #include "editors/signalling/fsk_model.h"
 #include "editors/signalling/two_tone_model.h"
 #include "interchange/import_run.h"
+#include "interchange/signalling_export.h"
 
 namespace radiocps::import {
 
@@ -80,12 +81,28 @@ const std::string* typed(ImportRun& run, const std::string& path, const Json& va
     return text;
 }
 
-template <typename Values, typename Store>
-void storeChanges(ImportRun& run, const Values& loaded, const Values& values, Store store) {
-    MemoryImage before = run.image, after = run.image;
-    store(before, loaded);
-    store(after, values);
-    ApplyChangedBytes(run.image, before, after);
+// Each of a window's values that the document changed (directly, or by the window's rule for
+// a cell it changed), by its path in the export.
+class ChangedFields {
+public:
+    explicit ChangedFields(std::string section) : section_(std::move(section)) {}
+    template <typename T>
+    void compare(const T& before, const T& after, const std::string& path) {
+        if (before != after) AddFieldBits(section_ + "." + path, bits_);
+    }
+    template <typename List>
+    void compareLists(const List& before, const List& after, const char* const* keys) {
+        for (std::size_t k = 0; k < before.size(); ++k) compare(before[k], after[k], keys[k]);
+    }
+    const ImageBits& bits() const { return bits_; }
+
+private:
+    std::string section_;
+    ImageBits bits_;
+};
+
+std::string rowPath(const char* list, int no, const char* key) {
+    return Element(list, std::size_t(no - 1)) + "." + key;
 }
 
 std::vector<std::string> dtmfEntries(int k, int lang) { return DtmfListEntries(k, lang); }
@@ -97,24 +114,22 @@ std::vector<std::string> fiveToneEntries(int k, int lang) { return FiveToneListE
 void ImportDtmf(ImportRun& run, const Json& dtmf) {
     const std::string path = "dtmf";
     if (!run.isObject(path, dtmf)) return;
-    static constexpr const char* kListKeys[kDtmfListCount] = {
-        "sideTone", "transmittingTime", "preTime", "endCode", "groupCode", "autoResetTime"};
-    static constexpr const char* kCodeKeys[kDtmfCodeCount] = {"remotelyStun", "remotelyKill",
-                                                              "pttIdBot", "pttIdEot", "aniCode"};
-    std::vector<std::string> keys(std::begin(kListKeys), std::end(kListKeys));
-    keys.insert(keys.end(), std::begin(kCodeKeys), std::end(kCodeKeys));
+    const auto& listKeys = kDtmfListKeys;
+    const auto& codeKeys = kDtmfCodeKeys;
+    std::vector<std::string> keys(std::begin(listKeys), std::end(listKeys));
+    keys.insert(keys.end(), std::begin(codeKeys), std::end(codeKeys));
     keys.push_back("callList");
     run.onlyKnownKeys(path, dtmf, keys);
 
     const DtmfValues loaded = LoadDtmf(run.image);
     DtmfValues values = loaded;
-    importLists(run, path, dtmf, kListKeys, kDtmfListCount, dtmfEntries, values.lists.data());
+    importLists(run, path, dtmf, listKeys, kDtmfListCount, dtmfEntries, values.lists.data());
     const char* codeRule =
         run.pick("DTMF digits 0-9, A-D, * and #, at most ", "DTMF 码：0-9、A-D、* 和 #，最多 ");
     for (int k = 0; k < kDtmfCodeCount; ++k) {
-        const auto it = dtmf.find(kCodeKeys[k]);
+        const auto it = dtmf.find(codeKeys[k]);
         if (it == dtmf.end() || !it->is_string()) {
-            if (it != dtmf.end()) run.text(Child(path, kCodeKeys[k]), *it);
+            if (it != dtmf.end()) run.text(Child(path, codeKeys[k]), *it);
             continue;
         }
         const DtmfCodeField& f = DtmfCodeFields()[std::size_t(k)];
@@ -124,7 +139,7 @@ void ImportDtmf(ImportRun& run, const Json& dtmf) {
                          : codeRule + std::to_string(f.maxLength());
         const std::string filtered =
             FilterDtmfText(it->get<std::string>(), f.digitsOnly, f.maxLength());
-        if (typed(run, Child(path, kCodeKeys[k]), *it, filtered, rule.c_str(),
+        if (typed(run, Child(path, codeKeys[k]), *it, filtered, rule.c_str(),
                   loaded.codes[std::size_t(k)]))
             values.codes[std::size_t(k)] = filtered;
     }
@@ -155,29 +170,33 @@ void ImportDtmf(ImportRun& run, const Json& dtmf) {
                     values.calls[std::size_t(no - 1)] = filtered;
             });
     }
-    storeChanges(run, loaded, values,
-                 [](MemoryImage& image, const DtmfValues& v) { StoreDtmf(image, v); });
+    ChangedFields changed(path);
+    changed.compareLists(loaded.lists, values.lists, listKeys);
+    changed.compareLists(loaded.codes, values.codes, codeKeys);
+    for (int no = 1; no <= kDtmfCallCount; ++no)
+        changed.compare(loaded.calls[std::size_t(no - 1)], values.calls[std::size_t(no - 1)],
+                        rowPath("callList", no, "code"));
+    StoreChangedFields(run, changed.bits(), [&](MemoryImage& image) { StoreDtmf(image, values); });
 }
 
 void ImportTwoTone(ImportRun& run, const Json& twoTone) {
     const std::string path = "twoTone";
     if (!run.isObject(path, twoTone)) return;
-    static constexpr const char* kListKeys[kTwoToneListCount] = {
-        "firstToneTime",    "secondToneTime", "longToneTime",
-        "intervalToneTime", "sideTone",       "autoResetTime"};
-    std::vector<std::string> keys(std::begin(kListKeys), std::end(kListKeys));
+    const auto& listKeys = kTwoToneListKeys;
+    std::vector<std::string> keys(std::begin(listKeys), std::end(listKeys));
     keys.push_back("encode");
     keys.push_back("decode");
     run.onlyKnownKeys(path, twoTone, keys);
 
     const TwoToneValues loaded = LoadTwoTone(run.image);
     TwoToneValues values = loaded;
-    importLists(run, path, twoTone, kListKeys, kTwoToneListCount, twoToneEntries,
+    importLists(run, path, twoTone, listKeys, kTwoToneListCount, twoToneEntries,
                 values.lists.data());
     for (int grid : {kTwoToneEncodeGrid, kTwoToneDecodeGrid}) {
         const char* gridKey = grid == kTwoToneEncodeGrid ? "encode" : "decode";
-        const std::vector<std::string> columns = {
-            "toneA", "toneB", grid == kTwoToneEncodeGrid ? "name" : "groupCall"};
+        const auto& columnKeys =
+            grid == kTwoToneEncodeGrid ? kTwoToneEncodeKeys : kTwoToneDecodeKeys;
+        const std::vector<std::string> columns(std::begin(columnKeys), std::end(columnKeys));
         const auto rows = twoTone.find(gridKey);
         if (rows == twoTone.end()) continue;
         forEachRow(
@@ -212,22 +231,31 @@ void ImportTwoTone(ImportRun& run, const Json& twoTone) {
                 }
             });
     }
-    storeChanges(run, loaded, values,
-                 [](MemoryImage& image, const TwoToneValues& v) { StoreTwoTone(image, v); });
+    ChangedFields changed(path);
+    changed.compareLists(loaded.lists, values.lists, listKeys);
+    for (int grid : {kTwoToneEncodeGrid, kTwoToneDecodeGrid})
+        for (int no = 1; no <= kTwoToneRows; ++no)
+            for (int column = 1; column <= 3; ++column)
+                changed.compare(
+                    loaded.cell(grid, no, column), values.cell(grid, no, column),
+                    rowPath(grid == kTwoToneEncodeGrid ? "encode" : "decode", no,
+                            (grid == kTwoToneEncodeGrid ? kTwoToneEncodeKeys
+                                                        : kTwoToneDecodeKeys)[column - 1]));
+    StoreChangedFields(run, changed.bits(),
+                       [&](MemoryImage& image) { StoreTwoTone(image, values); });
 }
 
 void ImportFiveTone(ImportRun& run, const Json& fiveTone) {
     const std::string path = "fiveTone";
     if (!run.isObject(path, fiveTone)) return;
-    static constexpr const char* kListKeys[kFiveToneListCount] = {"fixDigit", "sideTone",
-                                                                  "autoResetTime"};
-    std::vector<std::string> keys(std::begin(kListKeys), std::end(kListKeys));
+    const auto& listKeys = kFiveToneListKeys;
+    std::vector<std::string> keys(std::begin(listKeys), std::end(listKeys));
     keys.push_back("ids");
     run.onlyKnownKeys(path, fiveTone, keys);
 
     const FiveToneValues loaded = LoadFiveTone(run.image);
     FiveToneValues values = loaded;
-    importLists(run, path, fiveTone, kListKeys, kFiveToneListCount, fiveToneEntries,
+    importLists(run, path, fiveTone, listKeys, kFiveToneListCount, fiveToneEntries,
                 values.lists.data());
     const auto rows = fiveTone.find("ids");
     if (rows != fiveTone.end()) {
@@ -265,8 +293,14 @@ void ImportFiveTone(ImportRun& run, const Json& fiveTone) {
                 CommitFiveToneStandard(values, no, standard->get<std::string>());
             });
     }
-    storeChanges(run, loaded, values,
-                 [](MemoryImage& image, const FiveToneValues& v) { StoreFiveTone(image, v); });
+    ChangedFields changed(path);
+    changed.compareLists(loaded.lists, values.lists, listKeys);
+    for (int no = 1; no <= kFiveToneRows; ++no)
+        for (int column = 1; column <= 3; ++column)
+            changed.compare(loaded.cell(no, column), values.cell(no, column),
+                            rowPath("ids", no, kFiveToneIdKeys[column - 1]));
+    StoreChangedFields(run, changed.bits(),
+                       [&](MemoryImage& image) { StoreFiveTone(image, values); });
 }
 
 void ImportFsk(ImportRun& run, const Json& fsk) {
@@ -310,8 +344,13 @@ void ImportFsk(ImportRun& run, const Json& fsk) {
                            run.error(Child(p, "callId"), *it, codeRule);
                    });
     }
-    storeChanges(run, loaded, values,
-                 [](MemoryImage& image, const FskValues& v) { StoreFsk(image, v); });
+    ChangedFields changed(path);
+    changed.compare(loaded.ownId, values.ownId, "idCode");
+    changed.compare(loaded.localName, values.localName, "localName");
+    for (int no = 1; no <= kFskCallCount; ++no)
+        changed.compare(loaded.calls[std::size_t(no - 1)], values.calls[std::size_t(no - 1)],
+                        rowPath("callList", no, "callId"));
+    StoreChangedFields(run, changed.bits(), [&](MemoryImage& image) { StoreFsk(image, values); });
 }
 
 }  // namespace radiocps::import

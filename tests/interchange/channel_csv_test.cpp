@@ -170,7 +170,7 @@ TEST(ChannelCsv, ListSavedBySpreadsheetImportsTheSame) {
 
 TEST(ChannelCsv, RoundTripOfTheDefaultImage) {
     const MemoryImage image = BuildDefaultImage();
-    expectSameBytes(importOk(image, exported(image)), loaded(image), "default image");
+    expectSameBytes(importOk(image, exported(image)), image, "default image");
 }
 
 // Images whose channels hold in-band and off-grid frequencies, TX in the other band or none,
@@ -227,7 +227,8 @@ TEST(ChannelCsv, RoundTripOfRandomImages) {
     for (int i = 0; i < 60; ++i) {
         const MemoryImage image = randomChannels(rng, i % 2 == 0);
         const std::string list = exported(image);
-        expectSameBytes(importOk(image, list), loaded(image), "random image " + std::to_string(i));
+        // Every byte stays, also those the table would tidy when it loads the image.
+        expectSameBytes(importOk(image, list), image, "random image " + std::to_string(i));
         // Onto an empty base every channel is created again from its row alone (a typed
         // frequency is rounded to the channel grid, so only images on the grid).
         if (i % 2)
@@ -343,8 +344,8 @@ TEST(ChannelCsv, ListsThatAreNoChannelList) {
         std::string error;
     } cases[] = {
         {"", "the list is empty: the first row must name the columns"},
-        {"Location,Name\n1,A\n",
-         "row 1 names no Frequency column: the first row must name the columns (Location, Name, "
+        {"Name,Frequency\nA,145.0\n",
+         "row 1 names no Location column: the first row must name the columns (Location, Name, "
          "Frequency, Duplex, Offset, Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, "
          "RxDtcsCode, "
          "CrossMode, Mode, TStep, Skip, Power, Comment, BCL, MuteType, PTTID, OptSignal, "

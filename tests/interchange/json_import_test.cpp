@@ -245,14 +245,13 @@ TEST(JsonImport, ListsEveryErrorNotOnlyTheFirst) {
             "dtmf": {"aniCode": "*"}, "typo": 1})",
         BuildDefaultImage());
     EXPECT_EQ(FormatImportErrors(result.errors),
-              "typo: unknown key; known keys: bands, vfos, channels, identity, optionalFeatures, "
-              "fmRadio, am, "
-              "dtmf, twoTone, fiveTone, fsk\n"
               "channels[0].wn: \"W\": not in the list; allowed: Narrow, Wide\n"
               "channels[0].bcl: \"X\": not in the list; allowed: Off, BCL, BTL\n"
               "channels[1].encode: \"1\": not in the tone list: None, 67.0 ... 254.1, D023N ... "
               "D754N, D023I ... D754I\n"
-              "dtmf.aniCode: \"*\": digits 0-9, at most 3\n");
+              "dtmf.aniCode: \"*\": digits 0-9, at most 3\n"
+              "typo: unknown key; known keys: bands, vfos, channels, identity, optionalFeatures, "
+              "fmRadio, am, dtmf, twoTone, fiveTone, fsk\n");
 }
 
 }  // namespace

@@ -103,9 +103,10 @@ TEST(Export, RefusesBadFilesWithoutOutput) {
         int exitCode;
         std::string err;
     } cases[] = {
-        {{shortFile}, 1, "Incorrect File Type.\n"},
-        {{shortFile, "--lang", "zh"}, 1, "文件类型不正确。\n"},
-        {{tempPath("radiocps_no_such_file.dat")}, 1, ""},
+        {{shortFile}, 66, "radiocps_export_short.dat: Incorrect File Type.\n"},
+        {{shortFile, "--lang", "zh"}, 66, "文件类型不正确。\n"},
+        {{tempPath("radiocps_no_such_file.dat")}, 66, ""},
+        {{std::filesystem::temp_directory_path().string()}, 66, ""},
         {{}, 64, ""},
         {{kDefaultFile, "--lang", "fr"}, 64, ""},
     };
@@ -114,7 +115,7 @@ TEST(Export, RefusesBadFilesWithoutOutput) {
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_TRUE(run.out.empty());
         EXPECT_FALSE(run.err.empty());
-        if (!c.err.empty()) EXPECT_EQ(run.err, c.err);
+        if (!c.err.empty()) EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
     std::filesystem::remove(shortFile);
 }

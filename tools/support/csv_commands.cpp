@@ -1,14 +1,14 @@
 #include "tools/support/csv_commands.h"
 
-#include <fstream>
+#include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "core/app_context.h"
 #include "core/app_settings.h"
 #include "core/atomic_file.h"
 #include "core/data_file.h"
 #include "interchange/channel_csv.h"
+#include "interchange/import_text_file.h"
 
 namespace radiocps {
 
@@ -25,21 +25,13 @@ constexpr const char* kImportUsage =
 
 constexpr const char* kImportHelp =
     "Applies a channel list onto a data file (--base, default: the default data file) and\n"
-    "writes the result to OUT.dat. Each row replaces the channel at its Location; other\n"
-    "channels stay. Columns are matched by name in any order; a row with an empty Frequency\n"
-    "deletes its channel. A list with errors writes nothing (exit 65) unless --skip-invalid\n"
-    "is given, which imports the good rows and lists the skipped ones.\n";
+    "writes the result to OUT.dat. Each row sets the values it gives of the channel at its\n"
+    "Location; other channels, and columns the list lacks, keep every value. Columns are\n"
+    "matched by name in any order; a row with an empty Frequency deletes its channel. A list\n"
+    "with errors writes nothing (exit 65) unless --skip-invalid is given, which imports the\n"
+    "good rows and lists the skipped ones. LIST.csv may be - for standard input.\n";
 
 bool isOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
-
-std::optional<std::string> readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
 
 AppContext contextWith(const MemoryImage::Bytes& bytes) {
     AppContext context;
@@ -117,9 +109,9 @@ int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
         return kExitUsage;
     }
 
-    const std::optional<std::string> text = readTextFile(listPath);
-    if (!text) {
-        err << listPath << ": cannot be read\n";
+    const ImportText list = ReadImportText(listPath, std::cin);
+    if (!list.text) {
+        err << listPath << ": cannot be read: " << list.error << "\n";
         return kExitNoInput;
     }
     // Without --base: the default data file beside the program, as New loads it.
@@ -130,7 +122,7 @@ int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
         return kExitNoInput;
     }
 
-    const ChannelCsvImport result = ImportChannelCsv(contextWith(bytes), *text, skipInvalid);
+    const ChannelCsvImport result = ImportChannelCsv(contextWith(bytes), *list.text, skipInvalid);
     for (const std::string& w : result.warnings) err << listPath << ": warning: " << w << "\n";
     for (const std::string& e : result.errors) err << listPath << ": " << e << "\n";
     if (!result.usable) {

@@ -7,7 +7,7 @@
 namespace radiocps {
 
 namespace {
-constexpr int kExitFailure = 1;
+constexpr int kExitNoInput = 66;
 constexpr int kExitUsage = 64;
 }  // namespace
 
@@ -38,8 +38,8 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     context.settings.Lang = std::uint8_t(lang);
     context.tones = BuildToneTable(lang);
     if (auto error = ReadImageFile(path, context.image.bytes(), lang)) {
-        err << *error << "\n";
-        return kExitFailure;
+        err << "radiocps-cli export: " << path << ": " << *error << "\n";
+        return kExitNoInput;
     }
     context.image.TakeSnapshot();
     out << ExportImageJson(context).dump(2) << "\n";

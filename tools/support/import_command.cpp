@@ -1,12 +1,11 @@
 #include "tools/support/import_command.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "core/app_context.h"
 #include "core/app_settings.h"
 #include "core/data_file.h"
+#include "interchange/import_text_file.h"
 #include "interchange/json_import.h"
 
 namespace radiocps {
@@ -21,7 +20,8 @@ constexpr const char* kHelp =
     "Applies a configuration in the JSON form of 'radiocps-cli export' onto a data file and\n"
     "writes the result to OUT.dat. Every field given is checked and stored as the program's\n"
     "windows would take it; fields left out keep the base's values. Frequencies may be texts\n"
-    "or numbers. CONFIG.json may be - for standard input.\n"
+    "or numbers; one off the radio's channel grid is stored on it, with a warning on stderr.\n"
+    "CONFIG.json may be - for standard input; files over 1 MB are refused.\n"
     "\n"
     "  --base FILE.dat  the data file to start from (default: the default data file)\n"
     "  --lang en|zh     the language of the value texts (default: en), as export printed them\n"
@@ -32,19 +32,6 @@ constexpr const char* kHelp =
     "Exit status: 0 written; 65 the document has errors (all listed on stderr, each with its\n"
     "JSON path, value and reason); 66 CONFIG.json or the base cannot be read; 73 OUT.dat cannot\n"
     "be written; 64 usage.\n";
-
-bool readAll(const std::string& path, std::string& text) {
-    std::ostringstream buffer;
-    if (path == "-") {
-        buffer << std::cin.rdbuf();
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        buffer << in.rdbuf();
-    }
-    text = buffer.str();
-    return true;
-}
 
 }  // namespace
 
@@ -76,9 +63,9 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     if (base.empty()) base = CurrentAppFolder() + kDefaultDataFileName;
 
-    std::string document;
-    if (!readAll(config, document)) {
-        err << "radiocps-cli import: cannot read " << config << "\n";
+    const ImportText document = ReadImportText(config, std::cin);
+    if (!document.text) {
+        err << "radiocps-cli import: cannot read " << config << ": " << document.error << "\n";
         return kImportExitNoInput;
     }
     MemoryImage baseImage;
@@ -86,7 +73,8 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "radiocps-cli import: " << base << ": " << *error << "\n";
         return kImportExitNoInput;
     }
-    const ImportResult result = ImportImageJson(document, baseImage, {lang, false});
+    const ImportResult result = ImportImageJson(*document.text, baseImage, {lang, false});
+    for (const ImportError& w : result.warnings) err << "warning: " << FormatImportErrors({w});
     if (!result.ok()) {
         err << FormatImportErrors(result.errors);
         err << "radiocps-cli import: " << result.errors.size() << " error(s); " << output
