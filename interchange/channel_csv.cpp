@@ -409,7 +409,10 @@ public:
                     field(kEncode);
                 }
             } else if (!hadTx || cellUnits(kTxFreq) != *plan.tx) {
-                table_.StoreTx(row_, checked(*plan.tx, kNames[kOffset], mhz6(*plan.tx)));
+                // TX = RX says nothing new of an RX frequency moved onto the grid.
+                const bool sameAsRx = plan.rx && *plan.tx == *plan.rx;
+                table_.StoreTx(row_, checked(*plan.tx, kNames[kOffset],
+                                             sameAsRx ? std::string() : mhz6(*plan.tx)));
                 field(kTxFreq);
                 if (!hadTx) field(kEncode);  // the encode tone a channel without TX holds: none
             }
@@ -444,10 +447,11 @@ private:
         doStore(text);
         field(column);
     }
-    // The frequency as the table stores it: on the channel grid.
+    // The frequency as the table stores it: on the channel grid; a frequency given (empty for
+    // none to mention) that is not on it is noted.
     std::string checked(std::int64_t units, const std::string& column, const std::string& given) {
         const std::string text = CheckFrequencyText(context_.bands.Limits, FormatFrequency(units)).text;
-        if (!SameDecimalValue(given, text))
+        if (!given.empty() && !SameDecimalValue(given, text))
             warnings_.push_back(rowMessage(
                 plan_->row,
                 {column, given + Pick(lang_, " MHz stored as ", " MHz 存为 ") + text +

@@ -6,10 +6,15 @@
 
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "core/codecs.h"
 #include "editors/channels/channel_record_model.h"
+#include "interchange/csv_text.h"
+#include "interchange/image_diff.h"
+#include "tests/core/random_image.h"
+#include "tests/interchange/random_document.h"
 #include "tools/support/default_image.h"
 
 namespace radiocps {
@@ -32,13 +37,6 @@ AppContext contextFor(const MemoryImage& image) {
     context.tones = BuildToneTable(kEnglish);
     ReadBandLimits(context.image, context.bands);
     return context;
-}
-
-// The image as the channel table leaves it after loading (channels outside the bands erased).
-MemoryImage loaded(const MemoryImage& image) {
-    AppContext context = contextFor(image);
-    ChannelRecordModel(context).LoadAll();
-    return context.image;
 }
 
 // An image with every channel deleted as the table deletes them.
@@ -238,6 +236,121 @@ TEST(ChannelCsv, RoundTripOfRandomImages) {
     }
 }
 
+// Lists naming a few channels, with some of the columns, rows taken from another image's list:
+// channels without a row keep every bit, and a named channel shows the row's values in the
+// columns the list has and its own values in the others.
+struct ColumnGroup {
+    std::vector<std::string> csv;
+    std::vector<int> table;
+};
+
+const ColumnGroup kColumnGroups[] = {
+    {{"Name"}, {kChName}},
+    {{"Frequency"}, {kRxFreq}},
+    {{"Frequency", "Duplex", "Offset"}, {kRxFreq, kTxFreq}},
+    {{"Tone", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode"},
+     {kDecode, kEncode}},
+    {{"Mode"}, {kWideNarrow}},
+    {{"Skip"}, {kScan}},
+    {{"Power"}, {kTxPower}},
+    {{"BCL"}, {kBcl}},
+    {{"MuteType"}, {kMuteType}},
+    {{"PTTID"}, {kPttId}},
+    {{"OptSignal"}, {kOptSignal}},
+    {{"CallGroup"}, {kCallGroup}},
+};
+
+TEST(ChannelCsv, ListNamingSomeChannelsChangesThoseOnly) {
+    std::mt19937 rng(20261217);
+    auto someImage = [&rng](int kind) {
+        return kind == 0 ? randomChannels(rng, rng() % 2) : kind == 1 ? testing::RealisticImage(rng)
+                                                                      : testing::RandomImage(rng, true);
+    };
+    int checkedRows = 0;
+    for (int i = 0; i < 60; ++i) {
+        const MemoryImage base = someImage(int(rng() % 3)), source = someImage(int(rng() % 3));
+        const CsvText sourceList = ReadCsv(exported(source));
+        if (sourceList.records.size() < 2) continue;
+
+        std::vector<bool> given(std::size(kColumnGroups));
+        std::vector<std::string> header = {"Location"};
+        for (std::size_t g = 0; g < given.size(); ++g) {
+            given[g] = rng() % 2;
+            if (given[g])
+                for (const std::string& column : kColumnGroups[g].csv)
+                    if (std::find(header.begin(), header.end(), column) == header.end())
+                        header.push_back(column);
+        }
+        auto columnOf = [&](const std::string& name) {
+            const auto& h = sourceList.records[0].fields;
+            return std::size_t(std::find(h.begin(), h.end(), name) - h.begin());
+        };
+        std::string list;
+        for (const std::string& column : header) list += (list.empty() ? "" : ",") + column;
+        list += "\n";
+        std::map<int, int> sourceOf;  // named channel -> source channel
+        std::map<int, int> rowOf;     // named channel -> its row in the list
+        for (int rows = 1 + int(rng() % 8); rows > 0; --rows) {
+            const CsvRecord& row = sourceList.records[1 + rng() % (sourceList.records.size() - 1)];
+            const int channel = int(rng() % layout::kChannelCount);
+            if (!sourceOf.emplace(channel, std::stoi(row.fields[0])).second) continue;
+            rowOf[channel] = int(rowOf.size()) + 2;
+            std::string line = std::to_string(channel);
+            for (std::size_t c = 1; c < header.size(); ++c)
+                line += "," + CsvField(row.fields[columnOf(header[c])]);
+            list += line + "\n";
+        }
+        const ChannelCsvImport result = import(base, list, true);
+        ASSERT_TRUE(result.usable) << list << result.errors.front();
+        const std::string what = "list " + std::to_string(i) + ":\n" + list;
+
+        // Every bit outside the named channels stays.
+        MemoryImage outside = result.image;
+        for (const auto& [channel, from] : sourceOf) {
+            for (std::size_t k = 0; k < layout::kChannelRecordSize; ++k)
+                outside.set(layout::channelRecord(channel) + k, base.at(layout::channelRecord(channel) + k));
+            for (std::size_t k = 0; k < layout::kNameSize; ++k)
+                outside.set(layout::channelName(channel) + k, base.at(layout::channelName(channel) + k));
+            for (layout::Region map : {layout::kChannelInUseMap, layout::kScanMap}) {
+                const std::size_t a = layout::mapByte(map.first, channel);
+                const int bit = layout::mapBit(channel);
+                outside.set(a, std::uint8_t((outside.at(a) & ~(1 << bit)) | (base.at(a) & (1 << bit))));
+            }
+        }
+        expectSameBytes(outside, base, what);
+
+        // Named channels that were in use: the row's values where the list has the column.
+        std::set<int> skipped;
+        for (int row : result.skippedRows) skipped.insert(row);
+        for (const auto& [channel, from] : sourceOf) {
+            const std::vector<std::string> was = cells(base, channel);
+            if (was[0].empty() || skipped.contains(rowOf[channel])) continue;
+            const std::vector<std::string> row = cells(source, from);
+            std::vector<std::string> expected = was;
+            for (std::size_t g = 0; g < given.size(); ++g)
+                if (given[g])
+                    for (int column : kColumnGroups[g].table)
+                        expected[std::size_t(column - 1)] = row[std::size_t(column - 1)];
+            const std::size_t tx = kTxFreq - 1, encode = kEncode - 1;
+            // A frequency that changes is stored on the channel grid.
+            for (std::size_t f : {std::size_t(0), tx})
+                if (!expected[f].empty() && expected[f] != was[f])
+                    expected[f] = RoundToStep(expected[f]);
+            if (expected[tx].empty())
+                expected[encode] = "";
+            else if (given[3])
+                expected[encode] = row[encode].empty() ? "None" : row[encode];
+            else if (was[tx].empty())
+                expected[encode] = "None";
+            EXPECT_EQ(cells(result.image, channel), expected)
+                << what << "channel " << channel << " from " << from;
+            ++checkedRows;
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(checkedRows, 50);
+}
+
 // --- lists from elsewhere ---
 
 TEST(ChannelCsv, ColumnsByNameInAnyOrderWithBomAndCrlf) {
@@ -298,6 +411,12 @@ TEST(ChannelCsv, RowErrorsNameRowAndColumn) {
         {"5,,180.0",
          "row 2, Frequency: 180.000000 MHz is outside the radio's bands (136-174 and 400-470 MHz)"},
         {"5,,abc", "row 2, Frequency: \"abc\" is not a frequency in MHz"},
+        {"5,,999999999999999",
+         "row 2, Frequency: \"999999999999999\" MHz is outside the radio's bands (136-174 and "
+         "400-470 MHz)"},
+        {"5,,145.0,+,99999999999999999999",
+         "row 2, Offset: TX (Frequency + Offset) \"99999999999999999999\" MHz is outside the "
+         "radio's bands (136-174 and 400-470 MHz)"},
         {"200,,145.0", "row 2, Location: \"200\" is not a channel number 0-199"},
         {"x,,145.0", "row 2, Location: \"x\" is not a channel number 0-199"},
         {",,145.0", "row 2, Location: \"\" is not a channel number 0-199"},
@@ -336,6 +455,10 @@ TEST(ChannelCsv, RowErrorsNameRowAndColumn) {
         EXPECT_FALSE(result.usable) << c.row;
         EXPECT_EQ(result.errors, std::vector<std::string>{c.error}) << c.row;
     }
+    // A list without frequencies sets values of channels in use only.
+    EXPECT_EQ(import(base, "Location,Name\n150,X\n").errors,
+              std::vector<std::string>{
+                  "row 2, Frequency: channel 150 is not in use: the row needs a Frequency"});
 }
 
 TEST(ChannelCsv, ListsThatAreNoChannelList) {
@@ -351,6 +474,8 @@ TEST(ChannelCsv, ListsThatAreNoChannelList) {
          "CrossMode, Mode, TStep, Skip, Power, Comment, BCL, MuteType, PTTID, OptSignal, "
          "CallGroup, Scramble)"},
         {"Location,Frequency,location\n", "row 1: the column Location appears twice"},
+        {"Location,Frequency\n" + std::string(1024 * 1024, '\n'),
+         "the file is larger than 1 MB: no configuration of this radio is that large"},
         {"Location,Frequency,Name\n1,145.0,\"open\n2,146.0,x\n",
          "row 2: a quoted field is not closed"},
     };
@@ -398,15 +523,131 @@ TEST(ChannelCsv, MessagesFollowTheLanguage) {
                   "第 3 行，Name：\"ABCDEFGH\" 截为 \"ABCDEF\"（电台只存六个字符）"}));
 }
 
+// A tone the channel cannot send, whether the row takes its TX away or the channel has none.
 TEST(ChannelCsv, NoTxSendsNoTone) {
-    const ChannelCsvImport result = import(
-        BuildDefaultImage(), "Location,Frequency,Duplex,Tone,cToneFreq\n7,145.0,off,TSQL,100\n");
+    MemoryImage base = BuildDefaultImage();
+    AppContext context = contextFor(base);
+    ChannelRecordModel table(context);
+    table.LoadAll();
+    table.RemoveTx(4 + kFirstChannelRow);
+    base = context.image;
+    const struct {
+        std::string list;
+        std::string warning;
+    } cases[] = {
+        {"Location,Frequency,Duplex,Tone,cToneFreq\n4,435.0,off,TSQL,100\n",
+         "row 2, Tone: Duplex off: no TX, so the sent tone 100.0 is dropped"},
+        {"Location,Frequency,Tone,cToneFreq\n4,435.0,TSQL,100\n",
+         "row 2, Tone: the channel has no TX, so the sent tone 100.0 is dropped"},
+        {"Location,Tone,rToneFreq\n4,Tone,100\n",
+         "row 2, Tone: the channel has no TX, so the sent tone 100.0 is dropped"},
+    };
+    for (const auto& c : cases) {
+        const ChannelCsvImport result = import(base, c.list);
+        ASSERT_TRUE(result.usable) << c.list;
+        EXPECT_EQ(result.warnings, std::vector<std::string>{c.warning}) << c.list;
+        EXPECT_EQ(cells(result.image, 4)[1], "") << c.list;
+        EXPECT_EQ(cells(result.image, 4)[3], "") << c.list;
+    }
+}
+
+// The file holds a channel outside the bands (10) and scramble groups (0, 20) that the table
+// would tidy away when it loads; a list naming one channel changes exactly what its row says.
+TEST(ChannelCsv, ListChangesOnlyWhatItsRowsSay) {
+    MemoryImage base = BuildDefaultImage();
+    EncodeFrequency(base, 10, 0, "300");
+    EncodeName(base, 10, "OLD");
+    for (int channel : {0, 1, 20}) base.set(channel, kFlags3, 0xF3);
+    EncodeFrequency(base, 20, 0, "145.1");
+    const struct {
+        std::string list;
+        std::string diff;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"Location,Name,Frequency\n0,CALL,145.5\n",
+         "channels[0].rxFreq: 136.02500 -> 145.50000\nchannels[0].name: \"\" -> CALL\n", {}},
+        // A list of names renames channels; a short row keeps what it does not reach.
+        {"Location,Name\n1,CALL\n", "channels[1].name: \"\" -> CALL\n", {}},
+        {"Location,Name,Frequency,Mode\n1,CALL\n",
+         "channels[1].name: \"\" -> CALL\n",
+         {"row 2: the row ends before its Frequency, Mode cells; the channel keeps those values"}},
+        // Only an empty Frequency cell deletes.
+        {"Location,Name,Frequency\n1,CALL,\n",
+         "", {}},
+        {"Location,Frequency,Skip\n1,145.025,S\n", "channels[1].scan: Add -> Del\n", {}},
+        {"Location,Frequency,Duplex,Offset\n1,145.025,+,0.6\n",
+         "channels[1].txFreq: 145.02500 -> 145.62500\n", {}},
+        {"Location,Frequency,Duplex\n1,145.025,off\n",
+         "channels[1].txFreq: 145.02500 -> \"\"\nchannels[1].encode: None -> \"\"\n", {}},
+    };
+    for (const auto& c : cases) {
+        const ChannelCsvImport result = import(base, c.list);
+        ASSERT_TRUE(result.usable) << c.list << result.errors.front();
+        EXPECT_EQ(result.warnings, c.warnings) << c.list;
+        const std::string diff = FormatDiffText(DiffImages(base, result.image));
+        if (c.diff.empty()) {
+            // The deleted channel goes whole, and nothing else changes.
+            EXPECT_EQ(cells(result.image, 1)[0], "") << c.list;
+            for (std::size_t a = 0; a < MemoryImage::size(); ++a) {
+                const bool channel1 = (a >= 16 && a < 32) || (a >= 0x1006 && a < 0x100C) ||
+                                      a == layout::kChannelInUseMap.first ||
+                                      a == layout::kScanMap.first;
+                if (!channel1) EXPECT_EQ(result.image.at(a), base.at(a)) << c.list << " at " << a;
+            }
+        } else {
+            EXPECT_EQ(diff, c.diff) << c.list;
+        }
+    }
+}
+
+TEST(ChannelCsv, FrequenciesMovedOntoTheGridSaySo) {
+    const ChannelCsvImport result =
+        import(BuildDefaultImage(),
+               "Location,Frequency,Duplex,Offset\n1,145.0031,,\n2,145.0,+,0.6031\n3,145.00625,,\n");
     ASSERT_TRUE(result.usable);
     EXPECT_EQ(result.warnings,
-              std::vector<std::string>{
-                  "row 2, Tone: Duplex off: no TX, so the sent tone 100.0 is dropped"});
-    EXPECT_EQ(cells(result.image, 7)[2], "100.0");
-    EXPECT_EQ(cells(result.image, 7)[3], "");
+              (std::vector<std::string>{
+                  "row 2, Frequency: 145.0031 MHz stored as 145.00250, the nearest frequency the "
+                  "radio keeps",
+                  "row 3, Offset: 145.603100 MHz stored as 145.60250, the nearest frequency the "
+                  "radio keeps"}));
+    EXPECT_EQ(cells(result.image, 1)[0], "145.00250");
+    EXPECT_EQ(cells(result.image, 3)[0], "145.00625");
+}
+
+// Names a spreadsheet would take as formulas are written as text it keeps, and come back as
+// they were, whether the spreadsheet kept the apostrophe or took it as its text marker (a name
+// that itself starts with an apostrophe and '=' comes back only from our own list).
+TEST(ChannelCsv, NamesThatLookLikeFormulasComeBack) {
+    const std::vector<std::string> names = {"=1+1", "+CALL", "-5", "@HOME", "'=X", "'A", "A=B"};
+    MemoryImage image = erasedChannels();
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        EncodeFrequency(image, int(n), 0, "145.5");
+        EncodeFrequency(image, int(n), 4, "145.5");
+        EncodeName(image, int(n), names[n]);
+    }
+    const std::string list = exported(image);
+    EXPECT_NE(list.find(",'=1+1,"), std::string::npos) << list;
+    EXPECT_NE(list.find(",''=X,"), std::string::npos) << list;
+    EXPECT_NE(list.find(",'A,"), std::string::npos) << list;
+    std::string readBySpreadsheet = list;
+    for (const char* marked : {",'=1+1,", ",'+CALL,", ",'-5,", ",'@HOME,"}) {
+        const std::size_t at = readBySpreadsheet.find(marked);
+        readBySpreadsheet.erase(at + 1, 1);
+    }
+    for (const std::string& text : {list, readBySpreadsheet}) {
+        const MemoryImage back = importOk(erasedChannels(), text);
+        for (std::size_t n = 0; n < names.size(); ++n)
+            EXPECT_EQ(cells(back, int(n))[13], names[n]) << text;
+    }
+}
+
+TEST(ChannelCsv, RowsAreSpreadsheetRowsAfterQuotedLineBreaks) {
+    const ChannelCsvImport result =
+        import(BuildDefaultImage(), "Location,Comment,Frequency\n1,\"two\nlines\",145.0\n2,,999\n");
+    EXPECT_EQ(result.errors,
+              std::vector<std::string>{"row 3, Frequency: 999.000000 MHz is outside the radio's "
+                                       "bands (136-174 and 400-470 MHz)"});
 }
 
 }  // namespace

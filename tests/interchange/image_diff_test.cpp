@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
 #include <fstream>
 #include <sstream>
 
 #include "core/codecs.h"
 #include "core/data_file.h"
+#include "tests/core/random_image.h"
 #include "tools/support/default_image.h"
 #include "tools/support/diff_command.h"
 
@@ -54,6 +58,87 @@ TEST(ImageDiff, HiddenChangesInsideFieldsAreListedAsBytes) {
     EXPECT_TRUE(diff.fields.empty());
     ASSERT_FALSE(diff.bytes.empty());
     EXPECT_EQ(diff.bytes.front().address, layout::channelRecord(30));
+}
+
+// What a diff names: a field by its path, a byte by its address.
+std::set<std::string> namesOf(const ImageDiff& diff) {
+    std::set<std::string> names;
+    for (const FieldChange& f : diff.fields) names.insert(f.path);
+    for (const ByteChange& b : diff.bytes) names.insert(std::to_string(b.address));
+    return names;
+}
+
+// Every changed bit lies in a listed field or in a listed byte.
+void expectEveryChangeShown(const MemoryImage& a, const MemoryImage& b, const std::string& what) {
+    const ImageDiff diff = DiffImages(a, b);
+    ImageBits shown;
+    for (const FieldChange& f : diff.fields) AddExplainedBits(f, shown);
+    for (const ByteChange& c : diff.bytes) shown.add(c.address);
+    for (std::size_t address = 0; address < MemoryImage::size(); ++address)
+        EXPECT_EQ((a.at(address) ^ b.at(address)) & ~shown.at(address), 0)
+            << what << ": a change at " << address << " is not shown";
+}
+
+// Changes of different fields, alone and two at a time: the lines each gives alone all
+// appear when both are made, and every changed bit is shown.
+TEST(ImageDiff, EveryChangeAppearsBesideOthers) {
+    using Change = std::function<void(MemoryImage&)>;
+    auto setBits = [](std::size_t address, std::uint8_t bits) {
+        return [=](MemoryImage& image) { image.set(address, image.at(address) ^ bits); };
+    };
+    const std::vector<std::pair<std::string, Change>> changes = {
+        {"rename channel 1", [](MemoryImage& i) { EncodeName(i, 1, "CALL"); }},
+        {"in-use bit of channel 3", setBits(layout::kChannelInUseMap.first, 0x08)},
+        {"flag bit no window shows, channel 2", setBits(layout::channelRecord(2) + 12, 0x01)},
+        {"scan of channel 2", [](MemoryImage& i) {
+             i.set(layout::channelRecord(2) + 12, i.at(layout::channelRecord(2) + 12) & ~0x08);
+             i.set(layout::kScanMap.first, i.at(layout::kScanMap.first) & ~0x04);
+         }},
+        {"scramble group, channel 0", setBits(layout::channelRecord(0) + 15, 0x03)},
+        {"TX of channel 4 outside the bands",
+         [](MemoryImage& i) { EncodeFrequency(i, 4, 4, "300"); }},
+        {"RX of channel 5", [](MemoryImage& i) { EncodeFrequency(i, 5, 0, "469.975"); }},
+        {"current channel", setBits(layout::kCurrentChannel, 0x02)},
+        {"ANI code", [](MemoryImage& i) { i.set(layout::kDtmfAniCode.first, 0x07); }},
+        {"a menu bit without a box", setBits(0x0FDF, 0x80)},
+        {"FM row 3", [](MemoryImage& i) { EncodeFMChannel(i, 4, "88.5"); }},
+        {"2-Tone name 2", [](MemoryImage& i) { i.set(layout::twoToneEncodeName(2), 'Q'); }},
+    };
+    const MemoryImage base = BuildDefaultImage();
+    std::vector<std::set<std::string>> alone;
+    for (const auto& [what, change] : changes) {
+        MemoryImage changed = base;
+        change(changed);
+        alone.push_back(namesOf(DiffImages(base, changed)));
+        EXPECT_FALSE(alone.back().empty()) << what;
+    }
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        for (std::size_t j = i + 1; j < changes.size(); ++j) {
+            MemoryImage both = base;
+            changes[i].second(both);
+            changes[j].second(both);
+            const std::string what = changes[i].first + " and " + changes[j].first;
+            const std::set<std::string> names = namesOf(DiffImages(base, both));
+            for (std::size_t k : {i, j})
+                for (const std::string& name : alone[k])
+                    EXPECT_TRUE(names.contains(name)) << what << ": " << name << " is missing";
+            expectEveryChangeShown(base, both, what);
+        }
+    }
+}
+
+TEST(ImageDiff, EveryChangeOfRandomImagesIsShown) {
+    std::mt19937 rng(20261218);
+    for (int i = 0; i < 40; ++i) {
+        const MemoryImage a = testing::RandomImage(rng, i % 2 == 0);
+        MemoryImage b = a;
+        for (int k = 1 + int(rng() % 20); k > 0; --k) {
+            const std::size_t address = rng() % MemoryImage::size();
+            b.set(address, std::uint8_t(b.at(address) ^ (1u << (rng() % 8))));
+        }
+        expectEveryChangeShown(a, b, "image " + std::to_string(i));
+        expectEveryChangeShown(BuildDefaultImage(), a, "default and image " + std::to_string(i));
+    }
 }
 
 TEST(DiffCommand, ExitCodesLikeDiff) {

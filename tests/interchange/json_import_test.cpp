@@ -14,6 +14,7 @@
 #include "interchange/image_diff.h"
 #include "interchange/json_export.h"
 #include "tests/core/random_image.h"
+#include "tests/interchange/random_document.h"
 #include "tools/support/default_image.h"
 
 namespace radiocps {
@@ -41,86 +42,12 @@ TEST(JsonImport, ExportReadBackOntoItsImageChangesNoByte) {
     }
 }
 
-std::string pickFrom(std::mt19937& rng, const std::vector<std::string>& list) {
-    return list[rng() % list.size()];
-}
-
-// A document as a user could write it: random values from the lists the windows offer.
-Json randomDocument(std::mt19937& rng) {
-    AppContext context;
-    context.tones = BuildToneTable(kEnglish);
-    context.image = BuildDefaultImage();
-    ReadBandLimits(context.image, context.bands);
-    ChannelRecordModel table(context);
-    std::vector<std::string> tones;
-    for (int i = 0; i < context.tones.size(); ++i) tones.push_back(context.tones.entry(i));
-    auto frequency = [&rng] {
-        const long long units = rng() % 2 ? 13600000 + rng() % 3800000 : 40000000 + rng() % 7000000;
-        return std::to_string(units / 100000) + "." + std::to_string(units % 100000);
-    };
-    Json document = Json::object();
-    Json channels = Json::array();
-    for (int n = 0; n < layout::kChannelCount; ++n) {
-        if (rng() % 4) continue;
-        Json row = {{"channel", n}, {"rxFreq", frequency()}};
-        if (rng() % 5) {
-            row["txFreq"] = frequency();
-            row["encode"] = pickFrom(rng, tones);
-        } else {
-            row["txFreq"] = "";
-        }
-        row["decode"] = pickFrom(rng, tones);
-        for (int column = channel_table::kWideNarrow; column < channel_table::kChName; ++column)
-            if (!table.isHidden(column) && !table.choiceTexts(column).empty())
-                row[ChannelColumnKey(column)] = pickFrom(rng, table.choiceTexts(column));
-        std::string name;
-        for (unsigned k = rng() % 7; k > 0; --k) name += char(32 + rng() % 91);
-        row["name"] = name;
-        channels.push_back(row);
-    }
-    document["channels"] = channels;
-    document["vfos"] = Json::array({{{"rxFreq", frequency()}, {"txFreq", frequency()}}});
-
-    Json features = Json::object();
-    const bool vox = rng() % 2;
-    for (const settings::FeatureControl& c : settings::FeatureControls()) {
-        if (c.field.extendedOnly) continue;
-        if (c.kind == settings::FeatureKind::CheckBox) {
-            features[c.key] = bool(rng() % 2);
-        } else if (c.id == settings::FeatureId::VoxFunction) {
-            features[c.key] = c.entries[vox ? 1 : 0].in(kEnglish);
-        } else if (vox || (c.id != settings::FeatureId::VoxGainLevel &&
-                           c.id != settings::FeatureId::VoxDelayTime)) {
-            features[c.key] = c.entries[rng() % c.entries.size()].in(kEnglish);
-        }
-    }
-    document["optionalFeatures"] = features;
-    Json fm = Json::array();
-    for (int r = 0; r < 21; ++r)
-        fm.push_back(rng() % 3 ? std::to_string(76 + rng() % 31) + ".05" : "");
-    document["fmRadio"] = fm;
-    Json dtmf = {{"aniCode", std::to_string(rng() % 1000)},
-                 {"remotelyKill", "AB*#1"},
-                 {"sideTone", pickFrom(rng, signalling::DtmfListEntries(0, kEnglish))}};
-    dtmf["callList"] = Json::array({{{"no", 3}, {"code", std::to_string(rng())}}});
-    document["dtmf"] = dtmf;
-    document["twoTone"] = {
-        {"encode",
-         Json::array({{{"no", 2}, {"toneA", "1000.5"}, {"toneB", "2000"}, {"name", "Base"}}})}};
-    document["fiveTone"] = {
-        {"ids", Json::array({{{"no", 16}, {"id", "12A4D"}, {"standard", "ZVEI1"}}})}};
-    document["fsk"] = {{"idCode", "1*2"},
-                       {"localName", "Home"},
-                       {"callList", Json::array({{{"no", 1}, {"callId", "007"}}})}};
-    return document;
-}
-
 // A document export printed is read back to exactly itself.
 TEST(JsonImport, ExportOfTheImportIsTheDocument) {
     std::mt19937 rng(7);
     const MemoryImage base = BuildDefaultImage();
     for (int i = 0; i < 40; ++i) {
-        const Json written = randomDocument(rng);
+        const Json written = testing::randomDocument(rng);
         const ImportResult first = importOnto(written, base);
         ASSERT_TRUE(first.ok()) << written.dump(1) << "\n" << FormatImportErrors(first.errors);
         const Json printed = ExportImageJson(first.image, kEnglish);
@@ -156,6 +83,43 @@ TEST(JsonImport, AbsentKeysLeaveTheBaseAlone) {
                 base.bytes());
 }
 
+// A value given is stored whole, as its window stores it, whatever the base held behind what
+// the window showed there; no other byte changes.
+TEST(JsonImport, GivenValueReplacesTheWholeField) {
+    using namespace signalling;
+    struct Case {
+        const char* document;
+        std::size_t address;
+        std::vector<std::uint8_t> base;      // a field the window shows empty, with old bytes
+        std::vector<std::uint8_t> expected;  // the field as the window stores the value
+    } cases[] = {
+        {R"({"dtmf": {"pttIdBot": "1"}})", layout::kDtmfBeginCode.first,
+         {0xFF, 0x05, 0x05, 0x05}, {0x01, 0xFF, 0xFF, 0xFF}},
+        {R"({"twoTone": {"encode": [{"no": 1, "name": "Z"}]}})", layout::twoToneEncodeName(1),
+         {0x00, 'A', 'B', 'C', 'D', 'E'}, {'Z', 0, 0, 0, 0, 0}},
+        {R"({"fiveTone": {"ids": [{"no": 2, "name": "Z"}]}})", layout::fiveToneName(2),
+         {0x00, 'A', 'B', 'C', 'D', 'E'}, {'Z', 0, 0, 0, 0, 0}},
+        {R"({"fsk": {"localName": "Z"}})", layout::kFskLocalName.first,
+         {0xFF, 'A', 'B', 'C', 'D', 'E'}, {'Z', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {R"({"fsk": {"callList": [{"no": 3, "callId": "123"}]}})", layout::fskCallEntry(3),
+         {0xFF, 0x07, 0x07, 0x07}, {0x01, 0x02, 0x03, 0xFF}},
+        {R"({"fmRadio": ["88.5"]})", layout::kFmChannel0, {0x00, 0x50, 0xFF, 0xFF},
+         {0x00, 0x00, 0x85, 0x08}},
+    };
+    for (const Case& c : cases) {
+        MemoryImage base = BuildDefaultImage();
+        for (std::size_t k = 0; k < c.base.size(); ++k) base.set(c.address + k, c.base[k]);
+        const ImportResult result = ImportImageJson(c.document, base);
+        ASSERT_TRUE(result.ok()) << c.document << "\n" << FormatImportErrors(result.errors);
+        MemoryImage expected = base;
+        for (std::size_t k = 0; k < c.expected.size(); ++k)
+            expected.set(c.address + k, c.expected[k]);
+        EXPECT_TRUE(result.image.bytes() == expected.bytes())
+            << c.document << "\n"
+            << FormatDiffText(DiffImages(expected, result.image));
+    }
+}
+
 TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
     const MemoryImage base = BuildDefaultImage();
     const ImportResult vhf = ImportImageJson(R"({"bands": {"bandType": 0}})", base);
@@ -173,12 +137,22 @@ TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
 TEST(JsonImport, BadDocumentsNameEveryErrorWithPathValueAndReason) {
     const MemoryImage base = BuildDefaultImage();
     struct Case {
-        const char* document;
+        std::string document;
         const char* path;
         const char* value;
         const char* reason;  // a part of it
     } cases[] = {
         {"{\"channels\": [", "", "", "not JSON"},
+        // Refused before anything recursive could run out of stack on it.
+        {std::string(60000, '[') + std::string(60000, ']'), "", "", "nested deeper than 8 levels"},
+        {R"({"channels": [{"channel": 1, "rxFreq": 1e309}]})", "channels[0].rxFreq", "",
+         "too large"},
+        {R"({"fmRadio": ["88.0", 1e309]})", "fmRadio[1]", "", "too large"},
+        {std::string(1024 * 1024 + 1, ' '), "", "", "larger than 1 MB"},
+        {R"({"identity": 5})", "identity", "5", "expected an object"},
+        {R"({"identity": {"typo": 1}})", "identity.typo", "", "unknown key"},
+        {R"({"identity": {"esn": 1}})", "identity.esn", "1", "text"},
+        {R"({"bands": {"bandType": 4294967298}})", "bands.bandType", "4294967298", "one of"},
         {"[1, 2]", "", "", "expected an object"},
         {R"({"chanels": []})", "chanels", "", "unknown key"},
         {R"({"bands": {}, "bands": {}})", "bands", "", "twice"},
@@ -230,12 +204,12 @@ TEST(JsonImport, BadDocumentsNameEveryErrorWithPathValueAndReason) {
     };
     for (const Case& c : cases) {
         const ImportResult result = ImportImageJson(c.document, base);
-        ASSERT_EQ(result.errors.size(), 1u) << c.document << "\n"
-                                            << FormatImportErrors(result.errors);
+        const std::string shown = c.document.substr(0, 80);
+        ASSERT_EQ(result.errors.size(), 1u) << shown << "\n" << FormatImportErrors(result.errors);
         const ImportError& e = result.errors[0];
-        EXPECT_EQ(e.path, c.path) << c.document;
-        EXPECT_EQ(e.value, c.value) << c.document;
-        EXPECT_NE(e.reason.find(c.reason), std::string::npos) << c.document << ": " << e.reason;
+        EXPECT_EQ(e.path, c.path) << shown;
+        EXPECT_EQ(e.value, c.value) << shown;
+        EXPECT_NE(e.reason.find(c.reason), std::string::npos) << shown << ": " << e.reason;
     }
 }
 
