@@ -30,12 +30,23 @@ bool ImportChannelsCsv(AppContext& context,
     const std::optional<std::string> text = ReadTextFileOrTell(context, *path);
     if (!text) return false;
 
-    const ChannelCsvImport result = ImportChannelCsv(context, *text);
-    if (!result.usable) {
+    // Rows the radio cannot hold (air-band or 220 MHz rows of a repeater list, say) are
+    // listed, and the user may take the others.
+    const ChannelCsvImport result = ImportChannelCsv(context, *text, true);
+    if (!result.usable || (result.importedRows == 0 && !result.errors.empty())) {
         context.critical(context.pick("The channel list was not imported; nothing has changed.",
                                       "信道列表未导入，数据没有改动。") +
                          lines(result.errors));
         return false;
+    }
+    if (!result.errors.empty()) {
+        const std::string question =
+            context.pick("These rows cannot be held by the radio:", "以下各行电台无法存储：") +
+            lines(result.errors) + "\n\n" +
+            context.pick("Import the other ", "导入其余 ") + std::to_string(result.importedRows) +
+            context.pick(" rows? Cancel changes nothing.", " 行吗？取消则不作任何改动。");
+        if (context.ask(question, Icon::Exclamation, Buttons::OkCancel, Answer::Cancel) != Answer::Ok)
+            return false;
     }
     replaceImage(result.image);
     std::string message = std::to_string(result.importedRows) +

@@ -9,10 +9,11 @@
 
 namespace radiocps {
 
-// Asks for a list and imports it onto the image. A list with errors shows them all in one
-// message and changes nothing; otherwise `replaceImage` receives the result (one change of
-// the edited image) and a message tells how many channels came in, with any warnings.
-// True when the image was replaced.
+// Asks for a list and imports it onto the image. Rows the radio cannot hold are listed with
+// the offer to import the others (Cancel changes nothing); a list that is no channel list, or
+// holds no row that can be taken, shows its errors and changes nothing. Otherwise
+// `replaceImage` receives the result (one change of the edited image) and a message tells how
+// many channels came in, with any warnings. True when the image was replaced.
 bool ImportChannelsCsv(AppContext& context,
                        const std::function<void(const MemoryImage&)>& replaceImage);
 

@@ -46,9 +46,14 @@ bool ImportConfigurationJson(AppContext& context,
     }
     const ImageDiff diff = DiffImages(context.image, result.image);
     if (!diff.empty()) replaceImage(result.image);
-    context.ask(std::to_string(diff.fields.size()) +
-                    context.pick(" fields changed by the configuration.", " 项设置被配置改动。"),
-                Icon::Information, Buttons::Ok);
+    std::string message =
+        std::to_string(diff.fields.size()) +
+        context.pick(" fields changed by the configuration.", " 项设置被配置改动。");
+    if (!result.warnings.empty())
+        message += "\n" + std::string(context.pick("Notes:", "注意：")) + "\n" +
+                   FormatImportErrors(result.warnings);
+    context.ask(message, result.warnings.empty() ? Icon::Information : Icon::Exclamation,
+                Buttons::Ok);
     return !diff.empty();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // Helpers shared by the File > Import and File > Export commands of text forms (CSV, JSON).
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "core/app_context.h"
+#include "interchange/import_text_file.h"
 
 namespace radiocps {
 
@@ -22,16 +22,17 @@ inline std::string PathBesideDataFile(const AppContext& context, const char* unt
     return path + extension;
 }
 
-// The whole file, or nothing after telling the user it cannot be read.
+// The whole file, or nothing after telling the user it cannot be read. A file larger than an
+// import takes is read only so far that the import refuses it.
 inline std::optional<std::string> ReadTextFileOrTell(AppContext& context, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        context.critical(context.pick("The file cannot be read: ", "无法读取文件：") + path);
+    std::istringstream noInput;
+    ImportText text = ReadImportText(path, noInput, context.lang());
+    if (!text.text) {
+        context.critical(context.pick("The file cannot be read: ", "无法读取文件：") + path +
+                         " (" + text.error + ")");
         return std::nullopt;
     }
-    return text.str();
+    return std::move(text.text);
 }
 
 }  // namespace radiocps

@@ -35,12 +35,27 @@ mode_t permissionsFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// The file a path names after following symbolic links: a link is written through, so that
+// the file it names is replaced (beside itself) and the link stays a link.
+std::filesystem::path followLinks(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    fs::path target = path;
+    std::error_code error;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+        const fs::path link = fs::read_symlink(target, error);
+        if (error) break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(const std::string& path, const void* data,
+std::optional<std::string> WriteFileAtomically(const std::string& linkOrPath, const void* data,
                                                std::size_t size) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    const fs::path target = followLinks(linkOrPath);
+    const std::string path = target.string();
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();

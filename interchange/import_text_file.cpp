@@ -21,18 +21,20 @@ std::string readUpToLimit(std::istream& in) {
 
 }  // namespace
 
-ImportText ReadImportText(const std::string& path, std::istream& standardInput) {
+ImportText ReadImportText(const std::string& path, std::istream& standardInput, int lang) {
+    const std::string unreadable = Pick(lang, "cannot be read", "无法读取");
     if (path == "-") {
         std::string text = readUpToLimit(standardInput);
-        if (standardInput.bad()) return {std::nullopt, "standard input cannot be read"};
+        if (standardInput.bad()) return {std::nullopt, unreadable};
         return {std::move(text), {}};
     }
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return {std::nullopt, "is a folder"};
+    if (std::filesystem::is_directory(path, error))
+        return {std::nullopt, Pick(lang, "is a folder", "是文件夹")};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {std::nullopt, std::strerror(errno)};
     std::string text = readUpToLimit(in);
-    if (in.bad()) return {std::nullopt, "cannot be read"};
+    if (in.bad()) return {std::nullopt, unreadable};
     return {std::move(text), {}};
 }
 

@@ -14,6 +14,7 @@ struct ImportText {
     std::string error;                // why, for a message after the path: "is a folder"
 };
 
-ImportText ReadImportText(const std::string& path, std::istream& standardInput);
+// `lang` is that of the reasons (the system's own words stay as it gives them).
+ImportText ReadImportText(const std::string& path, std::istream& standardInput, int lang = 0);
 
 }  // namespace radiocps

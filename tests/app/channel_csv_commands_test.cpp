@@ -90,6 +90,35 @@ TEST(ChannelCsvCommands, ImportShowsEveryErrorAndChangesNothing) {
     EXPECT_EQ(f.prompter.messages.size(), 1u);
 }
 
+// Lists from repeater directories carry rows the radio cannot hold: they are listed, and the
+// others come in on OK; Cancel changes nothing.
+TEST(ChannelCsvCommands, RowsTheRadioCannotHoldAreOfferedToLeaveOut) {
+    for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
+        CsvCommandFixture f;
+        const std::string list = f.path("directory.csv");
+        std::ofstream(list) << "Location,Name,Frequency\n10,TOWER,118.1\n11,RPT,145.5\n";
+        f.prompter.openChoices.push_back(list);
+        f.prompter.answers.push_back(answer);
+        EXPECT_EQ(f.import(), answer == Answer::Ok);
+        ASSERT_FALSE(f.prompter.messages.empty());
+        EXPECT_EQ(f.prompter.messages[0].buttons, Buttons::OkCancel);
+        EXPECT_EQ(f.prompter.messages[0].text,
+                  "These rows cannot be held by the radio:\n"
+                  "row 2, Frequency: 118.100000 MHz is outside the radio's bands (136-174 and "
+                  "400-470 MHz)\n\n"
+                  "Import the other 1 rows? Cancel changes nothing.");
+        if (answer == Answer::Cancel) {
+            EXPECT_TRUE(f.replaced.empty());
+            EXPECT_EQ(f.prompter.messages.size(), 1u);
+        } else {
+            ASSERT_EQ(f.replaced.size(), 1u);
+            EXPECT_EQ(f.replaced[0].bytes(),
+                      ImportChannelCsv(f.context, readFile(list), true).image.bytes());
+            EXPECT_EQ(f.prompter.texts().back(), "1 channel rows imported.");
+        }
+    }
+}
+
 TEST(ChannelCsvCommands, ExportWritesTheList) {
     CsvCommandFixture f;
     f.prompter.saveChoices.push_back(f.path("out.csv"));

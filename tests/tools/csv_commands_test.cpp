@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "core/data_file.h"
@@ -75,6 +76,12 @@ TEST_F(CsvCommands, ExportThenImportGivesTheFileBack) {
 }
 
 TEST_F(CsvCommands, BadListsWriteNothing) {
+    const CliRun large = run(RunCsvImportCommand,
+                             {write("large.csv", std::string(1024 * 1024 + 1, '\n')), "-o",
+                              path("out.dat")});
+    EXPECT_EQ(large.exitCode, 65);
+    EXPECT_NE(large.err.find("larger than 1 MB"), std::string::npos) << large.err;
+
     const std::string bad =
         write("bad.csv", "Location,Frequency,Name\n1,145.0,ok\n2,999.0,x\n3,146.0,Zü\n");
     const CliRun strict = run(RunCsvImportCommand, {bad, "-o", path("out.dat")});
@@ -88,6 +95,21 @@ TEST_F(CsvCommands, BadListsWriteNothing) {
     EXPECT_EQ(lenient.exitCode, 0) << lenient.err;
     EXPECT_EQ(lenient.out, "1 row imported into " + path("out.dat") + "; skipped rows: 3 4\n");
     EXPECT_TRUE(fs::exists(path("out.dat")));
+}
+
+// A list from standard input, written through an output that is a link.
+TEST_F(CsvCommands, ReadsStandardInputAndWritesThroughLinks) {
+    std::ofstream(path("radio.dat"), std::ios::binary) << read(kDefaultFile);
+    fs::create_symlink("radio.dat", folder / "link.dat");
+    std::istringstream list("Location,Name\n1,CALL\n");
+    std::streambuf* const keyboard = std::cin.rdbuf(list.rdbuf());
+    const CliRun imported =
+        run(RunCsvImportCommand, {"-", "--base", kDefaultFile, "-o", path("link.dat")});
+    std::cin.rdbuf(keyboard);
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_TRUE(fs::is_symlink(folder / "link.dat"));
+    EXPECT_NE(run(RunCsvExportCommand, {path("radio.dat")}).out.find("\n1,CALL,"),
+              std::string::npos);
 }
 
 TEST_F(CsvCommands, UsageAndMissingFiles) {
@@ -104,6 +126,7 @@ TEST_F(CsvCommands, UsageAndMissingFiles) {
         {RunCsvImportCommand, {kReferenceList, "--frobnicate", "-o", "x.dat"}, 64},
         {RunCsvExportCommand, {"/nonexistent/file.dat"}, 66},
         {RunCsvImportCommand, {"/nonexistent/list.csv", "-o", "x.dat"}, 66},
+        {RunCsvImportCommand, {fs::temp_directory_path().string(), "-o", "x.dat"}, 66},
         {RunCsvImportCommand,
          {kReferenceList, "--base", "/nonexistent/file.dat", "-o", "x.dat"},
          66},

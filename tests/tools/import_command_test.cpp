@@ -74,6 +74,8 @@ TEST_F(ImportCommand, ErrorsListedAndNothingWritten) {
          "channels[1].channel: 300: a channel number 0-199\nradiocps-cli import: 2 error(s)"},
         {file("notjson.json", "channels: 1"), {}, 65, "(document): not JSON: line 1, column 1"},
         {(folder / "missing.json").string(), {}, 66, "cannot read"},
+        {folder.string(), {}, 66, "is a folder"},
+        {file("large.json", std::string(1024 * 1024 + 1, ' ')), {}, 65, "larger than 1 MB"},
         {file("ok.json", "{}"), {"--base", (folder / "missing.dat").string()}, 66, "missing.dat"},
         {file("ok2.json", "{}"), {"--lang", "fr"}, 64, "usage"},
     };
@@ -85,6 +87,24 @@ TEST_F(ImportCommand, ErrorsListedAndNothingWritten) {
         EXPECT_NE(err.find(c.err), std::string::npos) << err;
         EXPECT_FALSE(fs::exists(output)) << c.config;
     }
+}
+
+// A frequency off the channel grid is stored on it, and stderr says so; an output that is a
+// link is written through, and stays a link.
+TEST_F(ImportCommand, WarnsOfMovedFrequenciesAndWritesThroughLinks) {
+    const std::string target = (folder / "radio.dat").string();
+    ASSERT_FALSE(SaveImageFile(BuildDefaultImage(), target));
+    fs::create_symlink("radio.dat", folder / "link.dat");
+    const std::string config =
+        file("c.json", R"({"channels": [{"channel": 5, "rxFreq": "145.0031"}]})");
+    ASSERT_EQ(run({config, "--base", base, "-o", (folder / "link.dat").string()}), 0) << err;
+    EXPECT_EQ(err,
+              "warning: channels[0].rxFreq: \"145.0031\": stored as 145.00250, the nearest "
+              "frequency the radio keeps\n");
+    EXPECT_TRUE(fs::is_symlink(folder / "link.dat"));
+    MemoryImage written;
+    ASSERT_FALSE(ReadImageFile(target, written.bytes(), kEnglish));
+    EXPECT_EQ(ExportImageJson(written, kEnglish)["channels"][5]["rxFreq"], "145.00250");
 }
 
 TEST_F(ImportCommand, HelpSaysIdentityIsNeverWritten) {
