@@ -353,6 +353,46 @@ TEST(ChannelCsv, ListNamingSomeChannelsChangesThoseOnly) {
 
 // --- lists from elsewhere ---
 
+// A list as other programming tools write it: rows longer than the header, their own columns,
+// codes without leading zeros, "off" duplex, and air-band and 220 MHz rows this radio cannot
+// hold, which are listed and left out.
+TEST(ChannelCsv, ListFromAnotherTool) {
+    const std::string list = readFile(kData + "channels_other_tool.csv");
+    EXPECT_FALSE(import(erasedChannels(), list).usable);
+    const ChannelCsvImport result = import(erasedChannels(), list, true);
+    ASSERT_TRUE(result.usable);
+    EXPECT_EQ(result.errors,
+              (std::vector<std::string>{
+                  "row 7, Frequency: 118.100000 MHz is outside the radio's bands (136-174 and "
+                  "400-470 MHz)",
+                  "row 8, Frequency: 224.940000 MHz is outside the radio's bands (136-174 and "
+                  "400-470 MHz)"}));
+    EXPECT_EQ(result.skippedRows, (std::vector<int>{7, 8}));
+    EXPECT_EQ(result.warnings,
+              (std::vector<std::string>{
+                  "columns not known, ignored: URCALL, RPT1CALL, RPT2CALL",
+                  "row 2, Name: \"Simplex\" cut to \"Simple\" (the radio keeps six characters)"}));
+    // RX, TX, decode, encode, W/N, BCL, scan, power, mute, PTT ID, signal, group, scramble, name
+    const std::vector<std::pair<int, std::vector<std::string>>> expected = {
+        {0, {"146.52000", "146.52000", "None", "None", "Wide", "Off", "Add", "High", "Carrier",
+             "Off", "None", "1", "Off", "Simple"}},
+        {1, {"147.12000", "147.72000", "None", "103.5", "Wide", "Off", "Add", "High", "Carrier",
+             "Off", "None", "1", "Off", "RptUp"}},
+        {2, {"146.76000", "146.16000", "146.2", "146.2", "Wide", "Off", "Add", "High", "Carrier",
+             "Off", "None", "1", "Off", "RptDn"}},
+        {3, {"445.50000", "440.50000", "D051I", "D051N", "Narrow", "Off", "Del", "High",
+             "Carrier", "Off", "None", "1", "Off", "DCS"}},
+        {4, {"162.40000", "", "None", "", "Wide", "Off", "Add", "High", "Carrier", "Off", "None",
+             "1", "Off", "NOAA"}},
+        {5, std::vector<std::string>(14)},
+        {6, std::vector<std::string>(14)},
+        {7, {"145.80000", "435.80000", "None", "None", "Narrow", "Off", "Del", "High", "Carrier",
+             "Off", "None", "1", "Off", "Split"}},
+    };
+    for (const auto& [channel, row] : expected)
+        EXPECT_EQ(cells(result.image, channel), row) << "channel " << channel;
+}
+
 TEST(ChannelCsv, ColumnsByNameInAnyOrderWithBomAndCrlf) {
     const std::string list =
         "\xEF\xBB\xBF"

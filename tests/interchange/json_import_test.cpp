@@ -30,6 +30,7 @@ TEST(JsonImport, ExportReadBackOntoItsImageChangesNoByte) {
     std::vector<MemoryImage> images = {BuildDefaultImage(), MemoryImage()};
     images[1].bytes().fill(0xFF);
     for (int i = 0; i < 120; ++i) images.push_back(testing::RandomImage(rng, i % 2 == 1));
+    for (int i = 0; i < 20; ++i) images.push_back(testing::RealisticImage(rng));
     for (std::size_t i = 0; i < images.size(); ++i) {
         for (int lang : {kEnglish, kChinese}) {
             const ImportResult result =
@@ -42,7 +43,8 @@ TEST(JsonImport, ExportReadBackOntoItsImageChangesNoByte) {
     }
 }
 
-// A document export printed is read back to exactly itself.
+// A document export printed, in either language, is read back to exactly itself onto another
+// image.
 TEST(JsonImport, ExportOfTheImportIsTheDocument) {
     std::mt19937 rng(7);
     const MemoryImage base = BuildDefaultImage();
@@ -50,10 +52,12 @@ TEST(JsonImport, ExportOfTheImportIsTheDocument) {
         const Json written = testing::randomDocument(rng);
         const ImportResult first = importOnto(written, base);
         ASSERT_TRUE(first.ok()) << written.dump(1) << "\n" << FormatImportErrors(first.errors);
-        const Json printed = ExportImageJson(first.image, kEnglish);
-        const ImportResult second = importOnto(printed, base);
-        ASSERT_TRUE(second.ok()) << FormatImportErrors(second.errors);
-        ASSERT_EQ(ExportImageJson(second.image, kEnglish), printed) << i;
+        for (int lang : {kEnglish, kChinese}) {
+            const Json printed = ExportImageJson(first.image, lang);
+            const ImportResult second = importOnto(printed, base, lang);
+            ASSERT_TRUE(second.ok()) << lang << "\n" << FormatImportErrors(second.errors);
+            ASSERT_EQ(ExportImageJson(second.image, lang), printed) << i << " lang " << lang;
+        }
     }
 }
 
