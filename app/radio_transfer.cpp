@@ -8,6 +8,7 @@
 #include "link/backup_store.h"
 #include "link/frm_clone.h"
 #include "link/frm_session.h"
+#include "link/standard_folders.h"
 
 namespace radiocps {
 
@@ -51,9 +52,11 @@ void CloneWindowTransfer::runSession(int direction, const void* startedBy, Memor
     // The timing of the transfer window carries over, as it does between its own transfers.
     session.engine().tickCountMax = shared.tickCountMax;
     session.engine().recvInterval = shared.recvInterval;
-    const std::string folder = BackupFolderFor(context.settingsPath());
-    session.keepBackup = [folder](const MemoryImage& read, const std::string& esn) {
-        return SaveBackup(folder, read, esn, std::time(nullptr));
+    // One keeper for the session: the backup read back after writing never prunes the one
+    // taken before.
+    BackupKeeper backups(StandardBackupFolder(context));
+    session.keepBackup = [&backups](const MemoryImage& read, const std::string& esn) {
+        return backups.save(read, esn, std::time(nullptr));
     };
     frmSession window(context, runner, window_.parentWidget());
     window.runModal();

@@ -6,7 +6,7 @@
 #include "app/file_commands.h"
 #include "app/tool_layout.h"
 #include "app/tool_pack.h"
-#include "link/backup_store.h"
+#include "link/standard_folders.h"
 
 namespace radiocps {
 
@@ -28,7 +28,7 @@ void ToggleSessionOption(AppContext& context, ToolPack& pack, const std::string&
 }
 
 bool OpenBackupFile(AppContext& context, const std::function<void()>& refreshData) {
-    const std::string folder = BackupFolderFor(context.settingsPath());
+    const std::string folder = StandardBackupFolder(context);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);  // the dialog then opens in it
     return OpenFile(context, refreshData, folder);

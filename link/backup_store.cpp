@@ -1,19 +1,29 @@
 #include "link/backup_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <vector>
+#include <tuple>
 
+#include "core/atomic_file.h"
 #include "core/band_limits.h"
-#include "core/data_file.h"
 
 namespace radiocps {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kBandTexts[] = {"136-174+400-470", "136-174", "400-470"};
+constexpr std::size_t kLongestEsn = 16;  // the radio's ESN block holds 16 characters
+constexpr int kMostCopies = 9999;        // "-9999": a second cannot hold more backups
 
 std::string BandText(const MemoryImage& image) {
     BandState bands;
@@ -27,24 +37,118 @@ std::string BandText(const MemoryImage& image) {
     return range(0) + "+" + range(1);
 }
 
+bool SafeEsnChar(unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; }
+
 std::string SafeEsn(const std::string& esn) {
     if (esn.empty()) return "noesn";
     std::string safe;
-    for (unsigned char c : esn) safe += std::isalnum(c) || c == '-' || c == '_' ? char(c) : '_';
+    for (unsigned char c : esn) safe += SafeEsnChar(c) ? char(c) : '_';
     return safe;
 }
 
-void RemoveOldBackups(const fs::path& folder, std::size_t keep) {
-    std::error_code ec;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && IsBackupFileName(name)) names.push_back(name);
+bool IsSafeEsn(std::string_view text) {
+    return !text.empty() && text.size() <= kLongestEsn &&
+           std::all_of(text.begin(), text.end(), [](char c) { return SafeEsnChar(c); });
+}
+
+bool Digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+}
+
+int Number(std::string_view digits) {
+    int n = 0;
+    for (char c : digits) n = n * 10 + (c - '0');
+    return n;
+}
+
+// "YYYYMMDD-HHMMSS" with each part in its range.
+bool IsStamp(std::string_view s) {
+    if (s.size() != 15 || s[8] != '-' || !Digits(s.substr(0, 8)) || !Digits(s.substr(9))) return false;
+    const int month = Number(s.substr(4, 2)), day = Number(s.substr(6, 2));
+    const int hour = Number(s.substr(9, 2)), minute = Number(s.substr(11, 2));
+    const int second = Number(s.substr(13, 2));
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 &&
+           second <= 60;
+}
+
+void FlushFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The image in a file of its own in the folder, flushed, under a name no other program uses.
+std::optional<std::string> WriteTemporary(const fs::path& folder, const std::string& name,
+                                          const MemoryImage& image, fs::path& temp) {
+    static std::atomic<unsigned> counter{0};
+    temp = folder / ("." + name + "." + std::to_string(::getpid()) + "." +
+                     std::to_string(counter++) + ".tmp");
+    return WriteFileAtomically(temp.string(), image.bytes().data(), image.size());
+}
+
+// Gives the temporary file the first free name of `stem`.dat, `stem`-2.dat, ...: a hard link
+// fails when the name exists, so no other program's backup is ever replaced. Where the file
+// system has no hard links the name is created exclusively first and the file renamed onto it.
+std::optional<std::string> Claim(const fs::path& folder, const std::string& stem,
+                                 const fs::path& temp, fs::path& claimed) {
+    for (int copy = 1; copy <= kMostCopies; ++copy) {
+        claimed = folder / (copy == 1 ? stem + ".dat" : stem + "-" + std::to_string(copy) + ".dat");
+        if (::link(temp.c_str(), claimed.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return std::nullopt;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK &&
+            errno != ENOSYS)
+            return std::strerror(errno);
+        const int fd = ::open(claimed.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return std::strerror(errno);
+        }
+        ::close(fd);
+        if (::rename(temp.c_str(), claimed.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(claimed.c_str());
+            return std::strerror(error);
+        }
+        return std::nullopt;
     }
-    if (names.size() <= keep) return;
-    // The time stamp leads the name, so the oldest sort first.
-    std::sort(names.begin(), names.end());
-    for (std::size_t i = 0; i + keep < names.size(); ++i) fs::remove(folder / names[i], ec);
+    return std::strerror(EEXIST);
+}
+
+void RemoveOldBackups(const fs::path& folder, std::size_t keep,
+                      const std::vector<std::string>& spare) {
+    struct Found {
+        BackupName name;
+        fs::path path;
+    };
+    std::error_code ec;
+    std::vector<Found> found;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        auto name = ParseBackupFileName(entry.path().filename().string());
+        if (name && BackupFileIsWhole(entry.path().string())) found.push_back({*name, entry.path()});
+    }
+    if (found.size() <= keep) return;
+    // Oldest first by the time in the name; "-2", "-3" after the plain name of that second.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return std::tie(a.name.stamp, a.name.copy, a.path) <
+               std::tie(b.name.stamp, b.name.copy, b.path);
+    });
+    auto spared = [&](const fs::path& path) {
+        for (const std::string& s : spare)
+            if (fs::equivalent(path, s, ec)) return true;
+        return false;
+    };
+    std::size_t left = found.size();
+    for (const Found& f : found) {
+        if (left <= keep) break;
+        if (spared(f.path)) continue;
+        if (fs::remove(f.path, ec)) --left;
+    }
 }
 
 }  // namespace
@@ -55,6 +159,13 @@ std::string BackupFolderFor(const std::string& settingsPath) {
     return (folder / "backups").string() + "/";
 }
 
+std::string BackupFolderFor(const SettingsLocation& location, const std::string& settingsPath,
+                            const std::string& userDataFolder) {
+    if (location.mode == SettingsMode::Defaults && !userDataFolder.empty())
+        return (fs::path(userDataFolder) / "backups").string() + "/";
+    return BackupFolderFor(settingsPath);
+}
+
 std::string BackupFileName(const MemoryImage& image, const std::string& esn, std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
@@ -63,29 +174,65 @@ std::string BackupFileName(const MemoryImage& image, const std::string& esn, std
     return std::string(stamp) + "-" + BandText(image) + "-" + SafeEsn(esn) + ".dat";
 }
 
-bool IsBackupFileName(const std::string& name) {
-    if (name.size() < 20 || name.substr(name.size() - 4) != ".dat") return false;
-    for (std::size_t i = 0; i < 15; ++i) {
-        const bool digit = std::isdigit(static_cast<unsigned char>(name[i]));
-        if (i == 8 ? name[i] != '-' : !digit) return false;
+std::optional<BackupName> ParseBackupFileName(const std::string& name) {
+    std::string_view rest(name);
+    if (rest.size() < 20 || !rest.ends_with(".dat") || !IsStamp(rest.substr(0, 15)) ||
+        rest[15] != '-')
+        return std::nullopt;
+    BackupName parsed{std::string(rest.substr(0, 15)), 1};
+    rest = rest.substr(16, rest.size() - 16 - 4);
+    bool band = false;
+    for (std::string_view text : kBandTexts) {
+        if (rest.size() > text.size() && rest.starts_with(text) && rest[text.size()] == '-') {
+            rest.remove_prefix(text.size() + 1);
+            band = true;
+            break;
+        }
     }
-    return name[15] == '-';
+    if (!band) return std::nullopt;
+    // "<ESN>-N": N from 2, no leading zero.
+    const std::size_t dash = rest.rfind('-');
+    if (dash != std::string_view::npos && IsSafeEsn(rest.substr(0, dash))) {
+        const std::string_view copy = rest.substr(dash + 1);
+        if (Digits(copy) && copy.size() <= 4 && copy[0] != '0' && Number(copy) >= 2) {
+            parsed.copy = Number(copy);
+            return parsed;
+        }
+    }
+    if (!IsSafeEsn(rest)) return std::nullopt;
+    return parsed;
+}
+
+bool BackupFileIsWhole(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == MemoryImage::size() && !ec;
 }
 
 BackupSaved SaveBackup(const std::string& folder, const MemoryImage& image, const std::string& esn,
-                       std::time_t when, std::size_t keep) {
+                       std::time_t when, std::size_t keep, const std::vector<std::string>& spare) {
     std::error_code ec;
     const fs::path dir(folder);
     fs::create_directories(dir, ec);
     if (ec) return {folder, ec.message()};
     const std::string name = BackupFileName(image, esn, when);
-    const std::string stem = name.substr(0, name.size() - 4);
-    fs::path path = dir / name;
-    for (int n = 2; fs::exists(path, ec); ++n)
-        path = dir / (stem + "-" + std::to_string(n) + ".dat");
-    if (auto error = SaveImageFile(image, path.string())) return {path.string(), error};
-    RemoveOldBackups(dir, keep);
-    return {path.string(), std::nullopt};
+    fs::path temp, claimed = dir / name;
+    if (auto error = WriteTemporary(dir, name, image, temp)) return {claimed.string(), error};
+    if (auto error = Claim(dir, name.substr(0, name.size() - 4), temp, claimed)) {
+        ::unlink(temp.c_str());
+        return {claimed.string(), error};
+    }
+    FlushFolder(dir);
+    std::vector<std::string> spared = spare;
+    spared.push_back(claimed.string());
+    RemoveOldBackups(dir, keep, spared);
+    return {claimed.string(), std::nullopt};
+}
+
+BackupSaved BackupKeeper::save(const MemoryImage& image, const std::string& esn,
+                               std::time_t when) {
+    BackupSaved saved = SaveBackup(folder_, image, esn, when, keep_, saved_);
+    if (!saved.error) saved_.push_back(saved.path);
+    return saved;
 }
 
 }  // namespace radiocps

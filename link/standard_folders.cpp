@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "link/backup_store.h"
+
 namespace radiocps {
 
 SettingsFolders StandardSettingsFolders(const std::string& appFolder) {
@@ -27,6 +29,16 @@ SettingsFolders StandardSettingsFolders(const std::string& appFolder) {
 
 SettingsLocation LocateStandardSettings(const std::string& appFolder) {
     return LocateSettings(StandardSettingsFolders(appFolder));
+}
+
+std::string UserDataFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) return {};
+    return (data + "/" + QString::fromLatin1(kProgramFolderName)).toStdString();
+}
+
+std::string StandardBackupFolder(const AppContext& context) {
+    return BackupFolderFor(context.Location, context.settingsPath(), UserDataFolder());
 }
 
 }  // namespace radiocps

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/app_context.h"
 #include "core/settings_locator.h"
 
 namespace radiocps {
@@ -16,5 +17,12 @@ SettingsFolders StandardSettingsFolders(const std::string& appFolder);
 
 // LocateSettings over the folders above.
 SettingsLocation LocateStandardSettings(const std::string& appFolder);
+
+// The user's data folder for this program ("~/.local/share/radiocps" on Linux), or empty.
+std::string UserDataFolder();
+
+// Where the program keeps its backups: beside the settings file, or in the user's data folder
+// when it runs on the read-only installed defaults.
+std::string StandardBackupFolder(const AppContext& context);
 
 }  // namespace radiocps

@@ -2,6 +2,7 @@
 
 #include "core/app_settings.h"
 #include "core/settings_locator.h"
+#include "link/backup_store.h"
 #include "link/standard_folders.h"
 
 namespace radiocps {
@@ -21,7 +22,8 @@ int RunSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
         << "settings:  " << (location.settingsFile.empty() ? "(none)" : location.settingsFile)
         << "\n"
         << "data file: " << location.dataFile << "\n";
-    if (location.writable) out << "backups:   " << location.backupsFolder() << "\n";
+    out << "backups:   " << BackupFolderFor(location, location.settingsFile, UserDataFolder())
+        << "\n";
     if (!location.problemEn.empty()) err << "radiocps-cli: " << location.problemEn << "\n";
     return 0;
 }
