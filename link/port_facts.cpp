@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <cerrno>
 #include <cstring>
 
+#include "link/port_lock.h"
 #include "link/port_names.h"
 
 namespace radiocps {
@@ -23,10 +23,11 @@ PortFacts probe(int port, const std::string& device, const QList<QSerialPortInfo
     f.device = device;
     if (device.empty()) return f;
 
+    // Looked up, locked and opened by the device it resolves to, as every session opens it.
+    const std::string resolved = ResolvedDevice(device);
+    if (resolved != device) f.resolved = resolved;
     const QString path = QString::fromStdString(device);
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!canonical.isEmpty() && canonical != path) f.resolved = canonical.toStdString();
-    const QString location = canonical.isEmpty() ? path : canonical;
+    const QString location = QString::fromStdString(resolved);
     for (const QSerialPortInfo& info : known) {
         if (info.systemLocation() != location && info.portName() != path) continue;
         f.description = info.description().toStdString();
@@ -43,9 +44,17 @@ PortFacts probe(int port, const std::string& device, const QList<QSerialPortInfo
     }
     if (const group* owner = ::getgrgid(st.st_gid)) f.ownerGroup = owner->gr_name;
 
+    // A port that a live program has locked is not opened at all: even an open and close
+    // could disturb it, and a superuser's open would pass where others are refused.
+    if (const auto holder = PortLockHolder(resolved)) {
+        f.open = PortOpen::Busy;
+        f.openError = "locked by process " + std::to_string(*holder);
+        return f;
+    }
+
     // The system's answer first: it tells a missing permission from a device in
     // use.
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(resolved.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         f.open = ClassifyOpenError(errno);
         f.openError = std::strerror(errno);
@@ -55,7 +64,7 @@ PortFacts probe(int port, const std::string& device, const QList<QSerialPortInfo
     // Then as the probe of a transfer opens it: only a lock held by another
     // program can refuse a permission the system just granted.
     QSerialPort serial;
-    serial.setPortName(location);  // the lock file is named after the real device
+    serial.setPortName(location);
     serial.setBaudRate(115200);
     serial.setFlowControl(QSerialPort::NoFlowControl);
     if (serial.open(QIODevice::ReadWrite)) {

@@ -1,6 +1,10 @@
 #include "link/port_names.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "core/ini_file.h"
 
@@ -37,6 +41,30 @@ std::optional<std::string> ResolvePortArgument(const std::string& argument,
     const int port = std::stoi(argument);
     if (port < kFirstPort || port > kLastPort) return std::nullopt;
     return PortDevice(port, iniPath);
+}
+
+std::string ResolvedDevice(const std::string& device) {
+#ifdef _WIN32
+    return device;  // COMn names no file
+#endif
+    if (device.empty()) return device;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(fs::path(device), ec);
+    if (ec || resolved.empty()) return fs::path(device).lexically_normal().string();
+    return resolved.string();
+}
+
+std::string DeviceIdentity(const std::string& device) {
+    const std::string resolved = ResolvedDevice(device);
+#ifndef _WIN32
+    struct stat st {};
+    if (!resolved.empty() && ::stat(resolved.c_str(), &st) == 0) {
+        if (S_ISCHR(st.st_mode)) return "char:" + std::to_string(st.st_rdev);
+        return "file:" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    }
+#endif
+    return "path:" + resolved;
 }
 
 }  // namespace radiocps

@@ -23,4 +23,14 @@ std::string PortDevice(int port, const std::string& iniPath);
 std::optional<std::string> ResolvePortArgument(const std::string& argument,
                                                const std::string& iniPath);
 
+// The device a port path opens: links followed and the path made plain ("/dev/serial/by-id/x"
+// and "/dev//ttyUSB0" are both "/dev/ttyUSB0"). A path that does not resolve is made plain.
+// Ports are opened, locked and probed by this name, so that one device has one lock.
+std::string ResolvedDevice(const std::string& device);
+
+// What makes two port paths the same port: the device they open (a character device by its
+// device number, any other file by its file system and inode), or, for a path that names
+// nothing yet, its resolved form.
+std::string DeviceIdentity(const std::string& device);
+
 }  // namespace radiocps

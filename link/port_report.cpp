@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/string_table.h"
+#include "link/printable_text.h"
 
 namespace radiocps {
 
@@ -95,8 +96,9 @@ std::string FormatPortTable(const std::vector<PortRow>& rows, int lang) {
     std::vector<std::vector<std::string>> cells;
     cells.push_back(PortTableHeaders(lang));
     for (const PortRow& r : rows)
-        cells.push_back(
-            {r.name, r.device, r.cable ? Pick(lang, "yes", "是") : "", r.system, r.status});
+        // What the system reports comes from the adapter itself: escaped like a radio's bytes.
+        cells.push_back({r.name, r.device, r.cable ? Pick(lang, "yes", "是") : "",
+                         PrintableText(r.system), r.status});
     std::vector<std::size_t> widths(cells.front().size(), 0);
     for (const auto& line : cells)
         for (std::size_t i = 0; i < line.size(); ++i)

@@ -49,7 +49,8 @@ PortRow DescribePort(const PortFacts& facts, int lang);
 // The column titles: port, device, cable, system reports, status.
 std::vector<std::string> PortTableHeaders(int lang);
 
-// The rows as a text table, one line per port under a header line.
+// The rows as a text table, one line per port under a header line; what the system reports is
+// escaped as bytes from a device are (printable ASCII as it is, the rest "\xHH").
 std::string FormatPortTable(const std::vector<PortRow>& rows, int lang);
 
 // How an open that failed with the C library's error number is read.

@@ -1,5 +1,8 @@
 #include "link/qt_serial_link.h"
 
+#include "link/port_lock.h"
+#include "link/port_names.h"
+
 namespace radiocps {
 
 namespace {
@@ -24,7 +27,9 @@ QtSerialLink::~QtSerialLink() { port_.close(); }
 std::optional<std::string> QtSerialLink::open(const std::string& device) {
     if (port_.isOpen()) port_.close();
     if (device.empty()) return std::string("No serial device is assigned to this port number.");
-    port_.setPortName(QString::fromStdString(device));
+    // Opened by the device behind any link, so that its lock has one name however the port
+    // is spelt.
+    port_.setPortName(QString::fromStdString(ResolvedDevice(device)));
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
@@ -103,8 +108,11 @@ void QtSerialLink::onError(QSerialPort::SerialPortError error) {
 
 std::optional<std::string> ProbeSerialDevice(const std::string& device) {
     if (device.empty()) return std::string("No serial device is assigned to this port number.");
+    const std::string resolved = ResolvedDevice(device);
+    if (const auto holder = PortLockHolder(resolved))
+        return "The port is in use (locked by process " + std::to_string(*holder) + ").";
     QSerialPort probe;
-    probe.setPortName(QString::fromStdString(device));
+    probe.setPortName(QString::fromStdString(resolved));
     probe.setBaudRate(115200);
     probe.setDataBits(QSerialPort::Data8);
     probe.setParity(QSerialPort::NoParity);

@@ -1,6 +1,7 @@
 #include "link/radio_session.h"
 
 #include "core/band_limits.h"
+#include "core/app_context.h"
 #include "core/memory_layout.h"
 #include "link/identity_model.h"
 
@@ -104,6 +105,15 @@ void RadioSession::begin(SessionStep step) {
     engine_.stepData = std::int16_t(identity ? kIdentityFirst : 0);
     engine_.stepExit = std::int16_t(identity ? kIdentityLast : layout::kLastBlock);
     recorder_.last.clear();
+    // The backup is looked for once more just before writing: it must still be there.
+    if (step == SessionStep::Write && plan_.backupBeforeWrite &&
+        !BackupFileIsWhole(backupBeforeWrite_)) {
+        step_ = SessionStep::Backup;
+        backupError_ = backupBeforeWrite_ + ": " +
+                       context_.pick("the backup is no longer there", "备份文件已不存在");
+        fail(SessionResult::BackupFailed, backupError_);
+        return;
+    }
     if (onStep) onStep(step);
     // A port that cannot be opened closes the transfer at once; transferEnded follows.
     engine_.Start(this);
@@ -113,9 +123,9 @@ void RadioSession::transferEnded() {
     if (finished() || !started_ || engine_.isRunning()) return;
     if (engine_.outcome() != CloneOutcome::Completed) {
         outcome_ = engine_.outcome();
-        failure_ = recorder_.last.empty() ? OutcomeText(context_, outcome_) : recorder_.last;
-        finish(outcome_ == CloneOutcome::Cancelled ? SessionResult::Cancelled
-                                                   : SessionResult::Failed);
+        fail(outcome_ == CloneOutcome::Cancelled ? SessionResult::Cancelled
+                                                 : SessionResult::Failed,
+             recorder_.last.empty() ? OutcomeText(context_, outcome_) : recorder_.last);
         return;
     }
     if (!finishStep()) return;
@@ -135,10 +145,10 @@ bool RadioSession::finishStep() {
             return true;
         case SessionStep::Backup:
             if (!keep(context_.image)) {
-                failure_ = backupError_;
-                finish(SessionResult::BackupFailed);
+                fail(SessionResult::BackupFailed, backupError_);
                 return false;
             }
+            backupBeforeWrite_ = backups_.back();
             return true;
         case SessionStep::Read:
             // The result is what a full read gives: the ESN block stays as the target had it;
@@ -179,8 +189,46 @@ void RadioSession::cancel() {
     if (finished()) return;
     engine_.Cancel();
     outcome_ = CloneOutcome::Cancelled;
-    failure_ = OutcomeText(context_, outcome_);
-    finish(SessionResult::Cancelled);
+    fail(SessionResult::Cancelled, OutcomeText(context_, outcome_));
+}
+
+std::string RadioSession::noteFor(SessionStep step) const {
+    const bool nothingWritten = plan_.write;
+    switch (step) {
+        case SessionStep::Identity:
+            return context_.pick("while reading the radio's identity", "读取对讲机标识时") +
+                   (nothingWritten ? context_.pick("; nothing was written", "；未写入任何数据")
+                                   : std::string());
+        case SessionStep::Backup:
+            return context_.pick("while backing up; nothing was written",
+                                 "备份时；未写入任何数据");
+        case SessionStep::Read:
+            return context_.pick("while reading", "读取时");
+        case SessionStep::Write:
+            // Blocks go out only after the handshake, the model check and the identification.
+            if (engine_.currentStep() < 0 || outcome_ == CloneOutcome::PortUnavailable)
+                return context_.pick("while writing; nothing was written",
+                                     "写入时；未写入任何数据");
+            return context_.pick("while writing; the radio may hold part of the file",
+                                 "写入时；对讲机中可能只有部分数据");
+        case SessionStep::Verify:
+            return plan_.write ? context_.pick("while verifying; the write had completed",
+                                               "校验时；写入已完成")
+                               : context_.pick("while verifying", "校验时");
+        case SessionStep::Done:
+            break;
+    }
+    return {};
+}
+
+void RadioSession::fail(SessionResult result, const std::string& message) {
+    failedStep_ = step_;
+    failureNote_ = noteFor(step_);
+    failure_ = message;
+    // A backup that could not be kept says itself that nothing was written.
+    if (result != SessionResult::BackupFailed && !failureNote_.empty())
+        failure_ += context_.pick(" (", "（") + failureNote_ + context_.pick(")", "）");
+    finish(result);
 }
 
 void RadioSession::finish(SessionResult result) {

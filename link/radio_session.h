@@ -73,9 +73,15 @@ public:
     SessionResult result() const { return result_; }
     SessionStep step() const { return step_; }
     const SessionPlan& plan() const { return plan_; }
-    // How the failed transfer ended, and the last message the engine gave for it.
+    // How the failed transfer ended, and what to tell the user of it: the last message the
+    // engine gave, with the step it happened in ("Connection Fail! (while verifying; the write
+    // had completed)").
     CloneOutcome outcome() const { return outcome_; }
     const std::string& failure() const { return failure_; }
+    // The step that failed, was cancelled or could not keep its backup, and what that means
+    // for the radio: "while writing; the radio may hold part of the file".
+    SessionStep failedStep() const { return failedStep_; }
+    const std::string& failureNote() const { return failureNote_; }
 
     // What the identity step found (empty until then).
     const std::string& esn() const { return esn_; }
@@ -88,7 +94,7 @@ public:
     // Blocks of the write ranges whose bytes differ after Verify, in order.
     const std::vector<int>& differingBlocks() const { return differing_; }
     // Backup files written, and the last backup that could not be saved (read and verify go
-    // on without it; a write does not).
+    // on without it; a write does not, nor does it start when the backup is no longer there).
     const std::vector<std::string>& backups() const { return backups_; }
     const std::string& backupError() const { return backupError_; }
 
@@ -115,6 +121,8 @@ private:
     std::optional<SessionStep> nextAfter(SessionStep step) const;
     bool finishStep();  // false when the session ended here
     bool keep(const MemoryImage& image);
+    std::string noteFor(SessionStep step) const;
+    void fail(SessionResult result, const std::string& message);
     void finish(SessionResult result);
 
     SessionPlan plan_;
@@ -123,10 +131,13 @@ private:
     AppContext context_;
     CloneEngine engine_;
     SessionStep step_ = SessionStep::Identity;
+    SessionStep failedStep_ = SessionStep::Done;
     SessionResult result_ = SessionResult::Running;
     bool started_ = false;
     CloneOutcome outcome_ = CloneOutcome::None;
     std::string failure_;
+    std::string failureNote_;
+    std::string backupBeforeWrite_;  // the file the Backup step kept
     std::string esn_, firmware_, hardware_;
     std::optional<MemoryImage> identityRead_;  // the image the identity step read into
     std::optional<MemoryImage> readImage_;
@@ -137,5 +148,6 @@ private:
 
 // "Connection Fail!", "Model Error!", ... for an outcome, in the context's language.
 std::string OutcomeText(const AppContext& context, CloneOutcome outcome);
+
 
 }  // namespace radiocps

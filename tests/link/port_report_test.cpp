@@ -97,5 +97,16 @@ TEST(PortReport, TableColumnsLineUp) {
               "Com 1  /dev/ttyS0                     忙：另一个程序正在使用\n");
 }
 
+// What an adapter reports of itself reaches the terminal escaped, as a radio's bytes do.
+TEST(PortReport, TableEscapesWhatTheAdapterReports) {
+    PortFacts usb = Facts("/dev/ttyUSB0", PortOpen::Ok);
+    usb.description = "Cable\x1b[2J\a";
+    usb.manufacturer = std::string("Mak\0er\xff\\", 8);
+    const std::string table = FormatPortTable({DescribePort(usb, 0)}, 0);
+    EXPECT_NE(table.find("Cable\\x1B[2J\\x07, Mak\\x00er\\xFF\\\\"), std::string::npos) << table;
+    for (char c : table)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
+}
+
 }  // namespace
 }  // namespace radiocps

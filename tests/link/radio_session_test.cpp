@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <filesystem>
+
 #include "core/band_limits.h"
+#include "core/data_file.h"
+#include "core/string_table.h"
 #include "core/memory_layout.h"
 #include "link/identity_model.h"
 #include "tests/support/fake_radio.h"
@@ -43,6 +48,8 @@ struct SessionBench {
     Timers timers;
     std::vector<MemoryImage> kept;
     std::optional<std::string> keepError;
+    QTemporaryDir folder;
+    std::function<void(const std::string& path)> afterKeeping;  // e.g. a prune removing it
 
     SessionBench() {
         base.prompter = &prompter;
@@ -59,7 +66,14 @@ struct SessionBench {
         session.engine().tickCountMax = 3;
         session.keepBackup = [this](const MemoryImage& image, const std::string& esn) {
             kept.push_back(image);
-            return BackupSaved{"/backups/" + esn + ".dat", keepError};
+            const std::string path = folder.filePath(QString::fromStdString(
+                                                         std::to_string(kept.size()) + "-" + esn +
+                                                         ".dat"))
+                                         .toStdString();
+            if (keepError) return BackupSaved{path, keepError};
+            EXPECT_FALSE(SaveImageFile(image, path).has_value());
+            if (afterKeeping) afterKeeping(path);
+            return BackupSaved{path, std::nullopt};
         };
         session.start();
         int closes = 0;
@@ -106,8 +120,9 @@ TEST(RadioSession, BackupWriteAndVerifyLeaveTheUsersImageAlone) {
     // The backup holds what the radio held, its ESN included.
     for (int a = 0; a < 0x1800; ++a)
         if (a < 0x0F80 || a > 0x0F85) ASSERT_EQ(b.kept[0].at(a), before.at(a)) << a;
-    EXPECT_EQ(session.backups(),
-              std::vector<std::string>({"/backups/SN-7.dat", "/backups/SN-7.dat"}));
+    ASSERT_EQ(session.backups().size(), 2u);
+    EXPECT_TRUE(session.backups()[0].ends_with("/1-SN-7.dat"));
+    EXPECT_TRUE(session.backups()[1].ends_with("/2-SN-7.dat"));
     for (int a = 0; a < 0x1800; ++a)
         ASSERT_EQ(b.radio.memory.at(a), Written(a) ? users.at(a) : before.at(a)) << a;
     EXPECT_EQ(b.base.image.bytes(), users.bytes());
@@ -149,10 +164,64 @@ TEST(RadioSession, NoWriteWithoutTheBackupOrAfterAFailure) {
         b.run(session);
         EXPECT_EQ(session.result(), SessionResult::Failed);
         EXPECT_EQ(session.outcome(), CloneOutcome::ConnectionFailed);
-        EXPECT_EQ(session.failure(), "Connection Fail!");
+        EXPECT_EQ(session.failure(),
+                  "Connection Fail! (while reading the radio's identity; nothing was written)");
         EXPECT_EQ(b.writeFrames(), 0);
         EXPECT_TRUE(b.kept.empty());
     }
+}
+
+TEST(RadioSession, NoWriteWhenTheBackupIsGoneBeforeWriting) {
+    SessionBench b;
+    // Whatever removes it (a prune, the user), the write must not go ahead without it.
+    b.afterKeeping = [](const std::string& path) { std::filesystem::remove(path); };
+    RadioSession session(b.base, b.base.image, b.link, {.backupBeforeWrite = true, .write = true});
+    b.run(session);
+    EXPECT_EQ(session.result(), SessionResult::BackupFailed);
+    EXPECT_EQ(session.failedStep(), SessionStep::Backup);
+    EXPECT_NE(session.failure().find("1-SN-7.dat: the backup is no longer there"),
+              std::string::npos)
+        << session.failure();
+    EXPECT_EQ(b.writeFrames(), 0);
+}
+
+// A failure says in which step it happened and what that means for the radio.
+TEST(RadioSession, AFailureNamesItsStep) {
+    struct Case {
+        int silentFromTransfer;  // counted by handshakes: identity 1, write 2, verify 3
+        char silentAt;           // the first frame of that transfer left unanswered
+        SessionStep step;
+        const char* failure;
+    } cases[] = {
+        {1, 'M', SessionStep::Identity,
+         "Connection Fail! (while reading the radio's identity; nothing was written)"},
+        {2, 'M', SessionStep::Write, "Connection Fail! (while writing; nothing was written)"},
+        {2, 'W', SessionStep::Write,
+         "Connection Fail! (while writing; the radio may hold part of the file)"},
+        {3, 'R', SessionStep::Verify,
+         "Connection Fail! (while verifying; the write had completed)"},
+    };
+    for (const Case& c : cases) {
+        SessionBench b;
+        int transfers = 0;
+        bool quiet = false;
+        b.radio.silent = [&](int, const Bytes& f) {
+            if (f[0] == 0x02) ++transfers;
+            quiet = quiet || (transfers >= c.silentFromTransfer && f[0] == c.silentAt);
+            return quiet;
+        };
+        RadioSession session(b.base, b.base.image, b.link, {.write = true, .verify = true});
+        b.run(session);
+        EXPECT_EQ(session.result(), SessionResult::Failed) << c.failure;
+        EXPECT_EQ(session.failedStep(), c.step) << c.failure;
+        EXPECT_EQ(session.failure(), c.failure);
+    }
+    SessionBench b;
+    b.base.settings.Lang = kChinese;
+    b.radio.silent = [](int, const Bytes& f) { return f[0] == 'R'; };
+    RadioSession chinese(b.base, b.base.image, b.link, {.identity = false, .verify = true});
+    b.run(chinese);
+    EXPECT_EQ(chinese.failure(), "通讯出错!（校验时）");
 }
 
 }  // namespace

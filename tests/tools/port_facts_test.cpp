@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "link/port_lock.h"
+#include "link/port_names.h"
+#include "link/qt_serial_link.h"
 #include "tools/support/sim_process.h"
 
 namespace radiocps {
@@ -36,6 +43,46 @@ TEST(PortFacts, ProbesRealDevices) {
     const PortFacts notSerial = ProbePort(4, "/dev/null");
     EXPECT_EQ(notSerial.open, PortOpen::Failed);
     EXPECT_FALSE(notSerial.openError.empty());
+}
+
+speed_t LineSpeed(const std::string& device) {
+    const int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    termios t{};
+    const bool read = fd >= 0 && ::tcgetattr(fd, &t) == 0;
+    if (fd >= 0) ::close(fd);
+    return read ? cfgetospeed(&t) : B0;
+}
+
+// A port in use through a link is busy under every name: it is locked by the device it opens,
+// and a probe neither opens it nor changes its line settings, even for a superuser.
+TEST(PortFacts, APortInUseThroughALinkIsBusyUnderEveryName) {
+    SimProcess sim({}, RADIOCPS_BIN_DIR);
+    ASSERT_FALSE(sim.device().empty());
+    QTemporaryDir dir;
+    const std::string link = dir.path().toStdString() + "/radio";
+    std::filesystem::create_symlink(sim.device(), link);
+    EXPECT_EQ(DeviceIdentity(link), DeviceIdentity(sim.device()));
+    std::string doubled = sim.device();
+    doubled.insert(doubled.find('/', 1), "/");  // "/dev//pts/N"
+    EXPECT_EQ(DeviceIdentity(doubled), DeviceIdentity(sim.device()));
+    EXPECT_EQ(ResolvedDevice(doubled), sim.device());
+    SimProcess other({}, RADIOCPS_BIN_DIR);
+    ASSERT_FALSE(other.device().empty());
+    EXPECT_NE(DeviceIdentity(other.device()), DeviceIdentity(sim.device()));
+
+    QtSerialLink session;
+    ASSERT_FALSE(session.open(link).has_value());
+    ASSERT_EQ(LineSpeed(sim.device()), B9600);
+    EXPECT_TRUE(PortLockHolder(sim.device()).has_value());
+    for (const std::string& name : {sim.device(), link, doubled}) {
+        const PortFacts facts = ProbePort(1, name);
+        EXPECT_EQ(facts.open, PortOpen::Busy) << name;
+        EXPECT_TRUE(ProbeSerialDevice(name).has_value()) << name;
+    }
+    EXPECT_EQ(LineSpeed(sim.device()), B9600);
+    session.close();
+    EXPECT_FALSE(PortLockHolder(sim.device()).has_value());
+    EXPECT_EQ(ProbePort(1, link).open, PortOpen::Ok);
 }
 
 }  // namespace

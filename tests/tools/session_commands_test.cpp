@@ -1,14 +1,21 @@
 // radiocps-cli verify, write --verify / --backup and many radios at once, against simulated
 // radios on pseudo-terminals.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "core/data_file.h"
+#include "link/backup_store.h"
 #include "link/identity_model.h"
+#include "link/port_lock.h"
 #include "tools/support/clone_commands.h"
 #include "tools/support/default_image.h"
 #include "tools/support/sim_process.h"
@@ -38,16 +45,75 @@ struct Cli {
         args.insert(args.end(), {"--interval", "100", "--ticks", "3"});
         return command(args, out, err);
     }
+    QStringList simArgs(const MemoryImage& radio, const std::string& name, QStringList extra = {}) {
+        return extra << "--image" << QString::fromStdString(save(radio, name + ".dat")) << "--save"
+                     << QString::fromStdString(path(name + "-saved.dat"));
+    }
     SimProcess sim(const MemoryImage& radio, const std::string& name, QStringList extra = {}) {
-        extra << "--image" << QString::fromStdString(save(radio, name + ".dat")) << "--save"
-              << QString::fromStdString(path(name + "-saved.dat"));
-        return SimProcess(extra, RADIOCPS_BIN_DIR);
+        return SimProcess(simArgs(radio, name, extra), RADIOCPS_BIN_DIR);
     }
     MemoryImage saved(const std::string& name) {
         MemoryImage image;
         EXPECT_FALSE(ReadImageFile(path(name + "-saved.dat"), image.bytes(), 0).has_value());
         return image;
     }
+};
+
+std::string WholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The line of the table (or of any text) that holds `key`.
+std::string LineWith(const std::string& text, const std::string& key) {
+    for (const std::string& line : Lines(text))
+        if (line.find(key) != std::string::npos) return line;
+    return {};
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// radiocps-cli as its own process, as a shell starts it.
+struct CliProcess {
+    QProcess process;
+    explicit CliProcess(const QStringList& args) {
+        process.setProgram(RADIOCPS_BIN_DIR "/radiocps-cli");
+        process.setArguments(args + QStringList{"--interval", "100", "--ticks", "3"});
+        process.start();
+    }
+    std::string err;
+    // Waits until standard error holds every text of `wanted`.
+    bool waitForError(const std::vector<std::string>& wanted, int ms = 20000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (true) {
+            err += process.readAllStandardError().toStdString();
+            bool all = true;
+            for (const std::string& w : wanted) all = all && err.find(w) != std::string::npos;
+            if (all) return true;
+            if (clock.elapsed() > ms || process.state() == QProcess::NotRunning) return false;
+            process.waitForReadyRead(100);
+        }
+    }
+    bool finish(int ms = 30000) {
+        const bool done = process.waitForFinished(ms);
+        err += process.readAllStandardError().toStdString();
+        return done;
+    }
+    std::string out() { return process.readAllStandardOutput().toStdString(); }
 };
 
 MemoryImage Radio(const std::string& esn) {
@@ -163,6 +229,232 @@ TEST(SessionCommands, ManyRadiosAtOnceOneSilent) {
     EXPECT_EQ(cli.run(RunReadCommand,
                       {"--port", a.device(), "--port", b.device(), "-o", cli.path("one.dat")}),
               kCloneExitUsage);
+}
+
+// A folder of 200 backups named later than now (the clock was set back) and a user's file of
+// a like shape: the backups this write makes stay, the user's file stays, the write goes ahead.
+TEST(SessionCommands, BackupsJustMadeAndTheUsersFilesAreNeverPruned) {
+    Cli cli;
+    const MemoryImage radio = Radio("SN-4");
+    SimProcess sim = cli.sim(radio, "radio");
+    ASSERT_FALSE(sim.device().empty());
+    const std::string backups = cli.path("backups");
+    fs::create_directories(backups);
+    const MemoryImage old = BuildDefaultImage();
+    for (int k = 0; k < 200; ++k) {
+        char name[64];
+        std::snprintf(name, sizeof name, "2099%02d%02d-120000-136-174+400-470-SN-4.dat",
+                      1 + k / 28, 1 + k % 28);
+        ASSERT_FALSE(SaveImageFile(old, backups + "/" + name).has_value());
+    }
+    const std::string users = backups + "/20250301-090000-fleet-order-FINAL.dat";
+    ASSERT_FALSE(SaveImageFile(old, users).has_value());
+    MemoryImage file = BuildDefaultImage();
+    file.set(0x0300, 0x5A);
+
+    EXPECT_EQ(cli.run(RunWriteCommand, {"--port", sim.device(), cli.save(file, "file.dat"),
+                                        "--verify", "--backup", backups}),
+              0)
+        << cli.err.str();
+    EXPECT_EQ(cli.saved("radio").at(0x0300), 0x5A);
+    std::vector<std::string> made;
+    for (const std::string& line : Lines(cli.err.str()))
+        if (const auto at = line.find("backup /"); at != std::string::npos)
+            made.push_back(line.substr(at + 7));
+    ASSERT_EQ(made.size(), 2u) << cli.err.str();  // before writing, and the read back
+    MemoryImage before;
+    ASSERT_FALSE(ReadImageFile(made[0], before.bytes(), 0).has_value());
+    EXPECT_EQ(before.at(0x0300), radio.at(0x0300));
+    EXPECT_TRUE(BackupFileIsWhole(made[1]));
+    EXPECT_TRUE(fs::exists(users));
+    const auto names = FilesIn(backups);
+    EXPECT_EQ(names.size(), 201u);  // the newest 200 backups and the user's file
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.starts_with("2099"); }),
+              198);
+}
+
+// Two commands backing up radios of the same ESN at the same moment keep four backups.
+TEST(SessionCommands, TwoProcessesBackingUpAtOnceKeepEveryBackup) {
+    Cli cli;
+    std::vector<std::unique_ptr<SimProcess>> sims;
+    for (int k = 0; k < 4; ++k) {
+        sims.push_back(std::make_unique<SimProcess>(
+            cli.simArgs(Radio("TWIN"), "r" + std::to_string(k)), RADIOCPS_BIN_DIR));
+        ASSERT_FALSE(sims.back()->device().empty());
+    }
+    const std::string backups = cli.path("backups");
+    std::vector<std::unique_ptr<CliProcess>> runs;
+    for (int p = 0; p < 2; ++p)
+        runs.push_back(std::make_unique<CliProcess>(QStringList{
+            "read", "--port", QString::fromStdString(sims[2 * p]->device()), "--port",
+            QString::fromStdString(sims[2 * p + 1]->device()), "-o",
+            QString::fromStdString(cli.path("out" + std::to_string(p) + "-{port}.dat")),
+            "--backup", QString::fromStdString(backups)}));
+    std::set<std::string> said;
+    for (auto& run : runs) {
+        ASSERT_TRUE(run->finish());
+        EXPECT_EQ(run->process.exitCode(), 0) << run->err;
+        for (const std::string& line : Lines(run->err))
+            if (const auto at = line.find("backup /"); at != std::string::npos)
+                said.insert(line.substr(at + 7));
+    }
+    EXPECT_EQ(said.size(), 4u);
+    EXPECT_EQ(FilesIn(backups).size(), 4u);
+    for (const std::string& path : said) EXPECT_TRUE(BackupFileIsWhole(path)) << path;
+}
+
+// One device under two names is refused before anything is sent, naming both; two devices
+// whose paths end alike are two ports, read into two files.
+TEST(SessionCommands, APortIsTheDeviceItOpens) {
+    Cli cli;
+    const std::string link = cli.path("radio-link");
+    SimProcess sim = cli.sim(Radio("ONE"), "one", {"--link", QString::fromStdString(link)});
+    ASSERT_FALSE(sim.device().empty());
+    std::string doubled = sim.device();
+    doubled.insert(doubled.find('/', 1), "/");
+    const std::string fileDat = cli.save(BuildDefaultImage(), "file.dat");
+    for (const std::string& second : {link, doubled}) {
+        EXPECT_EQ(cli.run(RunWriteCommand, {"--port", sim.device(), "--port", second, fileDat}),
+                  kCloneExitUsage);
+        const std::string said = cli.err.str();
+        EXPECT_NE(said.find("--port " + sim.device() + " and --port " + second +
+                            " are the same device (" + sim.device() + ")"),
+                  std::string::npos)
+            << said;
+    }
+    EXPECT_FALSE(fs::exists(cli.path("one-saved.dat")));  // no transfer ever ended
+
+    fs::create_directories(cli.path("a"));
+    fs::create_directories(cli.path("b"));
+    SimProcess a = cli.sim(Radio("A"), "ra", {"--link", QString::fromStdString(cli.path("a/radio"))});
+    SimProcess b = cli.sim(Radio("B"), "rb", {"--link", QString::fromStdString(cli.path("b/radio"))});
+    ASSERT_FALSE(a.device().empty() || b.device().empty());
+    ASSERT_EQ(cli.run(RunReadCommand, {"--port", cli.path("a/radio"), "--port", cli.path("b/radio"),
+                                       "-o", cli.path("x-{port}.dat")}),
+              0)
+        << cli.err.str();
+    std::vector<std::string> read;
+    for (const std::string& name : FilesIn(cli.dir.path().toStdString()))
+        if (name.starts_with("x-")) read.push_back(name);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_TRUE(read[0].ends_with("a_radio.dat") && read[1].ends_with("b_radio.dat"))
+        << read[0] << " " << read[1];
+}
+
+// Ctrl-C in the middle of writing two radios: both stop as Cancel stops them, the table and
+// the log say "cancelled", no port stays locked, the exit status is 130.
+TEST(SessionCommands, CtrlCStopsEveryRadioCleanly) {
+    Cli cli;
+    SimProcess a = cli.sim(Radio("A-1"), "a", {"--pace"});
+    SimProcess b = cli.sim(Radio("B-2"), "b", {"--pace"});
+    ASSERT_FALSE(a.device().empty() || b.device().empty());
+    const std::string log = cli.path("log.csv");
+    const std::string devices[] = {a.device(), b.device()};
+    CliProcess run({"write", "--port", QString::fromStdString(devices[0]), "--port",
+                    QString::fromStdString(devices[1]),
+                    QString::fromStdString(cli.save(BuildDefaultImage(), "file.dat")), "--log",
+                    QString::fromStdString(log)});
+    ASSERT_TRUE(run.waitForError({devices[0] + ": writing", devices[1] + ": writing"})) << run.err;
+    QTest::qWait(300);  // well into the blocks
+    ::kill(pid_t(run.process.processId()), SIGINT);
+    ASSERT_TRUE(run.finish(10000)) << run.err;
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 130) << run.err;
+    const std::string table = run.out();
+    for (const std::string& device : devices) {
+        EXPECT_NE(LineWith(table, device)
+                      .find("cancelled (while writing; the radio may hold part of the file)"),
+                  std::string::npos)
+            << table;
+        EXPECT_FALSE(PortLockHolder(device).has_value());
+        for (const char* folder : {"/var/lock/", "/run/lock/", "/tmp/"})
+            EXPECT_FALSE(fs::exists(folder + PortLockFileName(device))) << folder << device;
+    }
+    const auto logged = Lines(WholeFile(log));
+    ASSERT_EQ(logged.size(), 3u);  // heading and both radios
+    EXPECT_NE(logged[1].find("cancelled"), std::string::npos) << logged[1];
+    EXPECT_NE(logged[2].find("cancelled"), std::string::npos) << logged[2];
+}
+
+// A radio falling silent after a completed write reads differently from one silent during it.
+TEST(SessionCommands, AFailureSaysInWhichPhase) {
+    Cli cli;
+    const std::string fileDat = cli.save(BuildDefaultImage(), "file.dat");
+    struct Case {
+        const char* silent;  // transfers: identity 1, write 2, verify 3
+        const char* result;
+    } cases[] = {
+        {"3:20", "Connection Fail! (while verifying; the write had completed)"},
+        {"2:20", "Connection Fail! (while writing; the radio may hold part of the file)"},
+    };
+    for (const Case& c : cases) {
+        SimProcess sim = cli.sim(Radio("P"), "p", {"--silent-from-transfer", c.silent});
+        ASSERT_FALSE(sim.device().empty());
+        EXPECT_EQ(cli.run(RunWriteCommand, {"--port", sim.device(), fileDat, "--verify"}),
+                  kCloneExitCommunication);
+        EXPECT_NE(LineWith(cli.out.str(), sim.device()).find(c.result), std::string::npos)
+            << cli.out.str();
+    }
+}
+
+// What the radio says of itself reaches the terminal and the log escaped: a radio cannot clear
+// the screen, ring the bell or split a log row.
+TEST(SessionCommands, TheRadiosBytesArePrintedEscaped) {
+    Cli cli;
+    MemoryImage radio = Radio("");
+    const std::uint8_t esn[16] = {'S', 0x1B, '[', '2', 'J', 0x07, 0x00, 0x7F,
+                                  0xFF, '\n', 0xC3, '(', '\\', ',', '"', 'Z'};
+    for (int i = 0; i < 16; ++i) radio.set(0x14E0 + i, esn[i]);
+    SimProcess sim = cli.sim(radio, "radio");
+    ASSERT_FALSE(sim.device().empty());
+    const std::string escaped = R"(S\x1B[2J\x07\x00\x7F\x0A\xC3(\\,"Z)";
+    auto printable = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); });
+    };
+
+    const std::string log = cli.path("log.csv");
+    EXPECT_EQ(cli.run(RunVerifyCommand, {"--port", sim.device(), cli.path("radio.dat"), "--log", log}), 0)
+        << cli.err.str();
+    EXPECT_NE(cli.out.str().find(escaped), std::string::npos) << cli.out.str();
+    EXPECT_TRUE(printable(cli.out.str())) << cli.out.str();
+    const std::string logged = WholeFile(log);
+    EXPECT_EQ(Lines(logged).size(), 2u) << logged;
+    EXPECT_TRUE(printable(logged)) << logged;
+    EXPECT_NE(logged.find(R"("S\x1B[2J\x07\x00\x7F\x0A\xC3(\\,""Z")"), std::string::npos) << logged;
+
+    EXPECT_EQ(cli.run(RunInfoCommand, {"--port", sim.device(), "--from", cli.path("radio.dat")}), 0);
+    EXPECT_EQ(Lines(cli.out.str()).front(), "ESN: " + escaped);
+}
+
+// Files the command will write are checked before any radio is touched; a pattern with
+// {port} names the file for one port too, and a pipe hears of every phase.
+TEST(SessionCommands, OutputFilesAreCheckedFirst) {
+    Cli cli;
+    SimProcess sim = cli.sim(Radio("F"), "f");
+    ASSERT_FALSE(sim.device().empty());
+    const std::string fileDat = cli.save(BuildDefaultImage(), "file.dat");
+    const std::string blocked = cli.path("blocked");
+    std::ofstream(blocked) << "a file, not a folder";
+
+    EXPECT_EQ(cli.run(RunWriteCommand,
+                      {"--port", sim.device(), fileDat, "--log", blocked + "/log.csv"}),
+              kCloneExitFile);
+    EXPECT_NE(cli.err.str().find("the log cannot be written"), std::string::npos) << cli.err.str();
+    EXPECT_EQ(cli.err.str().find("identity"), std::string::npos) << cli.err.str();
+    EXPECT_FALSE(fs::exists(cli.path("f-saved.dat")));
+    EXPECT_EQ(cli.run(RunReadCommand, {"--port", sim.device(), "-o", blocked + "/out.dat"}),
+              kCloneExitFile);
+    EXPECT_NE(cli.err.str().find("out.dat: cannot be written"), std::string::npos) << cli.err.str();
+    EXPECT_EQ(cli.err.str().find("identity"), std::string::npos) << cli.err.str();
+
+    ASSERT_EQ(cli.run(RunReadCommand, {"--port", sim.device(), "-o", cli.path("one-{port}.dat")}), 0)
+        << cli.err.str();
+    const std::string label = fs::path(sim.device()).filename();
+    EXPECT_TRUE(fs::exists(cli.path("one-" + label + ".dat")));
+    EXPECT_FALSE(fs::exists(cli.path("one-{port}.dat")));
+    EXPECT_EQ(cli.err.str(), "identity\nreading\n");
 }
 
 }  // namespace

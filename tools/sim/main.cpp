@@ -52,6 +52,8 @@ struct Options {
     int chunkMs = 0;
     int replyDelayMs = 0;
     long silentAfter = -1;
+    long silentFromTransfer = 0;
+    long silentFromFrame = 1;
     long faultEvery = 0;
     long corruptBlock = -1;
     std::string link;
@@ -74,6 +76,9 @@ void usage(std::FILE* to) {
                  "  --chunk-ms MS         deliver replies in bursts every MS ms\n"
                  "  --reply-delay-ms MS   wait MS ms after each frame before replying\n"
                  "  --silent-after N      answer nothing after the N-th frame\n"
+                 "  --silent-from-transfer N[:F]\n"
+                 "                        answer nothing from the N-th transfer on (counted by\n"
+                 "                        handshakes), from its F-th frame (default 1, the handshake)\n"
                  "  --fault-every N       spoil every N-th transfer at its 60th frame, in turn with a\n"
                  "                        garbage burst, a stall, an echo and a pulled cable\n"
                  "  --corrupt-block N     store the first byte of block N (0-511) wrong when it is written\n"
@@ -92,6 +97,19 @@ bool parseNumber(const char* text, long low, long high, long& out) {
     const long v = std::strtol(text, &end, 10);
     if (errno || end == text || *end != '\0' || v < low || v > high) return false;
     out = v;
+    return true;
+}
+
+// "N" or "N:F", both from 1.
+bool parseTransferAndFrame(const char* text, long& transfer, long& frame) {
+    const std::string s = text;
+    const std::size_t colon = s.find(':');
+    long t = 0, f = 1;
+    if (!parseNumber(s.substr(0, colon).c_str(), 1, 1L << 30, t)) return false;
+    if (colon != std::string::npos && !parseNumber(s.substr(colon + 1).c_str(), 1, 1L << 30, f))
+        return false;
+    transfer = t;
+    frame = f;
     return true;
 }
 
@@ -124,6 +142,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.highPriority = true;
         } else if (a == "--silent-after" && (v = value()) && parseNumber(v, 0, 1L << 30, n)) {
             o.silentAfter = n;
+        } else if (a == "--silent-from-transfer" && (v = value()) &&
+                   parseTransferAndFrame(v, o.silentFromTransfer, o.silentFromFrame)) {
         } else if (a == "--fault-every" && (v = value()) && parseNumber(v, 1, 1L << 30, n)) {
             o.faultEvery = n;
         } else if (a == "--corrupt-block" && (v = value()) && parseNumber(v, 0, 511, n)) {
@@ -278,6 +298,8 @@ int main(int argc, char** argv) {
     std::memcpy(radio.firmware, options->firmware, 2);
     std::memcpy(radio.hardware, options->hardware, 2);
     radio.silentAfter = options->silentAfter;
+    radio.silentFromTransfer = options->silentFromTransfer;
+    radio.silentFromFrame = options->silentFromFrame;
     radio.corruptBlock = int(options->corruptBlock);
 
     std::string device;

@@ -41,7 +41,16 @@ SimRadio::Heard SimRadio::complete() {
     Heard heard;
     heard.frame = true;
     ++frames_;
+    if (frame[0] == kHandshake[0]) {
+        ++transfers_;
+        transferFrames_ = 0;
+    }
+    ++transferFrames_;
     if (silentAfter >= 0 && frames_ > silentAfter) return heard;
+    if (silentFromTransfer > 0 &&
+        (transfers_ > silentFromTransfer ||
+         (transfers_ == silentFromTransfer && transferFrames_ >= silentFromFrame)))
+        return heard;
     const std::size_t address = frame.size() >= 3 ? (std::size_t(frame[1]) << 8) | frame[2] : 0;
     switch (frame[0]) {
         case 0x02:

@@ -17,6 +17,10 @@ public:
     std::uint8_t firmware[2] = {0x01, 0x00};
     std::uint8_t hardware[2] = {0x01, 0x00};
     long silentAfter = -1;  // answer nothing after this many frames (-1: always answer)
+    // Answer nothing from this transfer on, counted by handshakes from 1 (0: always answer),
+    // from its frame `silentFromFrame` on (1: the handshake itself).
+    long silentFromTransfer = 0;
+    long silentFromFrame = 1;
     int corruptBlock = -1;  // a faulty cell: writes to this 16-byte block keep a wrong first byte
 
     struct Heard {
@@ -36,6 +40,8 @@ private:
     std::vector<std::uint8_t> pending_;
     bool programming_ = false;  // after a handshake, until the end frame
     long frames_ = 0;
+    long transfers_ = 0;
+    long transferFrames_ = 0;  // frames of the current transfer, its handshake being the first
 };
 
 // "1.23" -> {0x01, 0x23}: each part 0-99 as two decimal digits in one byte.

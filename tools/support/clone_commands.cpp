@@ -1,25 +1,31 @@
 #include "tools/support/clone_commands.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "core/app_context.h"
 #include "core/data_file.h"
 #include "link/backup_store.h"
 #include "link/port_names.h"
+#include "link/printable_text.h"
 #include "link/session_runner.h"
+#include "link/signal_cancel.h"
+#include "link/standard_folders.h"
 #include "tools/support/session_report.h"
 #include "tools/support/verify_report.h"
-#include "link/qt_serial_link.h"
-#include "link/staged_read.h"
-#include "link/standard_folders.h"
 
 namespace radiocps {
 
@@ -46,7 +52,7 @@ const char* UsageOf(Kind kind) {
         case Kind::Read:
             return "usage: radiocps-cli read --port PORT [--port PORT...] [--from FILE] -o OUT.dat "
                    "[OPTIONS]\n"
-                   "  with several ports OUT names each file with {port}: -o 'out-{port}.dat'\n";
+                   "  OUT may name each file with {port}, as several ports need: -o 'out-{port}.dat'\n";
         case Kind::Write:
             return "usage: radiocps-cli write --port PORT [--port PORT...] FILE.dat [--verify] "
                    "[OPTIONS]\n";
@@ -64,12 +70,14 @@ constexpr const char* kOptionsHelp =
     "  --backup DIR  keep every image read in DIR; a write first reads the radio into DIR and\n"
     "                does not write when that backup cannot be saved\n"
     "  --log FILE    append one row per port (time, port, ESN, versions, result, seconds)\n"
-    "PORT is a port number 1-20 (mapped by [Ports] in Radio.INI) or a device path\n";
+    "PORT is a port number 1-20 (mapped by [Ports] in Radio.INI) or a device path; one device\n"
+    "may be given once only, under whatever name\n";
 
 constexpr const char* kExitHelp =
-    "exit status: 0 done on every port; 1 communication failure (\"Connection Fail!\") or OUT\n"
-    "not written; 2 \"Model Error!\" or \"Frequency not match!\"; 3 the port cannot be opened;\n"
-    "5 the radio differs from the file; 6 the backup could not be saved; 64 usage\n";
+    "exit status: 0 done on every port; 1 communication failure (\"Connection Fail!\"), or OUT\n"
+    "or the log cannot be written; 2 \"Model Error!\" or \"Frequency not match!\"; 3 the port\n"
+    "cannot be opened; 5 the radio differs from the file; 6 the backup could not be saved;\n"
+    "64 usage; 130 stopped by Ctrl-C (143 by SIGTERM): unfinished ports show \"cancelled\"\n";
 
 struct CloneArgs {
     std::vector<std::string> ports;
@@ -140,17 +148,55 @@ std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a)
     return {};
 }
 
-// The name a port goes by in file names: its number, or its device's file name.
-std::string PortLabel(const std::string& argument) {
-    const std::size_t slash = argument.find_last_of('/');
-    return slash == std::string::npos ? argument : argument.substr(slash + 1);
+// The name a port goes by in file names: its number, or its device's file name; the whole
+// path (without its first '/', every other '/' as '_') when another port has that name too.
+std::vector<std::string> PortLabels(const std::vector<std::string>& arguments) {
+    auto shortLabel = [](const std::string& argument) {
+        const std::size_t slash = argument.find_last_of('/');
+        return slash == std::string::npos ? argument : argument.substr(slash + 1);
+    };
+    std::vector<std::string> shortLabels, labels;
+    for (const std::string& argument : arguments) shortLabels.push_back(shortLabel(argument));
+    labels = shortLabels;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (std::count(shortLabels.begin(), shortLabels.end(), shortLabels[i]) < 2) continue;
+        std::string label = arguments[i];
+        while (label.starts_with("/") || label.starts_with("./")) label.erase(0, label[0] == '.' ? 2 : 1);
+        std::replace(label.begin(), label.end(), '/', '_');
+        labels[i] = label;
+    }
+    return labels;
 }
 
-std::string OutputFor(const std::string& pattern, const std::string& port) {
+std::string OutputFor(const std::string& pattern, const std::string& label) {
     std::string path = pattern;
     for (std::size_t at; (at = path.find("{port}")) != std::string::npos;)
-        path.replace(at, 6, PortLabel(port));
+        path.replace(at, 6, label);
     return path;
+}
+
+// Whether a new file can be made beside `path`: a file is made there and removed again. Empty
+// when it can, else the system's description.
+std::string CannotWriteBeside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return std::strerror(EISDIR);
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    std::string probe = (folder / ".radiocps-check-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+// Whether the log can be appended to (it is made when missing).
+std::string CannotAppendTo(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return {};
 }
 
 // The engine's messages of one port: printed at once (with the port in front when several
@@ -219,6 +265,7 @@ const char* StepText(SessionStep step) {
 struct PortRun {
     std::string port;
     std::string device;
+    std::string output;  // read: the file the image goes to
     std::unique_ptr<CliPrompter> prompter;
     std::unique_ptr<SessionRunner> runner;
     QElapsedTimer clock;
@@ -228,8 +275,7 @@ struct PortRun {
 };
 
 // After the session: the exit code and the result text of the port.
-void Conclude(Kind kind, const CloneArgs& a, PortRun& run, std::ostream& out, std::ostream& err,
-              bool several) {
+void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, bool several) {
     RadioSession& s = run.runner->session();
     const std::string prefix = several ? run.port + ": " : "";
     switch (s.result()) {
@@ -254,8 +300,11 @@ void Conclude(Kind kind, const CloneArgs& a, PortRun& run, std::ostream& out, st
             run.result = "backup not saved, nothing written: " + s.failure();
             err << "radiocps-cli " << NameOf(kind) << ": " << prefix << run.result << "\n";
             break;
-        case SessionResult::Failed:
         case SessionResult::Cancelled:
+            run.code = ExitCodeOf(s.outcome());
+            run.result = "cancelled (" + s.failureNote() + ")";
+            break;
+        case SessionResult::Failed:
         case SessionResult::Running:
             run.code = ExitCodeOf(s.outcome());
             run.result = s.failure();
@@ -265,13 +314,55 @@ void Conclude(Kind kind, const CloneArgs& a, PortRun& run, std::ostream& out, st
         err << "radiocps-cli " << NameOf(kind) << ": " << prefix
             << "backup not saved: " << s.backupError() << "\n";
     if (kind == Kind::Read && run.code == kCloneExitOk) {
-        const std::string path = several ? OutputFor(a.out, run.port) : a.out;
-        if (auto error = SaveImageFile(*s.readImage(), path)) {
-            err << "radiocps-cli read: " << path << ": " << *error << "\n";
-            run.code = kCloneExitCommunication;
+        if (auto error = SaveImageFile(*s.readImage(), run.output)) {
+            err << "radiocps-cli read: " << run.output << ": " << *error << "\n";
+            run.code = kCloneExitFile;
             run.result = "not saved: " + *error;
         }
     }
+}
+
+// The ports as devices: each resolved, none given twice, not even under another name (a link,
+// "a//b" beside "a/b"), and for a read each with a file of its own. Empty when all is well,
+// else the usage problem.
+std::string ResolvePorts(Kind kind, const CloneArgs& a, const std::string& settingsPath,
+                         std::vector<PortRun>& runs) {
+    const std::vector<std::string> labels = PortLabels(a.ports);
+    std::map<std::string, std::size_t> byDevice, byOutput;
+    for (std::size_t i = 0; i < a.ports.size(); ++i) {
+        const auto device = ResolvePortArgument(a.ports[i], settingsPath);
+        if (!device) return "--port takes a port number 1-20 or a device path";
+        const auto [same, added] = byDevice.emplace(DeviceIdentity(*device), i);
+        if (!added) {
+            const std::string& other = a.ports[same->second];
+            if (other == a.ports[i]) return "port " + a.ports[i] + " is given twice";
+            return "--port " + other + " and --port " + a.ports[i] + " are the same device (" +
+                   ResolvedDevice(*device) + ")";
+        }
+        runs[i].port = a.ports[i];
+        runs[i].device = *device;
+        if (kind != Kind::Read) continue;
+        runs[i].output = OutputFor(a.out, labels[i]);
+        const auto [clash, free] = byOutput.emplace(runs[i].output, i);
+        if (!free)
+            return "--port " + a.ports[clash->second] + " and --port " + a.ports[i] +
+                   " would both be read into " + runs[i].output;
+    }
+    return {};
+}
+
+// Files the command will write, checked before any radio is touched. Empty when all can be
+// written, else what cannot.
+std::string CheckFilesToWrite(const CloneArgs& a, const std::vector<PortRun>& runs) {
+    for (const PortRun& run : runs) {
+        if (run.output.empty()) continue;
+        if (std::string problem = CannotWriteBeside(run.output); !problem.empty())
+            return run.output + ": cannot be written: " + problem;
+    }
+    if (!a.log.empty())
+        if (std::string problem = CannotAppendTo(a.log); !problem.empty())
+            return a.log + ": the log cannot be written: " + problem;
+    return {};
 }
 
 int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -279,10 +370,10 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         out << UsageOf(kind) << kOptionsHelp << kExitHelp;
         return kCloneExitOk;
     }
+    const std::string command = std::string("radiocps-cli ") + NameOf(kind) + ": ";
     CloneArgs a;
     if (std::string problem = Parse(kind, args, a); !problem.empty()) {
-        err << "radiocps-cli " << NameOf(kind) << ": " << problem << "\n"
-            << UsageOf(kind) << kOptionsHelp;
+        err << command << problem << "\n" << UsageOf(kind) << kOptionsHelp;
         return kCloneExitUsage;
     }
 
@@ -302,23 +393,10 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
 
     const bool several = a.ports.size() > 1;
     std::vector<PortRun> runs(a.ports.size());
-    std::set<std::string> devices, outputs;
-    for (std::size_t i = 0; i < a.ports.size(); ++i) {
-        const auto device = ResolvePortArgument(a.ports[i], context.settingsPath());
-        if (!device) {
-            err << "radiocps-cli " << NameOf(kind)
-                << ": --port takes a port number 1-20 or a device path\n";
-            return kCloneExitUsage;
-        }
-        if (!devices.insert(*device).second ||
-            (several && kind == Kind::Read &&
-             !outputs.insert(OutputFor(a.out, a.ports[i])).second)) {
-            err << "radiocps-cli " << NameOf(kind) << ": port " << a.ports[i]
-                << " is given twice\n";
-            return kCloneExitUsage;
-        }
-        runs[i].port = a.ports[i];
-        runs[i].device = *device;
+    if (std::string problem = ResolvePorts(kind, a, context.settingsPath(), runs);
+        !problem.empty()) {
+        err << command << problem << "\n";
+        return kCloneExitUsage;
     }
 
     const std::string source = TakesFile(kind)  ? a.file
@@ -326,21 +404,25 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
                                                 : a.from;
     MemoryImage target;
     if (auto error = ReadImageFile(source, target.bytes(), kEnglish)) {
-        err << "radiocps-cli " << NameOf(kind) << ": " << source << ": " << *error << "\n";
+        err << command << source << ": " << *error << "\n";
         return kCloneExitUsage;
     }
     context.image = target;
+    if (std::string problem = CheckFilesToWrite(a, runs); !problem.empty()) {
+        err << command << problem << "\n";
+        return kCloneExitFile;
+    }
 
     SessionPlan plan;
     plan.read = kind == Kind::Read;
     plan.write = kind == Kind::Write;
     plan.verify = kind == Kind::Verify || a.verify;
     plan.backupBeforeWrite = kind == Kind::Write && !a.backupDir.empty();
+    // One keeper for every port: no port's pruning removes a backup this command has made.
+    auto backups = a.backupDir.empty() ? nullptr : std::make_shared<BackupKeeper>(a.backupDir);
 
     const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) && !a.trace;
-    std::vector<std::string> labels;
-    for (const PortRun& run : runs) labels.push_back(run.port);
-    ProgressLines lines(err, labels);
+    ProgressLines lines(err, a.ports);
     const bool liveMessages = !several || !terminal;
 
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -359,10 +441,9 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
             engine.setTraceSink([&err, prefix](const std::string& line) {
                 err << prefix << line << "\n" << std::flush;
             });
-        if (!a.backupDir.empty())
-            session.keepBackup = [dir = a.backupDir](const MemoryImage& image,
-                                                     const std::string& esn) {
-                return SaveBackup(dir, image, esn, std::time(nullptr));
+        if (backups)
+            session.keepBackup = [backups](const MemoryImage& image, const std::string& esn) {
+                return backups->save(image, esn, std::time(nullptr));
             };
         SessionRunner* runner = run.runner.get();
         if (terminal) {
@@ -373,7 +454,8 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
                              [&lines, runner, i](SessionStep step) {
                                  lines.update(i, runner->progress(), StepText(step));
                              });
-        } else if (several) {
+        } else {
+            // A pipe or a file gets one line per phase.
             QObject::connect(runner, &SessionRunner::stepChanged, [&err, prefix](SessionStep step) {
                 err << prefix << StepText(step) << "\n" << std::flush;
             });
@@ -385,29 +467,37 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
 
     std::vector<SessionRunner*> runners;
     for (PortRun& run : runs) runners.push_back(run.runner.get());
+    // Ctrl-C and SIGTERM stop every session as Cancel does; the table and the log follow.
+    SignalCancel interrupt([&runners](int) {
+        for (SessionRunner* runner : runners) runner->cancel();
+    });
     RunSessions(runners);
+    const int caught = interrupt.caught();
     if (terminal) {
-        for (std::size_t i = 0; i < runs.size(); ++i)
-            lines.update(
-                i, runs[i].runner->progress(),
-                runs[i].runner->session().result() == SessionResult::Succeeded ? "done" : "failed");
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const SessionResult result = runs[i].runner->session().result();
+            lines.update(i, runs[i].runner->progress(),
+                         result == SessionResult::Succeeded   ? "done"
+                         : result == SessionResult::Cancelled ? "cancelled"
+                                                              : "failed");
+        }
         lines.close();
     }
 
     if (kind == Kind::Info) {
-        PortRun& run = runs.front();
-        RadioSession& s = run.runner->session();
+        RadioSession& s = runs.front().runner->session();
+        if (caught) return kCloneExitSignal + caught;
         if (s.result() != SessionResult::Succeeded) return ExitCodeOf(s.outcome());
-        out << "ESN: " << s.esn() << "\n"
-            << "Firmware: " << s.firmware() << "\n"
-            << "Hardware: " << s.hardware() << "\n";
+        out << "ESN: " << PrintableText(s.esn()) << "\n"
+            << "Firmware: " << PrintableText(s.firmware()) << "\n"
+            << "Hardware: " << PrintableText(s.hardware()) << "\n";
         return kCloneExitOk;
     }
 
     std::vector<SessionRow> rows;
     int code = kCloneExitOk;
     for (PortRun& run : runs) {
-        Conclude(kind, a, run, out, err, several);
+        Conclude(kind, run, out, err, several);
         if (code == kCloneExitOk) code = run.code;
         const RadioSession& s = run.runner->session();
         rows.push_back({run.port, s.esn(), s.firmware(), s.hardware(), run.result, run.seconds});
@@ -417,10 +507,13 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         for (const std::string& path : run.runner->session().backups())
             err << "radiocps-cli: " << (several ? run.port + ": " : "") << "backup " << path
                 << "\n";
-    if (!a.log.empty())
-        if (std::string problem = AppendSessionLog(rows, a.log); !problem.empty())
-            err << "radiocps-cli " << NameOf(kind) << ": " << a.log << ": " << problem << "\n";
-    return code;
+    if (!a.log.empty()) {
+        if (std::string problem = AppendSessionLog(rows, a.log); !problem.empty()) {
+            err << command << a.log << ": " << problem << "\n";
+            if (code == kCloneExitOk) code = kCloneExitFile;
+        }
+    }
+    return caught ? kCloneExitSignal + caught : code;
 }
 
 }  // namespace

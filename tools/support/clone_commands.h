@@ -15,10 +15,15 @@
 // the result rows), --interval MS, --ticks N (defaults from Radio.INI beside the program),
 // --retries N (Retry answers to "Connection Fail!", default 0), --trace (protocol on stderr).
 //
-// Exit codes: 0 success (every port); 1 communication failure (or the output file cannot be
-// written); 2 "Model Error!" or "Frequency not match!"; 3 the port cannot be opened; 5 the
-// radio differs from the file; 6 the backup could not be saved (nothing written); 64 usage.
-// With several ports the code is that of the first port, in argument order, that failed.
+// A port is one device however it is spelt: the same device twice is a usage error. The output
+// files and the log are checked before any radio is touched. Ctrl-C or SIGTERM stops every
+// session as Cancel does; the table and the log rows still follow.
+//
+// Exit codes: 0 success (every port); 1 communication failure, or the output file or the log
+// cannot be written; 2 "Model Error!" or "Frequency not match!"; 3 the port cannot be opened;
+// 5 the radio differs from the file; 6 the backup could not be saved (nothing written); 64
+// usage; 128 + the signal when stopped by one (130 for Ctrl-C). With several ports the code is
+// that of the first port, in argument order, that failed.
 
 #include <ostream>
 #include <string>
@@ -28,11 +33,13 @@ namespace radiocps {
 
 inline constexpr int kCloneExitOk = 0;
 inline constexpr int kCloneExitCommunication = 1;
+inline constexpr int kCloneExitFile = 1;
 inline constexpr int kCloneExitMismatch = 2;
 inline constexpr int kCloneExitPort = 3;
 inline constexpr int kCloneExitDifferent = 5;
 inline constexpr int kCloneExitBackup = 6;
 inline constexpr int kCloneExitUsage = 64;
+inline constexpr int kCloneExitSignal = 128;  // plus the signal's number
 
 // Arguments after the command name.
 int RunReadCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

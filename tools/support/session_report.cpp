@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "link/printable_text.h"
+
 namespace radiocps {
 
 namespace {
@@ -31,9 +33,12 @@ std::string Now() {
 void PrintSessionTable(const std::vector<SessionRow>& rows, std::ostream& out) {
     std::vector<std::vector<std::string>> cells{
         {"PORT", "ESN", "FIRMWARE", "HARDWARE", "RESULT", "SECONDS"}};
+    auto shown = [](const std::string& fromRadio) {
+        return fromRadio.empty() ? std::string("-") : PrintableText(fromRadio);
+    };
     for (const SessionRow& r : rows)
-        cells.push_back({r.port, r.esn.empty() ? "-" : r.esn, r.firmware.empty() ? "-" : r.firmware,
-                         r.hardware.empty() ? "-" : r.hardware, r.result, Seconds(r.seconds)});
+        cells.push_back({r.port, shown(r.esn), shown(r.firmware), shown(r.hardware), r.result,
+                         Seconds(r.seconds)});
     std::vector<std::size_t> widths(cells[0].size(), 0);
     for (const auto& line : cells)
         for (std::size_t c = 0; c < line.size(); ++c)
@@ -64,8 +69,9 @@ std::string AppendSessionLog(const std::vector<SessionRow>& rows, const std::str
     if (fresh) file << "time,port,esn,firmware,hardware,result,seconds\n";
     const std::string now = Now();
     for (const SessionRow& r : rows)
-        file << now << "," << CsvField(r.port) << "," << CsvField(r.esn) << ","
-             << CsvField(r.firmware) << "," << CsvField(r.hardware) << "," << CsvField(r.result)
+        file << now << "," << CsvField(r.port) << "," << CsvField(PrintableText(r.esn)) << ","
+             << CsvField(PrintableText(r.firmware)) << "," << CsvField(PrintableText(r.hardware))
+             << "," << CsvField(r.result)
              << "," << Seconds(r.seconds) << "\n";
     file.flush();
     return file ? std::string() : std::string("cannot write the log file");

@@ -1,7 +1,8 @@
 #pragma once
 // What radiocps-cli shows of sessions with radios: one progress line per port while they run,
 // and at the end one row per port (port, ESN, firmware, hardware, result, seconds) as a table
-// or appended to a CSV log.
+// or appended to a CSV log. What the radio said (ESN and versions) is shown escaped: printable
+// ASCII as it is, every other byte as "\xHH".
 
 #include <ostream>
 #include <string>

@@ -1,0 +1,56 @@
+#include "link/port_lock.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+namespace radiocps {
+
+namespace {
+
+// Where lock files are kept, in the order the serial layer looks.
+constexpr const char* kLockFolders[] = {"/var/lock",        "/etc/locks", "/var/spool/locks",
+                                        "/var/spool/uucp",  "/tmp",       "/var/tmp",
+                                        "/var/lock/lockdev", "/run/lock"};
+
+// The process id at the start of a lock file: a text number, maybe padded with blanks.
+std::optional<long> ProcessIdIn(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    long pid = 0;
+    bool digits = false;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && pid < 1L << 30;
+         ++at, digits = true)
+        pid = pid * 10 + (text[at] - '0');
+    if (!digits || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+bool Alive(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+std::string PortLockFileName(const std::string& devicePath) {
+    std::string name = devicePath.starts_with("/dev/") ? devicePath.substr(5) : devicePath;
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return "LCK.." + name;
+}
+
+std::optional<long> PortLockHolder(const std::string& devicePath) {
+    if (devicePath.empty()) return std::nullopt;
+    const std::string name = PortLockFileName(devicePath);
+    for (const char* folder : kLockFolders) {
+        const auto pid = ProcessIdIn(std::string(folder) + "/" + name);
+        if (pid && Alive(*pid)) return pid;
+    }
+    return std::nullopt;
+}
+
+}  // namespace radiocps

@@ -1,0 +1,58 @@
+#include "link/signal_cancel.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <cerrno>
+
+namespace radiocps {
+
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM};
+int gPipe[2] = {-1, -1};
+struct sigaction gEarlier[2];
+
+void OnSignal(int signal) {
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &number, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+SignalCancel::SignalCancel(std::function<void(int)> onSignal, QObject* parent)
+    : QObject(parent), onSignal_(std::move(onSignal)) {
+    if (gPipe[0] >= 0 || ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    // Once caught, the signal's default comes back: a second Ctrl-C ends the program.
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &gEarlier[i]);
+}
+
+SignalCancel::~SignalCancel() {
+    if (!notifier_) return;
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &gEarlier[i], nullptr);
+    delete notifier_;
+    ::close(gPipe[0]);
+    ::close(gPipe[1]);
+    gPipe[0] = gPipe[1] = -1;
+}
+
+void SignalCancel::drain() {
+    if (!notifier_) return;
+    unsigned char number = 0;
+    while (::read(gPipe[0], &number, 1) == 1) {
+        if (caught_ == 0) caught_ = number;
+        if (onSignal_) onSignal_(number);
+    }
+}
+
+}  // namespace radiocps
