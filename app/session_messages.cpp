@@ -51,18 +51,29 @@ bool ShowSessionProblem(AppContext& context, const RadioSession& session) {
     switch (session.result()) {
         case SessionResult::Succeeded:
             return true;
-        case SessionResult::Different:
-            context.critical(
+        case SessionResult::Different: {
+            std::string text =
                 context.pick("Verify failed: the radio does not hold what was written.",
                              "校验失败：对讲机中的数据与写入的不同。") +
                 std::string(kLineBreak) + context.pick("Differing blocks: ", "不同的数据块：") +
-                BlockList(session.differingBlocks()));
+                BlockList(session.differingBlocks()) + FieldLines(session);
+            if (const std::string backup = SessionCompletionNote(context, session); !backup.empty())
+                text += kLineBreak + backup;
+            context.critical(text);
             return false;
+        }
         case SessionResult::BackupFailed:
             context.critical(
                 context.pick("The radio could not be backed up, so nothing was written.",
                              "无法备份对讲机，未写入任何数据。") +
                 std::string(kLineBreak) + session.failure());
+            return false;
+        case SessionResult::Failed:
+            // The engine has said "Connection Fail!" or why the port cannot be opened; after a
+            // write the user also needs to know how far it got.
+            if (session.plan().write && (session.outcome() == CloneOutcome::ConnectionFailed ||
+                                         session.outcome() == CloneOutcome::PortUnavailable))
+                context.critical(session.failure());
             return false;
         default:
             return false;

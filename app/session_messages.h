@@ -10,7 +10,9 @@
 namespace radiocps {
 
 // True when the session succeeded. Otherwise shows why, when the engine has not already said
-// so ("Connection Fail!", "Model Error!" and a cancel need no second message).
+// so ("Model Error!" and a cancel need no second message): a verify names the differing blocks,
+// the first differing fields and the backup; a write that lost the radio says in which step
+// ("Connection Fail! (while verifying; the write had completed)").
 bool ShowSessionProblem(AppContext& context, const RadioSession& session);
 
 // "Backup: <file>" for the first backup the session kept, or why it could not be kept.

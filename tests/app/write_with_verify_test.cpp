@@ -1,0 +1,88 @@
+// Write to Radio with "verify after writing" and "back up before writing" through the program's
+// own session window, a real serial port and the simulated radio.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/radio_transfer.h"
+#include "core/data_file.h"
+#include "link/frm_clone.h"
+#include "link/standard_folders.h"
+#include "tests/app/shell_fixture.h"
+#include "tools/support/sim_process.h"
+
+namespace radiocps {
+namespace {
+
+using testing::RecordingLauncher;
+using testing::Shell;
+
+struct ProgramWithRadio {
+    Shell shell{std::string(), false};
+    std::vector<std::string> opened;
+    std::unique_ptr<frmClone> clone;
+    std::unique_ptr<CloneWindowTransfer> transfer;
+    std::unique_ptr<MainForm> form;
+    MemoryImage radio;
+
+    ProgramWithRadio() {
+        StartProgram(shell.context, shell.folder);
+        shell.context.prompter = &shell.prompter;
+        shell.context.sessionOptions.VerifyAfterWrite = true;
+        shell.context.sessionOptions.BackupBeforeWrite = true;
+        clone = std::make_unique<frmClone>(shell.context);
+        transfer = std::make_unique<CloneWindowTransfer>(*clone, &shell.context);
+        form =
+            std::make_unique<MainForm>(shell.context, transfer.get(),
+                                       std::make_unique<RecordingLauncher>(shell.context, opened));
+        clone->engine().recvInterval = 100;  // long periods: a busy machine must not fake a silence
+        clone->engine().tickCountMax = 3;
+        // The radio holds other channel bytes than the program, so that the write changes them.
+        radio = shell.context.image;
+        for (std::size_t a = 0x0000; a < 0x0C80; ++a) radio.set(a, std::uint8_t(~radio.at(a)));
+    }
+
+    // Write to Radio, confirmed, against a simulator with these options.
+    std::string write(QStringList simOptions) {
+        const std::string radioFile = shell.path("radio.dat");
+        EXPECT_FALSE(SaveImageFile(radio, radioFile).has_value());
+        SimProcess sim(simOptions << "--image" << QString::fromStdString(radioFile),
+                       RADIOCPS_BIN_DIR);
+        EXPECT_FALSE(sim.device().empty()) << sim.errorOutput();
+        clone->engine().portDevice = sim.device();
+        shell.prompter.messages.clear();
+        form->ToolClicked(QStringLiteral("miWrite"));
+        return shell.prompter.messages.empty() ? std::string()
+                                               : shell.prompter.messages.back().text;
+    }
+};
+
+// The radio keeps one block wrong: the program does not say "Write Successful!"; its message
+// names the block, the fields that differ and the backup it kept, and that backup is there.
+TEST(WriteWithVerify, ARadioKeepingOneBlockWrongIsReportedWithFieldsAndBackup) {
+    ProgramWithRadio p;
+    const std::string said = p.write({"--corrupt-block", "1"});
+    EXPECT_EQ(said.find("Write Successful!"), std::string::npos) << said;
+    EXPECT_NE(said.find("Verify failed"), std::string::npos) << said;
+    EXPECT_NE(said.find("Differing blocks: 0x0010-0x001F"), std::string::npos) << said;
+    EXPECT_NE(said.find("channels[1].rxFreq: 145.02500 -> "), std::string::npos) << said;
+
+    const std::string folder = StandardBackupFolder(p.shell.context);
+    const auto at = said.find("Backup: ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::string name = said.substr(at + 8, said.find('\r', at) - at - 8);
+    MemoryImage backup;
+    ASSERT_FALSE(ReadImageFile(folder + name, backup.bytes(), 0).has_value()) << folder + name;
+    EXPECT_EQ(backup.at(0x0123), p.radio.at(0x0123));  // what the radio held before the write
+}
+
+// A radio that falls silent while being verified is reported as such: the write had completed.
+TEST(WriteWithVerify, SilenceWhileVerifyingSaysTheWriteHadCompleted) {
+    ProgramWithRadio p;
+    // Transfers: identity 1, backup 2, write 3, verify 4.
+    const std::string said = p.write({"--silent-from-transfer", "4:10"});
+    EXPECT_EQ(said, "Connection Fail! (while verifying; the write had completed)");
+}
+
+}  // namespace
+}  // namespace radiocps
