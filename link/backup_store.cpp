@@ -65,7 +65,8 @@ int Number(std::string_view digits) {
 
 // "YYYYMMDD-HHMMSS" with each part in its range.
 bool IsStamp(std::string_view s) {
-    if (s.size() != 15 || s[8] != '-' || !Digits(s.substr(0, 8)) || !Digits(s.substr(9))) return false;
+    if (s.size() != 15 || s[8] != '-' || !Digits(s.substr(0, 8)) || !Digits(s.substr(9)))
+        return false;
     const int month = Number(s.substr(4, 2)), day = Number(s.substr(6, 2));
     const int hour = Number(s.substr(9, 2)), minute = Number(s.substr(11, 2));
     const int second = Number(s.substr(13, 2));
@@ -130,7 +131,8 @@ void RemoveOldBackups(const fs::path& folder, std::size_t keep,
     std::vector<Found> found;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         auto name = ParseBackupFileName(entry.path().filename().string());
-        if (name && BackupFileIsWhole(entry.path().string())) found.push_back({*name, entry.path()});
+        if (name && BackupFileIsWhole(entry.path().string()))
+            found.push_back({*name, entry.path()});
     }
     if (found.size() <= keep) return;
     // Oldest first by the time in the name; "-2", "-3" after the plain name of that second.
@@ -228,8 +230,7 @@ BackupSaved SaveBackup(const std::string& folder, const MemoryImage& image, cons
     return {claimed.string(), std::nullopt};
 }
 
-BackupSaved BackupKeeper::save(const MemoryImage& image, const std::string& esn,
-                               std::time_t when) {
+BackupSaved BackupKeeper::save(const MemoryImage& image, const std::string& esn, std::time_t when) {
     BackupSaved saved = SaveBackup(folder_, image, esn, when, keep_, saved_);
     if (!saved.error) saved_.push_back(saved.path);
     return saved;

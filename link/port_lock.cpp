@@ -2,8 +2,8 @@
 
 #include <signal.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -12,8 +12,8 @@ namespace radiocps {
 namespace {
 
 // Where lock files are kept, in the order the serial layer looks.
-constexpr const char* kLockFolders[] = {"/var/lock",        "/etc/locks", "/var/spool/locks",
-                                        "/var/spool/uucp",  "/tmp",       "/var/tmp",
+constexpr const char* kLockFolders[] = {"/var/lock",         "/etc/locks", "/var/spool/locks",
+                                        "/var/spool/uucp",   "/tmp",       "/var/tmp",
                                         "/var/lock/lockdev", "/run/lock"};
 
 // The process id at the start of a lock file: a text number, maybe padded with blanks.

@@ -1,7 +1,6 @@
 #include "link/radio_session.h"
 
 #include "core/band_limits.h"
-#include "core/app_context.h"
 #include "core/memory_layout.h"
 #include "link/identity_model.h"
 
@@ -123,8 +122,7 @@ void RadioSession::transferEnded() {
     if (finished() || !started_ || engine_.isRunning()) return;
     if (engine_.outcome() != CloneOutcome::Completed) {
         outcome_ = engine_.outcome();
-        fail(outcome_ == CloneOutcome::Cancelled ? SessionResult::Cancelled
-                                                 : SessionResult::Failed,
+        fail(outcome_ == CloneOutcome::Cancelled ? SessionResult::Cancelled : SessionResult::Failed,
              recorder_.last.empty() ? OutcomeText(context_, outcome_) : recorder_.last);
         return;
     }
@@ -193,15 +191,13 @@ void RadioSession::cancel() {
 }
 
 std::string RadioSession::noteFor(SessionStep step) const {
-    const bool nothingWritten = plan_.write;
     switch (step) {
         case SessionStep::Identity:
             return context_.pick("while reading the radio's identity", "读取对讲机标识时") +
-                   (nothingWritten ? context_.pick("; nothing was written", "；未写入任何数据")
-                                   : std::string());
+                   (plan_.write ? context_.pick("; nothing was written", "；未写入任何数据")
+                                : std::string());
         case SessionStep::Backup:
-            return context_.pick("while backing up; nothing was written",
-                                 "备份时；未写入任何数据");
+            return context_.pick("while backing up; nothing was written", "备份时；未写入任何数据");
         case SessionStep::Read:
             return context_.pick("while reading", "读取时");
         case SessionStep::Write:

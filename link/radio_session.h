@@ -149,5 +149,4 @@ private:
 // "Connection Fail!", "Model Error!", ... for an outcome, in the context's language.
 std::string OutcomeText(const AppContext& context, CloneOutcome outcome);
 
-
 }  // namespace radiocps

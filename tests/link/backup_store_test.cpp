@@ -2,7 +2,6 @@
 #include "link/backup_store.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -104,8 +104,7 @@ TEST(PortReport, TableEscapesWhatTheAdapterReports) {
     usb.manufacturer = std::string("Mak\0er\xff\\", 8);
     const std::string table = FormatPortTable({DescribePort(usb, 0)}, 0);
     EXPECT_NE(table.find("Cable\\x1B[2J\\x07, Mak\\x00er\\xFF\\\\"), std::string::npos) << table;
-    for (char c : table)
-        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
+    for (char c : table) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "core/band_limits.h"
 #include "core/data_file.h"
-#include "core/string_table.h"
 #include "core/memory_layout.h"
+#include "core/string_table.h"
 #include "link/identity_model.h"
 #include "tests/support/fake_radio.h"
 #include "tests/support/fake_serial_link.h"
@@ -66,9 +66,9 @@ struct SessionBench {
         session.engine().tickCountMax = 3;
         session.keepBackup = [this](const MemoryImage& image, const std::string& esn) {
             kept.push_back(image);
-            const std::string path = folder.filePath(QString::fromStdString(
-                                                         std::to_string(kept.size()) + "-" + esn +
-                                                         ".dat"))
+            const std::string path = folder
+                                         .filePath(QString::fromStdString(
+                                             std::to_string(kept.size()) + "-" + esn + ".dat"))
                                          .toStdString();
             if (keepError) return BackupSaved{path, keepError};
             EXPECT_FALSE(SaveImageFile(image, path).has_value());

@@ -2,9 +2,8 @@
 // held or free, a link to it, and paths that are no serial port at all.
 #include "link/port_facts.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
 

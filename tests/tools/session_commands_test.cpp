@@ -243,8 +243,8 @@ TEST(SessionCommands, BackupsJustMadeAndTheUsersFilesAreNeverPruned) {
     const MemoryImage old = BuildDefaultImage();
     for (int k = 0; k < 200; ++k) {
         char name[64];
-        std::snprintf(name, sizeof name, "2099%02d%02d-120000-136-174+400-470-SN-4.dat",
-                      1 + k / 28, 1 + k % 28);
+        std::snprintf(name, sizeof name, "2099%02d%02d-120000-136-174+400-470-SN-4.dat", 1 + k / 28,
+                      1 + k % 28);
         ASSERT_FALSE(SaveImageFile(old, backups + "/" + name).has_value());
     }
     const std::string users = backups + "/20250301-090000-fleet-order-FINAL.dat";
@@ -286,11 +286,11 @@ TEST(SessionCommands, TwoProcessesBackingUpAtOnceKeepEveryBackup) {
     const std::string backups = cli.path("backups");
     std::vector<std::unique_ptr<CliProcess>> runs;
     for (int p = 0; p < 2; ++p)
-        runs.push_back(std::make_unique<CliProcess>(QStringList{
-            "read", "--port", QString::fromStdString(sims[2 * p]->device()), "--port",
-            QString::fromStdString(sims[2 * p + 1]->device()), "-o",
-            QString::fromStdString(cli.path("out" + std::to_string(p) + "-{port}.dat")),
-            "--backup", QString::fromStdString(backups)}));
+        runs.push_back(std::make_unique<CliProcess>(
+            QStringList{"read", "--port", QString::fromStdString(sims[2 * p]->device()), "--port",
+                        QString::fromStdString(sims[2 * p + 1]->device()), "-o",
+                        QString::fromStdString(cli.path("out" + std::to_string(p) + "-{port}.dat")),
+                        "--backup", QString::fromStdString(backups)}));
     std::set<std::string> said;
     for (auto& run : runs) {
         ASSERT_TRUE(run->finish());
@@ -327,8 +327,10 @@ TEST(SessionCommands, APortIsTheDeviceItOpens) {
 
     fs::create_directories(cli.path("a"));
     fs::create_directories(cli.path("b"));
-    SimProcess a = cli.sim(Radio("A"), "ra", {"--link", QString::fromStdString(cli.path("a/radio"))});
-    SimProcess b = cli.sim(Radio("B"), "rb", {"--link", QString::fromStdString(cli.path("b/radio"))});
+    SimProcess a =
+        cli.sim(Radio("A"), "ra", {"--link", QString::fromStdString(cli.path("a/radio"))});
+    SimProcess b =
+        cli.sim(Radio("B"), "rb", {"--link", QString::fromStdString(cli.path("b/radio"))});
     ASSERT_FALSE(a.device().empty() || b.device().empty());
     ASSERT_EQ(cli.run(RunReadCommand, {"--port", cli.path("a/radio"), "--port", cli.path("b/radio"),
                                        "-o", cli.path("x-{port}.dat")}),
@@ -403,8 +405,8 @@ TEST(SessionCommands, AFailureSaysInWhichPhase) {
 TEST(SessionCommands, TheRadiosBytesArePrintedEscaped) {
     Cli cli;
     MemoryImage radio = Radio("");
-    const std::uint8_t esn[16] = {'S', 0x1B, '[', '2', 'J', 0x07, 0x00, 0x7F,
-                                  0xFF, '\n', 0xC3, '(', '\\', ',', '"', 'Z'};
+    const std::uint8_t esn[16] = {'S',  0x1B, '[',  '2', 'J',  0x07, 0x00, 0x7F,
+                                  0xFF, '\n', 0xC3, '(', '\\', ',',  '"',  'Z'};
     for (int i = 0; i < 16; ++i) radio.set(0x14E0 + i, esn[i]);
     SimProcess sim = cli.sim(radio, "radio");
     ASSERT_FALSE(sim.device().empty());
@@ -415,7 +417,8 @@ TEST(SessionCommands, TheRadiosBytesArePrintedEscaped) {
     };
 
     const std::string log = cli.path("log.csv");
-    EXPECT_EQ(cli.run(RunVerifyCommand, {"--port", sim.device(), cli.path("radio.dat"), "--log", log}), 0)
+    EXPECT_EQ(
+        cli.run(RunVerifyCommand, {"--port", sim.device(), cli.path("radio.dat"), "--log", log}), 0)
         << cli.err.str();
     EXPECT_NE(cli.out.str().find(escaped), std::string::npos) << cli.out.str();
     EXPECT_TRUE(printable(cli.out.str())) << cli.out.str();
@@ -424,7 +427,8 @@ TEST(SessionCommands, TheRadiosBytesArePrintedEscaped) {
     EXPECT_TRUE(printable(logged)) << logged;
     EXPECT_NE(logged.find(R"("S\x1B[2J\x07\x00\x7F\x0A\xC3(\\,""Z")"), std::string::npos) << logged;
 
-    EXPECT_EQ(cli.run(RunInfoCommand, {"--port", sim.device(), "--from", cli.path("radio.dat")}), 0);
+    EXPECT_EQ(cli.run(RunInfoCommand, {"--port", sim.device(), "--from", cli.path("radio.dat")}),
+              0);
     EXPECT_EQ(Lines(cli.out.str()).front(), "ESN: " + escaped);
 }
 
@@ -438,9 +442,9 @@ TEST(SessionCommands, OutputFilesAreCheckedFirst) {
     const std::string blocked = cli.path("blocked");
     std::ofstream(blocked) << "a file, not a folder";
 
-    EXPECT_EQ(cli.run(RunWriteCommand,
-                      {"--port", sim.device(), fileDat, "--log", blocked + "/log.csv"}),
-              kCloneExitFile);
+    EXPECT_EQ(
+        cli.run(RunWriteCommand, {"--port", sim.device(), fileDat, "--log", blocked + "/log.csv"}),
+        kCloneExitFile);
     EXPECT_NE(cli.err.str().find("the log cannot be written"), std::string::npos) << cli.err.str();
     EXPECT_EQ(cli.err.str().find("identity"), std::string::npos) << cli.err.str();
     EXPECT_FALSE(fs::exists(cli.path("f-saved.dat")));
@@ -449,7 +453,8 @@ TEST(SessionCommands, OutputFilesAreCheckedFirst) {
     EXPECT_NE(cli.err.str().find("out.dat: cannot be written"), std::string::npos) << cli.err.str();
     EXPECT_EQ(cli.err.str().find("identity"), std::string::npos) << cli.err.str();
 
-    ASSERT_EQ(cli.run(RunReadCommand, {"--port", sim.device(), "-o", cli.path("one-{port}.dat")}), 0)
+    ASSERT_EQ(cli.run(RunReadCommand, {"--port", sim.device(), "-o", cli.path("one-{port}.dat")}),
+              0)
         << cli.err.str();
     const std::string label = fs::path(sim.device()).filename();
     EXPECT_TRUE(fs::exists(cli.path("one-" + label + ".dat")));

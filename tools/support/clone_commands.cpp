@@ -52,7 +52,8 @@ const char* UsageOf(Kind kind) {
         case Kind::Read:
             return "usage: radiocps-cli read --port PORT [--port PORT...] [--from FILE] -o OUT.dat "
                    "[OPTIONS]\n"
-                   "  OUT may name each file with {port}, as several ports need: -o 'out-{port}.dat'\n";
+                   "  OUT may name each file with {port}, as several ports need: -o "
+                   "'out-{port}.dat'\n";
         case Kind::Write:
             return "usage: radiocps-cli write --port PORT [--port PORT...] FILE.dat [--verify] "
                    "[OPTIONS]\n";
@@ -161,7 +162,8 @@ std::vector<std::string> PortLabels(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (std::count(shortLabels.begin(), shortLabels.end(), shortLabels[i]) < 2) continue;
         std::string label = arguments[i];
-        while (label.starts_with("/") || label.starts_with("./")) label.erase(0, label[0] == '.' ? 2 : 1);
+        while (label.starts_with("/") || label.starts_with("./"))
+            label.erase(0, label[0] == '.' ? 2 : 1);
         std::replace(label.begin(), label.end(), '/', '_');
         labels[i] = label;
     }

@@ -71,8 +71,7 @@ std::string AppendSessionLog(const std::vector<SessionRow>& rows, const std::str
     for (const SessionRow& r : rows)
         file << now << "," << CsvField(r.port) << "," << CsvField(PrintableText(r.esn)) << ","
              << CsvField(PrintableText(r.firmware)) << "," << CsvField(PrintableText(r.hardware))
-             << "," << CsvField(r.result)
-             << "," << Seconds(r.seconds) << "\n";
+             << "," << CsvField(r.result) << "," << Seconds(r.seconds) << "\n";
     file.flush();
     return file ? std::string() : std::string("cannot write the log file");
 }
