@@ -46,13 +46,14 @@ std::optional<std::string> ResolvePortArgument(const std::string& argument,
 std::string ResolvedDevice(const std::string& device) {
 #ifdef _WIN32
     return device;  // COMn names no file
-#endif
+#else
     if (device.empty()) return device;
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path resolved = fs::weakly_canonical(fs::path(device), ec);
     if (ec || resolved.empty()) return fs::path(device).lexically_normal().string();
     return resolved.string();
+#endif
 }
 
 std::string DeviceIdentity(const std::string& device) {
