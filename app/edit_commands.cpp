@@ -17,21 +17,23 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+using Can = ChannelEditActions::Availability;
 struct ChannelCommand {
     const char* tool;
     void (ChannelEditActions::*run)();
     const CommandText* text;
+    bool Can::*available;
 };
 const ChannelCommand kChannelCommands[] = {
-    {"miCut", &ChannelEditActions::Cut, &kCutText},
-    {"miCopy", &ChannelEditActions::Copy, &kCopyText},
-    {"miPaste", &ChannelEditActions::Paste, &kPasteText},
-    {"miClearChannels", &ChannelEditActions::ClearSelected, &kClearText},
-    {"miInsertChannel", &ChannelEditActions::InsertChannel, &kInsertText},
-    {"miRemoveChannels", &ChannelEditActions::RemoveSelected, &kRemoveText},
-    {"miMoveUp", &ChannelEditActions::MoveUp, &kMoveUpText},
-    {"miMoveDown", &ChannelEditActions::MoveDown, &kMoveDownText},
-    {"miSortChannels", &ChannelEditActions::SortByRx, &kSortText},
+    {"miCut", &ChannelEditActions::Cut, &kCutText, &Can::copy},
+    {"miCopy", &ChannelEditActions::Copy, &kCopyText, &Can::copy},
+    {"miPaste", &ChannelEditActions::Paste, &kPasteText, &Can::paste},
+    {"miClearChannels", &ChannelEditActions::ClearSelected, &kClearText, &Can::clear},
+    {"miInsertChannel", &ChannelEditActions::InsertChannel, &kInsertText, &Can::insert},
+    {"miRemoveChannels", &ChannelEditActions::RemoveSelected, &kRemoveText, &Can::copy},
+    {"miMoveUp", &ChannelEditActions::MoveUp, &kMoveUpText, &Can::moveUp},
+    {"miMoveDown", &ChannelEditActions::MoveDown, &kMoveDownText, &Can::moveDown},
+    {"miSortChannels", &ChannelEditActions::SortByRx, &kSortText, &Can::sort},
 };
 
 }  // namespace
@@ -46,6 +48,8 @@ EditCommands::EditCommands(AppContext& context, ToolPack& pack, FrmChannel& chan
       commitEdit_(std::move(commitEdit)),
       reloadViews_(std::move(reloadViews)) {
     context_.history.setListener([this] { RefreshMenu(); });
+    connect(&channels_.editActions(), &ChannelEditActions::availabilityChanged, this,
+            &EditCommands::updateAvailability);
     RefreshMenu();
 }
 
@@ -72,12 +76,19 @@ void EditCommands::Undo() {
     // An edit still open in the table is a change of its own: it is stored first, so Undo
     // takes back that one.
     if (commitEdit_) commitEdit_();
-    if (context_.history.undo(context_.image) && reloadViews_) reloadViews_();
+    if (context_.history.undo(context_.image)) showStep();
 }
 
 void EditCommands::Redo() {
     if (commitEdit_) commitEdit_();
-    if (context_.history.redo(context_.image) && reloadViews_) reloadViews_();
+    if (context_.history.redo(context_.image)) showStep();
+}
+
+void EditCommands::showStep() {
+    if (reloadViews_) reloadViews_();
+    // The channels the step moved are selected where they now are, so that the next command
+    // acts on them.
+    channels_.editActions().selectRows(context_.history.lastPlaces());
 }
 
 void EditCommands::RefreshMenu() {
@@ -124,6 +135,14 @@ void EditCommands::RefreshMenu() {
         }
         action->setText(text);
     }
+    updateAvailability();
+}
+
+void EditCommands::updateAvailability() {
+    const ChannelEditActions::Availability can = channels_.editActions().availability();
+    for (const ChannelCommand& c : kChannelCommands)
+        if (QAction* action = pack_.tool(bands::kEdit, c.tool))
+            action->setEnabled(can.*c.available);
 }
 
 }  // namespace radiocps

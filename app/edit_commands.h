@@ -31,8 +31,13 @@ public:
 
     // Captions, availability and shortcuts, after a layout load or a change of the history.
     void RefreshMenu();
+    // Greys out the channel commands that cannot act on the selection or the clipboard.
+    void updateAvailability();
 
 private:
+    // After an undo or redo: every view reloads and the step's channels are selected.
+    void showStep();
+
     AppContext& context_;
     ToolPack& pack_;
     FrmChannel& channels_;

@@ -22,43 +22,46 @@ void runModal(Args&&... args) {
     Dialog dialog(std::forward<Args>(args)...);
     dialog.exec();
 }
-
-// A dialog that stores into the image on OK: what its OK changed is one undo step.
-template <typename Dialog, typename... Args>
-void runRecorded(AppContext& context, EditLabel label, Args&&... args) {
-    const ImageEdit step(context, std::move(label));
-    runModal<Dialog>(std::forward<Args>(args)...);
-}
 }  // namespace
 
+void EditorLauncher::recorded(const EditLabel& label, const std::function<void()>& runDialog) {
+    if (changeHandler_) {
+        changeHandler_(label, runDialog);
+        return;
+    }
+    const ImageEdit step(context_, label);
+    runDialog();
+}
+
 void EditorLauncher::OptionalFeatures() {
-    runRecorded<FrmOptFeatures>(context_, {"Optional Features", "可选功能"}, context_, parent_);
+    recorded({"Optional Features", "可选功能"},
+             [&] { runModal<FrmOptFeatures>(context_, parent_); });
 }
 void EditorLauncher::Dtmf() {
-    runRecorded<signalling::FrmDTMF>(context_, {"DTMF", "DTMF"}, context_, parent_);
+    recorded({"DTMF", "DTMF"}, [&] { runModal<signalling::FrmDTMF>(context_, parent_); });
 }
 void EditorLauncher::Fsk() {
-    runRecorded<signalling::FrmMSK>(context_, {"FSK", "FSK"}, context_, parent_);
+    recorded({"FSK", "FSK"}, [&] { runModal<signalling::FrmMSK>(context_, parent_); });
 }
 void EditorLauncher::TwoTone() {
-    runRecorded<signalling::Frm2Tone>(context_, {"2-Tone", "两音"}, context_, parent_);
+    recorded({"2-Tone", "两音"}, [&] { runModal<signalling::Frm2Tone>(context_, parent_); });
 }
 void EditorLauncher::FiveTone() {
-    runRecorded<signalling::Frm5Tone>(context_, {"5-Tone", "五音"}, context_, parent_);
+    recorded({"5-Tone", "五音"}, [&] { runModal<signalling::Frm5Tone>(context_, parent_); });
 }
 void EditorLauncher::FmRadio() {
-    runRecorded<FrmBroadcastChannels>(context_, {"FM Radio Channels", "收音机频道"}, context_,
-                                      settings::kFmRadio, parent_);
+    recorded({"FM Radio Channels", "收音机频道"},
+             [&] { runModal<FrmBroadcastChannels>(context_, settings::kFmRadio, parent_); });
 }
 void EditorLauncher::Am() {
-    runRecorded<FrmBroadcastChannels>(context_, {"AM Channels", "AM 频道"}, context_,
-                                      settings::kAmReceiver, parent_);
+    recorded({"AM Channels", "AM 频道"},
+             [&] { runModal<FrmBroadcastChannels>(context_, settings::kAmReceiver, parent_); });
 }
 void EditorLauncher::RadioInformation() {
     // Reading the identity stores the radio's identity blocks into the image.
     if (clone_)
-        runRecorded<frmEmbMsg>(context_, {"Radio Information", "嵌入信息"}, context_, *clone_,
-                               parent_);
+        recorded({"Radio Information", "嵌入信息"},
+                 [&] { runModal<frmEmbMsg>(context_, *clone_, parent_); });
 }
 // The batch dialog keeps its settings between openings until its close box unloads it. Each
 // Apply is one undo step: the step open while the dialog shows is closed after each Apply's

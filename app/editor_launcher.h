@@ -23,6 +23,12 @@ public:
     void setCloneWindow(frmClone* window) { clone_ = window; }
     // What the batch dialog calls after generating channels.
     void setRefreshData(std::function<void()> refresh) { refreshData_ = std::move(refresh); }
+    // The main window's door for a change of the image: what a dialog's OK stored, and the
+    // reload of the views after it, are one undo step. Without one, the step is only the
+    // dialog's own.
+    using ChangeHandler =
+        std::function<void(const EditLabel& label, const std::function<void()>& change)>;
+    void setChangeHandler(ChangeHandler handler) { changeHandler_ = std::move(handler); }
 
     virtual void OptionalFeatures();  // miCommonSet, Item2
     virtual void Dtmf();              // miDTMF, Item3
@@ -37,10 +43,14 @@ public:
     virtual void About();             // miAbout
 
 protected:
+    // Runs a dialog that stores into the image on OK as one undo step.
+    void recorded(const EditLabel& label, const std::function<void()>& runDialog);
+
     AppContext& context_;
     QWidget* parent_;
     frmClone* clone_ = nullptr;
     std::function<void()> refreshData_;
+    ChangeHandler changeHandler_;
     // The batch dialog stays loaded between openings until its close box unloads it.
     QPointer<FrmBatch> batch_;
 };

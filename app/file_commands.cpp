@@ -1,6 +1,7 @@
 #include "app/file_commands.h"
 
 #include "core/data_file.h"
+#include "editors/channels/channel_fields.h"
 
 namespace radiocps {
 
@@ -40,24 +41,33 @@ bool OfferToSave(AppContext& context) {
 bool NewFile(AppContext& context) {
     Answer a = context.ask(context.pick("Clear All Data!", "清空所有数据!"), Icon::Exclamation,
                            Buttons::OkCancel, Answer::Cancel);
-    if (a != Answer::Ok) return false;
-    if (LoadDefaultFile(context)) context.CurrentFileName = kUntitled;
+    if (a != Answer::Ok || !LoadDefaultFile(context)) return false;
+    context.CurrentFileName = kUntitled;
     return true;
 }
 
-bool OpenFile(AppContext& context, const std::function<void()>& refreshData,
+bool LoadDataFile(AppContext& context, const std::string& path,
+                  const std::function<void()>& presentImage) {
+    if (!LoadImageFile(context, path)) return false;
+    context.CurrentFileName = path;
+    context.bands.ReadingInProgress = false;
+    if (presentImage) {
+        presentImage();
+    } else {
+        ReadBandLimits(context.image, context.bands);
+        context.image.TakeSnapshot();
+        context.history.clear();
+    }
+    return true;
+}
+
+bool OpenFile(AppContext& context, const std::function<void()>& presentImage,
               const std::string& presetPath) {
     if (!OfferToSave(context) || !context.prompter) return false;
     FileDialogRequest request{presetPath.empty() ? context.CurrentFileName : presetPath,
                               kOpenFilter, false};
     std::optional<std::string> path = context.prompter->chooseOpenFile(request);
-    if (!path || !LoadImageFile(context, *path)) return false;
-    context.CurrentFileName = *path;
-    ReadBandLimits(context.image, context.bands);
-    if (refreshData) refreshData();
-    context.image.TakeSnapshot();
-    context.bands.ReadingInProgress = false;
-    return true;
+    return path && LoadDataFile(context, *path, presentImage);
 }
 
 std::string FileNameOnly(const std::string& path) {
@@ -68,8 +78,8 @@ std::string FileNameOnly(const std::string& path) {
 std::string ComposeCaption(const AppContext& context, const std::string& bandText) {
     std::string name = context.CurrentFileName == kUntitled ? std::string(kUntitled)
                                                             : FileNameOnly(context.CurrentFileName);
-    return context.settings.SoftName + "[" + bandText + " MHz" + "]" + " [" + context.text(1106) +
-           ": " + name + "]";
+    return channel_table::ModelAndBands(context.settings.SoftName, bandText) + " [" +
+           context.text(1106) + ": " + name + "]";
 }
 
 bool ConfirmRead(AppContext& context) {

@@ -21,15 +21,20 @@ SaveOutcome FileSave(AppContext& context);
 // "Cancel", and "Yes" whose save was cancelled or failed, keep the edits and stop it.
 bool OfferToSave(AppContext& context);
 
-// "Clear All Data!": on OK the default data file is loaded; false when the user cancelled.
+// "Clear All Data!": on OK the default data file is loaded. True when it was; false when the
+// user cancelled or the file could not be loaded (its message was shown, the image stays).
 // A loaded default file is "Untitled", so a later save never offers the old file's name.
 bool NewFile(AppContext& context);
 
-// Offers to save, asks for a data file and loads it. `refreshData` runs between loading and
-// the snapshot (the channel table may erase out-of-band channels while it loads). True when
-// a file was loaded.
-// `presetPath` is where the dialog starts (the current file when empty).
-bool OpenFile(AppContext& context, const std::function<void()>& refreshData,
+// Loads the data file at `path` and names it the current file, then `presentImage` puts it in
+// front of the user (views, saved state, a new history). A file that cannot be loaded says
+// why and changes nothing. True when the file was loaded.
+bool LoadDataFile(AppContext& context, const std::string& path,
+                  const std::function<void()>& presentImage);
+
+// Offers to save, asks for a data file and loads it (LoadDataFile). True when a file was
+// loaded. `presetPath` is where the dialog starts (the current file when empty).
+bool OpenFile(AppContext& context, const std::function<void()>& presentImage,
               const std::string& presetPath = {});
 
 // The part of a path after its last folder separator.

@@ -31,7 +31,7 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 constexpr int kTreeBit = 0, kToolBarBit = 1, kStatusBarBit = 2;
 constexpr int kLastBlock = 383;
 
-// The edit menu's captions, English / Chinese.
+// The edit menu's captions, English / Chinese; "…" where a dialog opens.
 struct EditCaption {
     const char* tool;
     const char* english;
@@ -39,13 +39,13 @@ struct EditCaption {
 };
 constexpr EditCaption kEditCaptions[] = {
     {"miChannel", "Channel Information(&C)", "信道信息(&C)"},
-    {"miCommonSet", "Optional Features(&O)", "可选功能(&O)"},
-    {"miRadio", "Radio(&R)", "收音机(&R)"},
-    {"miMSK", "FSK", "FSK"},
-    {"mi2Tone", "2-Tone", "两音"},
-    {"mi5Tone", "5-Tone", "五音"},
-    {"miMessage", "Embedded Message(&E)", "嵌入信息(&E)"},
-    {"miBatch", "Batch Edit(&B)", "信道批量编辑(&B)"},
+    {"miCommonSet", "Optional Features(&O)…", "可选功能(&O)…"},
+    {"miRadio", "Radio(&R)…", "收音机(&R)…"},
+    {"miMSK", "FSK…", "FSK…"},
+    {"mi2Tone", "2-Tone…", "两音…"},
+    {"mi5Tone", "5-Tone…", "五音…"},
+    {"miMessage", "Embedded Message(&E)…", "嵌入信息(&E)…"},
+    {"miBatch", "Batch Edit(&B)…", "信道批量编辑(&B)…"},
 };
 }  // namespace
 
@@ -56,6 +56,10 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
     setWindowIcon(QIcon(":/icons/radiocps.png"));
     if (!launcher_) launcher_ = std::make_unique<EditorLauncher>(context_, this);
     launcher_->setRefreshData([this] { RefreshData(); });
+    launcher_->setChangeHandler(
+        [this](const EditLabel& label, const std::function<void()>& change) {
+            ApplyChange(label, change);
+        });
     sheets_ = std::make_unique<SheetCommands>(context_, this);
 
     pack_ = new ToolPack(this);
@@ -76,7 +80,9 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
     ReadBandLimits(context_.image, context_.bands);
 
     channel_ = new FrmChannel(context_);
-    channel_->setRefreshAllHandler([this] { RefreshAll(); });
+    channel_->setChangeHandler([this](const EditLabel& label, const std::function<void()>& change) {
+        ApplyChange(label, change);
+    });
     channelWindow_ = mdi_->addSubWindow(channel_);
     channelWindow_->setWindowIcon(windowIcon());
     // The channel window lives as long as the main window: closing it only hides it, and
@@ -90,7 +96,8 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
 
     flagView_ = 1;
     flagView2_ = 255;
-    RefreshAll();
+    RefreshDisplay();
+    PresentImage();
     statusBar()->addWidget(statusFile_, 1);
     edit_ = new EditCommands(
         context_, *pack_, *channel_, [this] { SaveData(); }, [this] { ReloadViews(); }, this);
@@ -149,17 +156,24 @@ SaveOutcome MainForm::FileSave() {
     return outcome;
 }
 
-void MainForm::ReplaceImage(const MemoryImage& image, const std::string& label) {
-    // One undo step, named as the import names itself.
-    ApplyChange({label, label}, [&] { context_.image.bytes() = image.bytes(); });
+void MainForm::PresentImage() {
+    ReadBandLimits(context_.image, context_.bands);
+    // The table's loading may erase channels outside the bands: the saved state is the image
+    // as it shows.
+    RefreshData();
+    context_.image.TakeSnapshot();
+    context_.history.clear();
+}
+
+void MainForm::ReplaceImage(const MemoryImage& image, const EditLabel& label) {
+    ApplyChange(label, [&] { context_.image.bytes() = image.bytes(); });
 }
 
 void MainForm::ApplyChange(const EditLabel& label, const std::function<void()>& change) {
     SaveData();
     const ImageEdit step(context_, label);
     if (change) change();
-    ReadBandLimits(context_.image, context_.bands);
-    RefreshData();
+    ReloadViews();
 }
 
 void MainForm::ReloadViews() {
@@ -184,15 +198,16 @@ void MainForm::ToolClicked(const QString& name) {
     const std::string n = name.toStdString();
     if (edit_ && edit_->Run(n)) return;
     const auto importChannels = [this](const MemoryImage& image) {
-        ReplaceImage(image, context_.pick("Import channels (CSV)", "导入信道 (CSV)"));
+        ReplaceImage(image, {"Import channels (CSV)", "导入信道 (CSV)"});
     };
     if (n == "miNew")
         NewFile();
     else if (n == "miOpen")
         OpenFile();
-    else if (n == "miOpenBackup")
-        OpenBackupFile(context_, [this] { RefreshData(); });
-    else if (n == "miVerifyAfterWrite" || n == "miBackupBeforeWrite")
+    else if (n == "miOpenBackup") {
+        SaveData();
+        OpenBackupFile(context_, [this] { PresentImage(); });
+    } else if (n == "miVerifyAfterWrite" || n == "miBackupBeforeWrite")
         ToggleSessionOption(context_, *pack_, n);
     else if (n == "miSave") {
         SaveData();
@@ -206,7 +221,7 @@ void MainForm::ToolClicked(const QString& name) {
     } else if (n == "miImportJson") {
         SaveData();
         ImportConfigurationJson(context_, [this](const MemoryImage& image) {
-            ReplaceImage(image, context_.pick("Import configuration (JSON)", "导入配置 (JSON)"));
+            ReplaceImage(image, {"Import configuration (JSON)", "导入配置 (JSON)"});
         });
     } else if (n == "miExportJson") {
         SaveData();
@@ -294,14 +309,13 @@ void MainForm::ShowChannelEditor() {
 }
 
 void MainForm::NewFile() {
-    if (!radiocps::NewFile(context_)) return;
-    ReadBandLimits(context_.image, context_.bands);
-    RefreshData();
-    context_.history.clear();
+    SaveData();
+    if (radiocps::NewFile(context_)) PresentImage();
 }
 
 void MainForm::OpenFile() {
-    if (radiocps::OpenFile(context_, [this] { RefreshData(); })) context_.history.clear();
+    SaveData();
+    radiocps::OpenFile(context_, [this] { PresentImage(); });
 }
 
 void MainForm::ReadFromRadio() {
@@ -327,10 +341,7 @@ void MainForm::CloneExit(int direction, const CloneTransfer& transfer) {
     if (direction == kCloneRead) {
         if (!read_ || transfer.image != &read_->scratch()) return;
         read_->commit();
-        ReadBandLimits(context_.image, context_.bands);
-        RefreshData();
-        context_.image.TakeSnapshot();
-        context_.history.clear();
+        PresentImage();
     } else if (direction != kCloneWrite) {
         return;
     }

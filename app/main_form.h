@@ -42,13 +42,18 @@ public:
     void RefreshDisplay();
     void RefreshAll();
     SaveOutcome FileSave();
+    // Every whole new image in front of the user ends here: the default file at start, New,
+    // Open, Open Backup, a completed read (and a file named on the command line or dropped).
+    // Every view shows it, it becomes the saved state, and its undo history starts empty.
+    // The caller has put it into the image and set CurrentFileName.
+    void PresentImage();
     // Every import ends here: the edited image becomes `image` as one change named `label`
     // (the file counts as modified), and every window shows it.
-    void ReplaceImage(const MemoryImage& image, const std::string& label);
+    void ReplaceImage(const MemoryImage& image, const EditLabel& label);
     std::string ModifyCaption() const;
 
-    // The one door for a change to the image made outside the editors (an import): runs
-    // `change`, reloads every view, and records what both changed as one undo step.
+    // The one door for a change to the image: runs `change`, reloads every view (loading
+    // erases channels outside the bands), and records what both changed as one undo step.
     void ApplyChange(const EditLabel& label, const std::function<void()>& change);
     // Every view shows the image again after an undo or redo; the table keeps its place.
     void ReloadViews();

@@ -27,11 +27,11 @@ void ToggleSessionOption(AppContext& context, ToolPack& pack, const std::string&
     ShowSessionOptionChecks(context, pack);
 }
 
-bool OpenBackupFile(AppContext& context, const std::function<void()>& refreshData) {
+bool OpenBackupFile(AppContext& context, const std::function<void()>& presentImage) {
     const std::string folder = StandardBackupFolder(context);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);  // the dialog then opens in it
-    return OpenFile(context, refreshData, folder);
+    return OpenFile(context, presentImage, folder);
 }
 
 }  // namespace radiocps

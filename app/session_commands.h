@@ -19,6 +19,6 @@ void ShowSessionOptionChecks(const AppContext& context, ToolPack& pack);
 void ToggleSessionOption(AppContext& context, ToolPack& pack, const std::string& tool);
 
 // The open dialog in the backups folder; loads the chosen file as File > Open does.
-bool OpenBackupFile(AppContext& context, const std::function<void()>& refreshData);
+bool OpenBackupFile(AppContext& context, const std::function<void()>& presentImage);
 
 }  // namespace radiocps

@@ -21,17 +21,17 @@ constexpr ToolEntry kLayout[] = {
     {b::kMenuBar, "miSetupMenu", K::Submenu, 1021, nullptr, nullptr, nullptr, b::kSetup},
     {b::kMenuBar, "miHelpMenu", K::Submenu, 1024, nullptr, nullptr, nullptr, b::kHelp},
 
-    {b::kFile, "miNew", K::Command, 1001, nullptr, nullptr, ":/icons/new.png", nullptr},
-    {b::kFile, "miOpen", K::Command, 1002, nullptr, nullptr, ":/icons/open.png", nullptr},
-    {b::kFile, "miOpenBackup", K::Command, 0, "Open &Backup...", "打开备份(&B)...", nullptr, nullptr},
-    {b::kFile, "miSave", K::Command, 1003, nullptr, nullptr, ":/icons/save.png", nullptr},
+    {b::kFile, "miNew", K::Command, 1001, nullptr, nullptr, ":/icons/new.png", nullptr, "Ctrl+N"},
+    {b::kFile, "miOpen", K::Command, 1002, nullptr, nullptr, ":/icons/open.png", nullptr, "Ctrl+O", true},
+    {b::kFile, "miOpenBackup", K::Command, 0, "Open &Backup", "打开备份(&B)", nullptr, nullptr, nullptr, true},
+    {b::kFile, "miSave", K::Command, 1003, nullptr, nullptr, ":/icons/save.png", nullptr, "Ctrl+S", true},
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kFile, "miImportMenu", K::Submenu, 0, "&Import", "导入(&I)", nullptr, b::kImport},
     {b::kFile, "miExportMenu", K::Submenu, 0, "&Export", "导出(&E)", nullptr, b::kExport},
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
-    {b::kFile, "miPrint", K::Command, 1005, nullptr, nullptr, ":/icons/print.png", nullptr},
+    {b::kFile, "miPrint", K::Command, 1005, nullptr, nullptr, ":/icons/print.png", nullptr, "Ctrl+P", true},
     {b::kFile, "miPrintPreview", K::Command, 0, "Print Pre&view", "打印预览(&V)", nullptr, nullptr},
-    {b::kFile, "miExportPdf", K::Command, 0, "Export P&DF...", "导出 PDF(&D)...", nullptr, nullptr},
+    {b::kFile, "miExportPdf", K::Command, 0, "Export P&DF", "导出 PDF(&D)", nullptr, nullptr, nullptr, true},
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kFile, "miExit", K::Command, 1006, nullptr, nullptr, nullptr, nullptr},
 
@@ -67,19 +67,20 @@ constexpr ToolEntry kLayout[] = {
     {b::kEdit, "miChannel", K::Command, 0, "Channel Information(&C)", "信道信息(&C)", nullptr,
      nullptr},
     {b::kEdit, "miCommonSet", K::Command, 0, "Optional Features(&O)", "可选功能(&O)", nullptr,
-     nullptr},
+     nullptr, nullptr, true},
     {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
-    {b::kEdit, "miDTMF", K::Command, 1012, nullptr, nullptr, nullptr, nullptr},
-    {b::kEdit, "miMSK", K::Command, 0, "FSK", "FSK", nullptr, nullptr},
-    {b::kEdit, "mi2Tone", K::Command, 0, "2-Tone", "两音", nullptr, nullptr},
-    {b::kEdit, "mi5Tone", K::Command, 0, "5-Tone", "五音", nullptr, nullptr},
+    {b::kEdit, "miDTMF", K::Command, 1012, nullptr, nullptr, nullptr, nullptr, nullptr, true},
+    {b::kEdit, "miMSK", K::Command, 0, "FSK", "FSK", nullptr, nullptr, nullptr, true},
+    {b::kEdit, "mi2Tone", K::Command, 0, "2-Tone", "两音", nullptr, nullptr, nullptr, true},
+    {b::kEdit, "mi5Tone", K::Command, 0, "5-Tone", "五音", nullptr, nullptr, nullptr, true},
     {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
-    {b::kEdit, "miRadio", K::Command, 0, "Radio(&R)", "收音机(&R)", nullptr, nullptr},
-    {b::kEdit, "miAM", K::Command, 0, "AM", "AM", nullptr, nullptr},
+    {b::kEdit, "miRadio", K::Command, 0, "Radio(&R)", "收音机(&R)", nullptr, nullptr, nullptr, true},
+    {b::kEdit, "miAM", K::Command, 0, "AM", "AM", nullptr, nullptr, nullptr, true},
     {b::kEdit, "miMessage", K::Command, 0, "Embedded Message(&E)", "嵌入信息(&E)", nullptr,
-     nullptr},
+     nullptr, nullptr, true},
     {b::kEdit, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
-    {b::kEdit, "miBatch", K::Command, 0, "Batch Edit(&B)", "信道批量编辑(&B)", nullptr, nullptr},
+    {b::kEdit, "miBatch", K::Command, 0, "Batch Edit(&B)", "信道批量编辑(&B)", nullptr, nullptr, nullptr,
+     true},
 
     {b::kProgram, "miRead", K::Command, 1016, nullptr, nullptr, ":/icons/read.png", nullptr},
     {b::kProgram, "miWrite", K::Command, 1017, nullptr, nullptr, ":/icons/write.png", nullptr},
@@ -88,7 +89,7 @@ constexpr ToolEntry kLayout[] = {
     {b::kView, "miToolBar", K::Toggle, 0, "Tool &Bar", "工具栏(&B)", nullptr, nullptr},
     {b::kView, "miStatusBar", K::Toggle, 0, "&Status Bar", "状态栏(&S)", nullptr, nullptr},
 
-    {b::kSetup, "miComPort", K::Command, 1022, nullptr, nullptr, nullptr, nullptr},
+    {b::kSetup, "miComPort", K::Command, 1022, nullptr, nullptr, nullptr, nullptr, nullptr, true},
     {b::kSetup, "miLanguageSetup", K::Submenu, 1023, nullptr, nullptr, nullptr, b::kLanguage},
     {b::kSetup, "miVerifyAfterWrite", K::Toggle, 0, "&Verify after writing", "写入后校验(&V)",
      nullptr, nullptr},
@@ -116,8 +117,11 @@ constexpr ToolEntry kLayout[] = {
 std::span<const ToolEntry> ToolLayout() { return kLayout; }
 
 std::string ToolCaption(const ToolEntry& tool, int lang) {
-    if (tool.textNumber != 0) return LoadText(lang, tool.textNumber);
-    return Pick(lang, tool.english ? tool.english : "", tool.chinese ? tool.chinese : "");
+    std::string caption =
+        tool.textNumber != 0
+            ? LoadText(lang, tool.textNumber)
+            : Pick(lang, tool.english ? tool.english : "", tool.chinese ? tool.chinese : "");
+    return tool.asksMore ? caption + kEllipsis : caption;
 }
 
 std::string BandCaption(const std::string& band, int lang) {

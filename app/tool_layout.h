@@ -7,6 +7,9 @@
 
 namespace radiocps {
 
+// What ends the caption of a command that opens a window asking for more.
+inline constexpr const char* kEllipsis = "…";
+
 namespace bands {
 inline constexpr const char* kMenuBar = "Menu Bar";
 inline constexpr const char* kToolBar = "ToolBar";
@@ -38,14 +41,16 @@ struct ToolEntry {
     int textNumber;       // caption from the string table, or 0
     const char* english;  // caption when textNumber is 0
     const char* chinese;
-    const char* icon;   // resource path, or nullptr
-    const char* opens;  // Submenu: the band it opens
+    const char* icon;            // resource path, or nullptr
+    const char* opens;           // Submenu: the band it opens
+    const char* keys = nullptr;  // the menu item's shortcut ("Ctrl+O"), or nullptr
+    bool asksMore = false;       // opens a window that asks for more: the caption ends in "…"
 };
 
 // Every tool in band order; submenus come before the bands they open.
 std::span<const ToolEntry> ToolLayout();
 
-// The tool's caption in a language (0 English, 1 Chinese).
+// The tool's caption in a language (0 English, 1 Chinese), "…" included.
 std::string ToolCaption(const ToolEntry& tool, int lang);
 
 // Band captions for the bands that show one (the tree band's title).

@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -62,6 +63,7 @@ void ToolPack::build() {
             action = new QAction(window_);
             action->setCheckable(t.kind == ToolKind::Toggle);
             if (t.icon) action->setIcon(QIcon(q(t.icon)));
+            if (t.keys) action->setShortcut(QKeySequence(q(t.keys)));
             connect(action, &QAction::triggered, this, [this, action, name] {
                 // Check marks belong to the window, not to the click: undo the menu's own
                 // toggle before the window decides.

@@ -4,8 +4,9 @@
 
 namespace radiocps {
 
-bool EditHistory::record(const Bytes& before, const Bytes& after, EditLabel label) {
-    Step step{std::move(label), {}};
+bool EditHistory::record(const Bytes& before, const Bytes& after, EditLabel label,
+                         std::vector<int> placesBefore, std::vector<int> placesAfter) {
+    Step step{std::move(label), {}, std::move(placesBefore), std::move(placesAfter)};
     for (std::size_t a = 0; a < before.size();) {
         if (before[a] == after[a]) {
             ++a;
@@ -31,11 +32,20 @@ void EditHistory::begin(const MemoryImage& image, EditLabel label) {
     if (depth_++ > 0) return;
     before_ = image.bytes();
     pending_ = std::move(label);
+    pendingBefore_.clear();
+    pendingAfter_.clear();
+}
+
+void EditHistory::notePlaces(std::vector<int> before, std::vector<int> after) {
+    if (depth_ == 0) return;
+    pendingBefore_ = std::move(before);
+    pendingAfter_ = std::move(after);
 }
 
 bool EditHistory::end(const MemoryImage& image) {
     if (depth_ == 0 || --depth_ > 0) return false;
-    return record(before_, image.bytes(), std::move(pending_));
+    return record(before_, image.bytes(), std::move(pending_), std::move(pendingBefore_),
+                  std::move(pendingAfter_));
 }
 
 bool EditHistory::undo(MemoryImage& image) {
@@ -45,6 +55,7 @@ bool EditHistory::undo(MemoryImage& image) {
     for (const Run& run : step.runs)
         for (std::size_t k = 0; k < run.before.size(); ++k)
             image.set(run.address + k, run.before[k]);
+    lastPlaces_ = step.placesBefore;
     redo_.push_back(std::move(step));
     notify();
     return true;
@@ -56,6 +67,7 @@ bool EditHistory::redo(MemoryImage& image) {
     redo_.pop_back();
     for (const Run& run : step.runs)
         for (std::size_t k = 0; k < run.after.size(); ++k) image.set(run.address + k, run.after[k]);
+    lastPlaces_ = step.placesAfter;
     undo_.push_back(std::move(step));
     notify();
     return true;
@@ -64,6 +76,7 @@ bool EditHistory::redo(MemoryImage& image) {
 void EditHistory::clear() {
     undo_.clear();
     redo_.clear();
+    lastPlaces_.clear();
     notify();
 }
 

@@ -47,17 +47,23 @@ public:
     struct Step {
         EditLabel label;
         std::vector<Run> runs;
+        // Where the changed items sit in their view before and after the change (the channel
+        // table's rows), so that undo and redo can show them; empty when nobody said.
+        std::vector<int> placesBefore, placesAfter;
     };
 
     // Records the change from `before` to `after` as one step and forgets what was undone.
     // Nothing is recorded when the two are equal. True when a step was recorded.
-    bool record(const Bytes& before, const Bytes& after, EditLabel label);
+    bool record(const Bytes& before, const Bytes& after, EditLabel label,
+                std::vector<int> placesBefore = {}, std::vector<int> placesAfter = {});
 
     // Brackets a change: begin keeps a copy of the image, the matching end records what
     // differs. Nested brackets fold into the outermost one.
     void begin(const MemoryImage& image, EditLabel label);
     bool end(const MemoryImage& image);
     bool isRecording() const { return depth_ > 0; }
+    // While a change is being recorded: where its items were before it and are after it.
+    void notePlaces(std::vector<int> before, std::vector<int> after);
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
@@ -69,6 +75,9 @@ public:
     // there was nothing to do, or while a change is being recorded.
     bool undo(MemoryImage& image);
     bool redo(MemoryImage& image);
+    // Where the items of the step last undone or redone now sit (its places before the change
+    // after an undo, after it after a redo).
+    const std::vector<int>& lastPlaces() const { return lastPlaces_; }
 
     // Opening a file, New and a read from the radio start a new history.
     void clear();
@@ -89,6 +98,8 @@ private:
     int depth_ = 0;
     Bytes before_{};
     EditLabel pending_;
+    std::vector<int> pendingBefore_, pendingAfter_;
+    std::vector<int> lastPlaces_;
     std::function<void()> listener_;
 };
 

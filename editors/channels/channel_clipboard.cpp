@@ -100,14 +100,26 @@ bool parseHex(const std::string& text, std::uint8_t* bytes, std::size_t n) {
     return true;
 }
 
-// "Line 2 (channel 7): <what>".
-std::string failure(const AppContext& context, int line, int row, const std::string& what) {
+// "Line 2 (channel 7): <what>"; a line with no channel to go to is named by what it holds,
+// "Line 2 (145.02500 AB): <what>". Lines count as in the copied text, whose first line is
+// the header.
+std::string failure(const AppContext& context, int line, int row, const std::string& holds,
+                    const std::string& what) {
     const int lang = context.lang();
-    std::string where = Pick(lang, "Line ", "第 ") + std::to_string(line) + Pick(lang, "", " 行") +
-                        Pick(lang, " (channel ", "（信道 ");
+    std::string where = Pick(lang, "Line ", "第 ") + std::to_string(line) + Pick(lang, "", " 行");
     if (ChannelRecordModel::isChannelRow(row))
-        where += std::to_string(ChannelRecordModel::channelOfRow(row));
+        where += Pick(lang, " (channel ", "（信道 ") +
+                 std::to_string(ChannelRecordModel::channelOfRow(row));
+    else
+        where += Pick(lang, " (", "（") +
+                 (holds.empty() ? std::string(Pick(lang, "empty channel", "空信道")) : holds);
     return where + Pick(lang, "): ", "）：") + what;
+}
+
+// "145.02500 AB", "145.02500", or empty for an empty channel.
+std::string holding(const std::string& rx, const std::string& name) {
+    if (rx.empty()) return {};
+    return name.empty() ? rx : rx + " " + name;
 }
 
 std::string noChannelLeft(const AppContext& context) {
@@ -229,13 +241,48 @@ std::optional<std::vector<ChannelSlot>> FromOwnFormat(const std::string& text) {
 
 PasteResult PasteOwn(AppContext& context, int firstRow, const std::vector<ChannelSlot>& copied) {
     PasteResult result;
+    const BandLimits& limits = context.bands.Limits;
+    const int lang = context.lang();
     int row = firstRow;
     for (std::size_t k = 0; k < copied.size(); ++k, ++row) {
+        // What the copied channel holds, read from a scratch image.
+        MemoryImage scratch;
+        channel_ops::WriteSlot(scratch, 0, copied[k]);
+        const std::int64_t rx = DecodeFrequencyUnitsAt(scratch, layout::channelRecord(0));
+        const std::int64_t tx =
+            DecodeFrequencyUnitsAt(scratch, layout::channelRecord(0) + kTxBytes);
+        const bool empty = rx <= 0;
+        const std::string rxText = empty ? std::string() : FormatFrequency(rx);
+        // The copied text's header is line 1.
+        const int line = int(k) + 2;
         if (!ChannelRecordModel::isChannelRow(row)) {
-            result.failures.push_back(failure(context, int(k) + 1, row, noChannelLeft(context)));
+            result.failures.push_back(failure(context, line, row,
+                                              holding(rxText, DecodeName(scratch, 0)),
+                                              noChannelLeft(context)));
             continue;
         }
-        channel_ops::WriteSlot(context.image, ChannelRecordModel::channelOfRow(row), copied[k]);
+        // The bands may have changed since the copy: a channel they cannot hold is not pasted,
+        // as a typed frequency outside them is not taken.
+        std::string problem;
+        if (!empty && !IsInBand(limits, rx))
+            problem = both(HeaderLabel(kRxFreq), lang) + " " + rxText;
+        else if (!empty && tx > 0 && !IsInBand(limits, tx))
+            problem = both(HeaderLabel(kTxFreq), lang) + " " + FormatFrequency(tx);
+        if (!problem.empty()) {
+            result.failures.push_back(
+                failure(context, line, row, {},
+                        problem + Pick(lang, " is outside the bands", " 超出频段范围")));
+            continue;
+        }
+        // The maps say what the record holds: an empty channel has neither bit, a programmed
+        // one is in use and scans as its record says.
+        ChannelSlot slot = empty ? channel_ops::EmptySlot() : copied[k];
+        if (!empty) {
+            slot.inUse = true;
+            const FlagField& scan = *FlagFieldFor(kScan);
+            slot.scan = ((slot.record[std::size_t(scan.byte)] >> scan.shift) & scan.mask) != 0;
+        }
+        channel_ops::WriteSlot(context.image, ChannelRecordModel::channelOfRow(row), slot);
         result.rows.push_back(row);
         ++result.pasted;
     }
@@ -250,14 +297,20 @@ PasteResult PasteTsv(ChannelRecordModel& model, int firstRow, const std::string&
     int row = firstRow;
     for (std::size_t k = map.hasHeader ? 1 : 0; k < lines.size(); ++k, ++row) {
         const int lineNumber = int(k) + 1;
+        const std::vector<std::string> cells = splitCells(lines[k]);
         if (!ChannelRecordModel::isChannelRow(row)) {
-            result.failures.push_back(failure(context, lineNumber, row, noChannelLeft(context)));
+            std::string rx, name;
+            for (std::size_t i = 0; i < cells.size() && i < map.columns.size(); ++i) {
+                if (map.columns[i] == kRxFreq) rx = trimmed(cells[i]);
+                if (map.columns[i] == kChName) name = trimmed(cells[i]);
+            }
+            result.failures.push_back(
+                failure(context, lineNumber, row, holding(rx, name), noChannelLeft(context)));
             continue;
         }
         // Check the whole line first: the texts to store, by column.
         std::array<std::optional<std::string>, kColumns> store;
         std::string problem;
-        const std::vector<std::string> cells = splitCells(lines[k]);
         for (std::size_t i = 0; i < cells.size() && i < map.columns.size() && problem.empty();
              ++i) {
             const int c = map.columns[i];
@@ -326,7 +379,7 @@ PasteResult PasteTsv(ChannelRecordModel& model, int firstRow, const std::string&
                                        "没有接收频率却给出了其他设置");
         }
         if (!problem.empty()) {
-            result.failures.push_back(failure(context, lineNumber, row, problem));
+            result.failures.push_back(failure(context, lineNumber, row, {}, problem));
             continue;
         }
 

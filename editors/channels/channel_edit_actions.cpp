@@ -58,6 +58,31 @@ ChannelEditActions::ChannelEditActions(FrmChannel& window, AppContext& context,
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::customContextMenuRequested, this,
             &ChannelEditActions::showHeaderMenu);
+    QItemSelectionModel* selection = grid_.selectionModel();
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            &ChannelEditActions::availabilityChanged);
+    connect(selection, &QItemSelectionModel::currentChanged, this,
+            &ChannelEditActions::availabilityChanged);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            &ChannelEditActions::availabilityChanged);
+}
+
+ChannelEditActions::Availability ChannelEditActions::availability() const {
+    Availability can;
+    const std::vector<int> channels = selectedChannels();
+    can.copy = !channels.empty();
+    for (int n : channels)
+        can.clear = can.clear || channel_ops::IsProgrammed(channel_ops::ReadSlot(context_.image, n),
+                                                           context_.bands.Limits);
+    can.insert = ChannelRecordModel::isChannelRow(grid_.row());
+    can.moveUp = can.copy && channels.front() > 0;
+    can.moveDown = can.copy && channels.back() < layout::kChannelCount - 1;
+    can.sort = channels.size() >= 2;
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    can.paste = can.insert && mime &&
+                (mime->hasFormat(channel_clipboard::kMimeType) ||
+                 (mime->hasText() && !mime->text().trimmed().isEmpty()));
+    return can;
 }
 
 std::vector<int> ChannelEditActions::selectedRows() const {
@@ -91,13 +116,13 @@ void ChannelEditActions::selectRows(const std::vector<int>& rows) {
 }
 
 template <typename Change>
-void ChannelEditActions::change(const EditLabel& label, Change&& apply) {
+void ChannelEditActions::change(const EditLabel& label, const std::vector<int>& rowsBefore,
+                                Change&& apply) {
     std::vector<int> rowsAfter;
-    {
-        const ImageEdit step(context_, label);
+    window_.ApplyChange(label, [&] {
         rowsAfter = apply();
-        window_.ReloadRows();
-    }
+        context_.history.notePlaces(rowsBefore.empty() ? rowsAfter : rowsBefore, rowsAfter);
+    });
     selectRows(rowsAfter);
 }
 
@@ -120,7 +145,7 @@ void ChannelEditActions::Cut() {
     const std::vector<int> channels = selectedChannels();
     if (channels.empty()) return;
     Copy();
-    change(kCutLabel, [&] {
+    change(kCutLabel, rowsOf(channels), [&] {
         channel_ops::Clear(context_.image, channels);
         return rowsOf(channels);
     });
@@ -146,12 +171,12 @@ void ChannelEditActions::Paste() {
                               "剪贴板上的信道数据已损坏，未粘贴任何内容。"));
             return;
         }
-        change(kPasteLabel, [&] {
+        change(kPasteLabel, {}, [&] {
             result = channel_clipboard::PasteOwn(context_, row, *copied);
             return result.rows;
         });
     } else if (mime->hasText()) {
-        change(kPasteLabel, [&] {
+        change(kPasteLabel, {}, [&] {
             result = channel_clipboard::PasteTsv(model_, row, mime->text().toStdString());
             return result.rows;
         });
@@ -159,9 +184,11 @@ void ChannelEditActions::Paste() {
         return;
     }
     if (result.failures.empty()) return;
-    std::string message =
-        std::to_string(result.pasted) +
-        context_.pick(" lines pasted. These lines were not:", " 行已粘贴。以下各行未粘贴：");
+    const std::string pasted = std::to_string(result.pasted);
+    const std::string lines = std::to_string(result.pasted + int(result.failures.size()));
+    std::string message = context_.lang() == kChinese
+                              ? "已粘贴 " + lines + " 行中的 " + pasted + " 行。以下各行未粘贴："
+                              : pasted + " of " + lines + " lines pasted. These lines were not:";
     for (std::size_t k = 0; k < result.failures.size() && k < kMostFailuresListed; ++k)
         message += "\n" + result.failures[k];
     if (result.failures.size() > kMostFailuresListed)
@@ -186,7 +213,7 @@ void ChannelEditActions::ClearSelected() {
                                  context_.pick("?", "？");
     if (context_.ask(question, Icon::Exclamation, Buttons::OkCancel, Answer::Cancel) != Answer::Ok)
         return;
-    change(kClearLabel, [&] {
+    change(kClearLabel, rowsOf(channels), [&] {
         channel_ops::Clear(context_.image, channels);
         return rowsOf(channels);
     });
@@ -210,7 +237,7 @@ void ChannelEditActions::InsertChannel() {
             Answer::Ok)
             return;
     }
-    change(kInsertLabel, [&] {
+    change(kInsertLabel, {row}, [&] {
         channel_ops::InsertEmpty(context_.image, ChannelRecordModel::channelOfRow(row));
         return std::vector<int>{row};
     });
@@ -220,7 +247,7 @@ void ChannelEditActions::RemoveSelected() {
     window_.TransferFocus();
     const std::vector<int> channels = selectedChannels();
     if (channels.empty()) return;
-    change(kRemoveLabel, [&] {
+    change(kRemoveLabel, rowsOf(channels), [&] {
         channel_ops::Remove(context_.image, channels);
         return std::vector<int>{rowOfChannel(channels.front())};
     });
@@ -230,21 +257,23 @@ void ChannelEditActions::MoveUp() {
     window_.TransferFocus();
     const std::vector<int> channels = selectedChannels();
     if (channels.empty() || channels.front() == 0) return;
-    change(kMoveUpLabel, [&] { return rowsOf(channel_ops::MoveUp(context_.image, channels)); });
+    change(kMoveUpLabel, rowsOf(channels),
+           [&] { return rowsOf(channel_ops::MoveUp(context_.image, channels)); });
 }
 
 void ChannelEditActions::MoveDown() {
     window_.TransferFocus();
     const std::vector<int> channels = selectedChannels();
     if (channels.empty() || channels.back() == layout::kChannelCount - 1) return;
-    change(kMoveDownLabel, [&] { return rowsOf(channel_ops::MoveDown(context_.image, channels)); });
+    change(kMoveDownLabel, rowsOf(channels),
+           [&] { return rowsOf(channel_ops::MoveDown(context_.image, channels)); });
 }
 
 void ChannelEditActions::SortByRx() {
     window_.TransferFocus();
     const std::vector<int> channels = selectedChannels();
     if (channels.size() < 2) return;
-    change(kSortLabel, [&] {
+    change(kSortLabel, rowsOf(channels), [&] {
         channel_ops::SortByRx(context_.image, channels, context_.bands.Limits);
         return rowsOf(channels);
     });
@@ -272,23 +301,26 @@ bool ChannelEditActions::handleKey(const GridKey& key) {
 QMenu* ChannelEditActions::buildMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName("channelRowMenu");
-    auto add = [&](const CommandText& text, void (ChannelEditActions::*run)(), const char* name) {
+    const Availability can = availability();
+    auto add = [&](const CommandText& text, void (ChannelEditActions::*run)(), const char* name,
+                   bool enabled) {
         QString caption = QString::fromUtf8(context_.pick(text.english, text.chinese));
         if (text.keys) caption += QStringLiteral("\t") + QString::fromUtf8(text.keys);
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
+        action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, run);
     };
-    add(kCutText, &ChannelEditActions::Cut, "cut");
-    add(kCopyText, &ChannelEditActions::Copy, "copy");
-    add(kPasteText, &ChannelEditActions::Paste, "paste");
-    add(kClearText, &ChannelEditActions::ClearSelected, "clear");
+    add(kCutText, &ChannelEditActions::Cut, "cut", can.copy);
+    add(kCopyText, &ChannelEditActions::Copy, "copy", can.copy);
+    add(kPasteText, &ChannelEditActions::Paste, "paste", can.paste);
+    add(kClearText, &ChannelEditActions::ClearSelected, "clear", can.clear);
     menu->addSeparator();
-    add(kInsertText, &ChannelEditActions::InsertChannel, "insert");
-    add(kRemoveText, &ChannelEditActions::RemoveSelected, "remove");
-    add(kMoveUpText, &ChannelEditActions::MoveUp, "moveUp");
-    add(kMoveDownText, &ChannelEditActions::MoveDown, "moveDown");
-    add(kSortText, &ChannelEditActions::SortByRx, "sort");
+    add(kInsertText, &ChannelEditActions::InsertChannel, "insert", can.insert);
+    add(kRemoveText, &ChannelEditActions::RemoveSelected, "remove", can.copy);
+    add(kMoveUpText, &ChannelEditActions::MoveUp, "moveUp", can.moveUp);
+    add(kMoveDownText, &ChannelEditActions::MoveDown, "moveDown", can.moveDown);
+    add(kSortText, &ChannelEditActions::SortByRx, "sort", can.sort);
     return menu;
 }
 

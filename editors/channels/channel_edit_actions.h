@@ -39,6 +39,18 @@ public:
     // Delete, Alt+Up and Alt+Down on the grid; true when the key was one of them.
     bool handleKey(const GridKey& key);
 
+    // Which commands can act now; the menus grey out the others.
+    struct Availability {
+        bool copy = false;      // copy, cut, remove: a channel to act on
+        bool paste = false;     // a channel row to paste into and channels or text to paste
+        bool clear = false;     // a programmed channel among the selected ones
+        bool insert = false;    // the current row is a channel
+        bool moveUp = false;    // the first selected channel is not channel 0
+        bool moveDown = false;  // the last selected channel is not channel 199
+        bool sort = false;      // two channels or more
+    };
+    Availability availability() const;
+
     // The table rows of the selected channels (rows selected by their header), or the current
     // row when it is a channel and no row is selected. VFO rows never take part.
     std::vector<int> selectedRows() const;
@@ -48,12 +60,18 @@ public:
     // The row header's context menu (built for each showing, in the current language).
     QMenu* buildMenu(QWidget* parent);
 
+signals:
+    // The selection, the current row or the clipboard changed: so may the availability.
+    void availabilityChanged();
+
 private:
     void showHeaderMenu(const QPoint& position);
-    // Runs one change to whole channels as one undo step, then reloads the table and selects
-    // `rowsAfter` (the rows the changed channels now occupy).
+    // Runs one change to whole channels as one undo step (the table reloads within it), then
+    // selects the rows `apply` returns: where the changed channels now are. The step keeps
+    // `rowsBefore` (none: the same rows) and those rows, so that undo and redo select the
+    // same channels again.
     template <typename Change>
-    void change(const EditLabel& label, Change&& apply);
+    void change(const EditLabel& label, const std::vector<int>& rowsBefore, Change&& apply);
     std::vector<int> selectedChannels() const;
 
     FrmChannel& window_;

@@ -41,21 +41,23 @@ inline const EditLabel kSortLabel{"Sort Channels by RX Freq", "按接收频率�
 namespace radiocps::channel_table {
 
 // Captions of the channel commands in the Edit menu and the row header's menu, with the key
-// that runs each on the table (shown beside it where no menu shortcut carries it).
+// that runs each on the table (shown beside it where no menu shortcut carries it). The Edit
+// menu's own items keep their letters (C, O, D, R, E, B); these take the letters left free,
+// the same in both languages. Every letter of "Redo" is taken, so in English it has none.
 struct CommandText {
     const char* english;
     const char* chinese;
     const char* keys;  // or nullptr
 };
 inline constexpr CommandText kUndoText{"&Undo", "撤销(&U)", "Ctrl+Z"};
-inline constexpr CommandText kRedoText{"&Redo", "重做(&R)", "Ctrl+Y"};
+inline constexpr CommandText kRedoText{"Redo", "重做(&A)", "Ctrl+Y"};
 inline constexpr CommandText kCutText{"Cu&t", "剪切(&T)", "Ctrl+X"};
-inline constexpr CommandText kCopyText{"&Copy", "复制(&C)", "Ctrl+C"};
+inline constexpr CommandText kCopyText{"Cop&y", "复制(&Y)", "Ctrl+C"};
 inline constexpr CommandText kPasteText{"&Paste", "粘贴(&P)", "Ctrl+V"};
-inline constexpr CommandText kClearText{"&Delete Channels", "清除信道(&D)", "Del"};
+inline constexpr CommandText kClearText{"De&lete Channels", "清除信道(&L)", "Del"};
 inline constexpr CommandText kInsertText{"&Insert Empty Channel", "插入空信道(&I)", nullptr};
 inline constexpr CommandText kRemoveText{"Re&move Channels", "移除信道(&M)", nullptr};
-inline constexpr CommandText kMoveUpText{"Move &Up", "上移(&U)", "Alt+Up"};
+inline constexpr CommandText kMoveUpText{"Mo&ve Up", "上移(&V)", "Alt+Up"};
 inline constexpr CommandText kMoveDownText{"Move Do&wn", "下移(&W)", "Alt+Down"};
 inline constexpr CommandText kSortText{"&Sort by RX Freq", "按接收频率排序(&S)", nullptr};
 

@@ -99,4 +99,10 @@ int ColumnWidthTwips(int column, bool extendedModel);
 std::span<const char* const> BandSelectorTexts();
 const char* BandSelectorText(int bandType);
 
+// "<program>[<bands> MHz]": how the main window's caption and the printed sheet name the
+// radio's program and its bands.
+inline std::string ModelAndBands(const std::string& softName, const std::string& bandText) {
+    return softName + "[" + bandText + " MHz]";
+}
+
 }  // namespace radiocps::channel_table

@@ -324,15 +324,23 @@ void FrmChannel::onBandChosen(int index) {
     }
     // The new limits, the default channels and the reload that empties the channels outside
     // the new bands are one step.
-    const ImageEdit step(context_, kBandChangeLabel);
-    context_.bands.BandType = std::int16_t(index);
-    context_.bands.Limits = LimitsForBandType(index);
-    WriteBandLimits(context_.bands.Limits, context_.image);
-    ApplyBandDefaults(context_.image, index);
-    if (refreshAll_)
-        refreshAll_();
-    else
-        RefreshData();
+    ApplyChange(kBandChangeLabel, [&] {
+        context_.bands.BandType = std::int16_t(index);
+        context_.bands.Limits = LimitsForBandType(index);
+        WriteBandLimits(context_.bands.Limits, context_.image);
+        ApplyBandDefaults(context_.image, index);
+    });
+}
+
+void FrmChannel::ApplyChange(const EditLabel& label, const std::function<void()>& change) {
+    if (changeHandler_) {
+        changeHandler_(label, change);
+        return;
+    }
+    const ImageEdit step(context_, label);
+    if (change) change();
+    ReadBandLimits(context_.image, context_.bands);
+    ReloadRows();
 }
 
 bool FrmChannel::eventFilter(QObject* watched, QEvent* event) {
@@ -353,13 +361,14 @@ bool FrmChannel::eventFilter(QObject* watched, QEvent* event) {
             (mods & Qt::ShiftModifier) &&
             grid_->cellRect(kHeaderRow, kLabel).contains(mouse->position().toPoint())) {
             TransferFocus();
-            const ImageEdit step(context_, kMemoryMapLabel);
-            if (openMemoryMap_) {
-                openMemoryMap_();
-            } else {
-                FrmMemoryMap map(context_, this);
-                map.exec();
-            }
+            ApplyChange(kMemoryMapLabel, [this] {
+                if (openMemoryMap_) {
+                    openMemoryMap_();
+                } else {
+                    FrmMemoryMap map(context_, this);
+                    map.exec();
+                }
+            });
             return true;
         }
     }

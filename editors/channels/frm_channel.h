@@ -39,9 +39,14 @@ public:
     void TransferFocus();
     void SaveData() { TransferFocus(); }
 
-    // After a band change the main window refreshes every view; until one is set, the band
-    // change reloads this table only.
-    void setRefreshAllHandler(std::function<void()> handler) { refreshAll_ = std::move(handler); }
+    // A change of the image made from this window (a band change, the memory map, an
+    // operation on whole channels): one undo step that ends with the views reloaded, since
+    // loading erases channels outside the bands and that belongs to the same step. The main
+    // window hands in its own door, which reloads every view; until then this table reloads.
+    using ChangeHandler =
+        std::function<void(const EditLabel& label, const std::function<void()>& change)>;
+    void setChangeHandler(ChangeHandler handler) { changeHandler_ = std::move(handler); }
+    void ApplyChange(const EditLabel& label, const std::function<void()>& change);
     // The memory map opened by the service gesture; by default a modal FrmMemoryMap.
     void setMemoryMapOpener(std::function<void()> opener) { openMemoryMap_ = std::move(opener); }
 
@@ -77,7 +82,7 @@ private:
     QLineEdit* txtMemChannel_ = nullptr;
     QComboBox* toneList_ = nullptr;   // cboFeature(0)
     QComboBox* valueList_ = nullptr;  // cboFeature(1)
-    std::function<void()> refreshAll_;
+    ChangeHandler changeHandler_;
     std::function<void()> openMemoryMap_;
     ChannelEditActions* actions_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "app/tool_layout.h"
 #include "core/codecs.h"
 #include "editors/channels/channel_clipboard.h"
+#include "editors/channels/channel_edit_actions.h"
 #include "editors/channels/channel_operations.h"
 #include "editors/channels/frm_channel.h"
 #include "tests/app/shell_fixture.h"
@@ -123,7 +124,7 @@ TEST_F(EditCommandsTest, UndoNamesTheCellAndTheBandChangeAndRestoresTheBandSelec
     s.click("miUndo");
     EXPECT_EQ(s.context.image.bytes(), start);
     EXPECT_FALSE(s.form->toolPack().isEnabled(bands::kEdit, "miUndo"));
-    EXPECT_EQ(s.caption(bands::kEdit, "miRedo").toStdString(), "&Redo Channel 5 RX Freq");
+    EXPECT_EQ(s.caption(bands::kEdit, "miRedo").toStdString(), "Redo Channel 5 RX Freq");
 
     // New starts a new history.
     s.click("miRedo");
@@ -153,6 +154,82 @@ TEST_F(EditCommandsTest, ChannelOperationsFromKeysAndTheRowHeaderAreUndoSteps) {
     key(Qt::Key_Delete);
     s.click("miRemoveChannels");
     EXPECT_EQ(s.context.image.bytes(), start);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditCommandsTest, UndoAndRedoOfAMoveSelectTheMovedChannels) {
+    const auto third = channel_ops::ReadSlot(s.context.image, 3);
+    clickHeader(rowOf(3));
+    clickHeader(rowOf(4), Qt::ShiftModifier);
+    key(Qt::Key_Down, Qt::AltModifier);
+    key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(s.form->channelEditor().editActions().selectedRows(),
+              (std::vector<int>{rowOf(5), rowOf(6)}));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s.form->channelEditor().editActions().selectedRows(),
+              (std::vector<int>{rowOf(4), rowOf(5)}));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s.form->channelEditor().editActions().selectedRows(),
+              (std::vector<int>{rowOf(3), rowOf(4)}));
+    EXPECT_EQ(grid->row(), rowOf(3));
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(s.form->channelEditor().editActions().selectedRows(),
+              (std::vector<int>{rowOf(4), rowOf(5)}));
+    // The next command acts on the channels that were moved, where they are now.
+    key(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(channel_ops::ReadSlot(s.context.image, 3), third);
+    EXPECT_EQ(s.form->channelEditor().editActions().selectedRows(),
+              (std::vector<int>{rowOf(3), rowOf(4)}));
+}
+
+// Channels copied under both bands, pasted after the band changed to VHF: what the band
+// cannot hold is listed in one message and not pasted, and the maps agree with the records.
+TEST_F(EditCommandsTest, OwnPasteAcrossABandChangeListsWhatTheBandCannotHold) {
+    // Channel 1 transmits on UHF; channel 3 is a UHF channel.
+    s.form->ApplyChange({"cross band", "跨频段"}, [&] {
+        EncodeFrequencyAt(s.context.image, layout::channelRecord(1) + 4, "435.02500");
+    });
+    clickHeader(rowOf(1));
+    clickHeader(rowOf(3), Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    auto copiedSecond = channel_ops::ReadSlot(s.context.image, 2);
+
+    QComboBox* band = s.form->channelEditor().bandSelector();
+    band->setCurrentIndex(kBandVhf);
+    emit band->activated(kBandVhf);
+    ASSERT_EQ(s.context.bands.BandType, kBandVhf);
+    s.prompter.messages.clear();
+    const auto targets = [&] {
+        std::vector<channel_ops::ChannelSlot> three;
+        for (int n = 0; n < 3; ++n) three.push_back(channel_ops::ReadSlot(s.context.image, n));
+        return three;
+    };
+    const auto before = targets();
+    for (const auto& slot : before)
+        ASSERT_TRUE(channel_ops::IsProgrammed(slot, s.context.bands.Limits));
+
+    clickHeader(rowOf(0));
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(s.prompter.messages.size(), 1u);
+    EXPECT_EQ(s.prompter.messages[0].text,
+              "1 of 3 lines pasted. These lines were not:\n"
+              "Line 2 (channel 0): TX Freq 435.02500 is outside the bands\n"
+              "Line 4 (channel 2): RX Freq 400.02500 is outside the bands");
+    const auto after = targets();
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], copiedSecond);
+    EXPECT_EQ(after[2], before[2]);
+    for (int n = 0; n < 3; ++n) {
+        const auto& slot = after[std::size_t(n)];
+        EXPECT_TRUE(slot.inUse) << n;
+        EXPECT_EQ(slot.scan, (slot.record[kFlags0] & 0x08) != 0) << n;
+        EXPECT_EQ(
+            grid->textMatrix(rowOf(n), kRxFreq).toStdString(),
+            FormatFrequency(DecodeFrequencyUnitsAt(s.context.image, layout::channelRecord(n))));
+    }
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
-#include "widgets/editor_grid.h"
+#include "app/tool_layout.h"
+#include "app/tool_pack.h"
+#include "core/codecs.h"
 #include "core/data_file.h"
+#include "editors/channels/channel_operations.h"
 #include "editors/channels/frm_channel.h"
+#include "widgets/editor_grid.h"
 #include "tests/app/shell_fixture.h"
 
 using namespace radiocps;
@@ -217,5 +221,53 @@ TEST(FileCommands, ExitAsksOnlyWithUnsavedEdits) {
         EXPECT_EQ(Closes(s), c.closes);
         ASSERT_EQ(s.prompter.messages.size(), 1u);
         EXPECT_EQ(s.prompter.messages[0].text, "File hasn't been saved, save it now?");
+    }
+}
+
+// Every way a whole new image comes in front of the user starts a new history and makes the
+// image as it shows the saved state. The image here holds a channel outside its bands, which
+// the table erases while it loads: that belongs to the loaded state, not to an edit.
+TEST(FileCommands, EveryNewImageStartsANewHistory) {
+    struct Case {
+        const char* tool;
+        std::vector<Answer> answers;
+    } cases[] = {
+        {"miNew", {Answer::Ok}},
+        {"miOpen", {Answer::No}},  // the old file's edits are not saved
+        {"miOpenBackup", {Answer::No}},
+        {"miRead", {Answer::Ok}},
+        {nullptr, {}},  // the default file at start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool ? c.tool : "start");
+        Shell s(std::string(), false);
+        MemoryImage incoming;
+        EXPECT_EQ(ReadImageFile(s.path("Default_144430.dat"), incoming.bytes(), kEnglish),
+                  std::nullopt);
+        incoming.set(0x1F00, 0x5A);
+        EncodeFrequencyAt(incoming, layout::channelRecord(7), "300.00000");
+        const std::string path = s.path("incoming.dat");
+        ASSERT_FALSE(SaveImageFile(incoming, path).has_value());
+        ASSERT_FALSE(SaveImageFile(incoming, s.path("Default_144430.dat")).has_value());
+        s.Open();
+        if (c.tool) {
+            // An edit of the file before, through the door every change takes.
+            s.form->ApplyChange({"edit", "edit"}, [&] {
+                EncodeName(s.context.image, 4, "OLD");
+                s.context.image.set(0x1F00, 0x11);
+            });
+            s.prompter.answers = {c.answers.begin(), c.answers.end()};
+            s.prompter.openChoices = {path};
+            s.transfer.duringTransfer = [&](MemoryImage& read) { read = incoming; };
+            s.click(c.tool);
+        }
+        const MemoryImage::Bytes shown = s.context.image.bytes();
+        EXPECT_EQ(shown[0x1F00], 0x5A);
+        EXPECT_EQ(channel_ops::ReadSlot(s.context.image, 7).record,
+                  channel_ops::EmptySlot().record);
+        EXPECT_FALSE(s.context.image.IsModified());
+        EXPECT_FALSE(s.form->toolPack().isEnabled(bands::kEdit, "miUndo"));
+        s.click("miUndo");
+        EXPECT_EQ(s.context.image.bytes(), shown) << "undo has nothing of the old file to put back";
     }
 }

@@ -46,7 +46,7 @@ TEST(MainForm, StartsInTheLanguageOfTheSettings) {
     EXPECT_EQ(s.context.tones.entry(0), "无");
     EXPECT_EQ(s.title(), "radiocps[136-174 & 400-470 MHz] [文件名: Untitled]");
     EXPECT_EQ(s.caption(bands::kEdit, "miChannel"), "信道信息(&C)");
-    EXPECT_EQ(s.caption(bands::kFile, "miOpen"), "打开(&O)");
+    EXPECT_EQ(s.caption(bands::kFile, "miOpen"), "打开(&O)…");
     EXPECT_EQ(s.form->channelWindow().windowTitle(), "信道信息");
     EXPECT_TRUE(s.checked(bands::kLanguage, "miChinese"));
     EXPECT_EQ(AboutCaption(s.context).rfind("关于", 0), 0u);
@@ -58,7 +58,7 @@ TEST(MainForm, LanguageSwitchRelabelsEverythingOnce) {
     EXPECT_EQ(s.context.lang(), 1);
     EXPECT_TRUE(s.checked(bands::kLanguage, "miChinese"));
     EXPECT_FALSE(s.checked(bands::kLanguage, "miEnglish"));
-    EXPECT_EQ(s.caption(bands::kEdit, "mi2Tone"), "两音");
+    EXPECT_EQ(s.caption(bands::kEdit, "mi2Tone"), "两音…");
     EXPECT_EQ(s.caption(bands::kProgram, "miRead"), "从对讲机读取(&R)");
     EXPECT_EQ(s.context.tones.entry(0), "无");
     EXPECT_EQ(s.form->treeView().node("Item1")->text(0), "信道信息");
@@ -74,7 +74,7 @@ TEST(MainForm, LanguageSwitchRelabelsEverythingOnce) {
     EXPECT_TRUE(s.checked(bands::kLanguage, "miChinese"));
 
     s.click("miEnglish");
-    EXPECT_EQ(s.caption(bands::kEdit, "mi2Tone"), "2-Tone");
+    EXPECT_EQ(s.caption(bands::kEdit, "mi2Tone"), "2-Tone…");
     EXPECT_EQ(s.context.tones.entry(0), "None");
     EXPECT_TRUE(s.checked(bands::kLanguage, "miEnglish"));
 }

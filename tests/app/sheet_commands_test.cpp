@@ -83,7 +83,7 @@ TEST(SheetCommands, PreviewShowsTheSheet) {
 
 TEST(SheetCommands, ExportPdfWritesTheChosenFile) {
     Shell s;
-    EXPECT_EQ(s.caption(bands::kFile, "miExportPdf"), "Export P&DF...");
+    EXPECT_EQ(s.caption(bands::kFile, "miExportPdf"), QString::fromUtf8("Export P&DF…"));
     EXPECT_EQ(s.caption(bands::kFile, "miPrintPreview"), "Print Pre&view");
 
     // Cancelled: nothing written, nothing said.

@@ -49,16 +49,52 @@ TEST_F(ChannelClipboardTest, OwnTextPutsChannelsBackByteForByte) {
     ASSERT_EQ(copied->size(), 3u);
     const PasteResult r = PasteOwn(context, rowOf(198), *copied);
     EXPECT_EQ(r.pasted, 2);
-    ASSERT_EQ(r.failures.size(), 1u) << "the third runs past channel 199";
-    EXPECT_NE(r.failures[0].find("Line 3"), std::string::npos) << r.failures[0];
-    for (int k = 0; k < 2; ++k)
-        EXPECT_EQ(channel_ops::ReadSlot(context.image, 198 + k),
-                  channel_ops::ReadSlot(context.image, k));
+    // The third runs past channel 199: named by what it holds, on the line it has in the
+    // copied text (whose header is line 1), the same for both forms of the copy.
+    const std::vector<std::string> pastTheEnd{
+        "Line 4 (173.98750): no channel left after channel 199"};
+    EXPECT_EQ(r.failures, pastTheEnd);
+    for (int k = 0; k < 2; ++k) {
+        // Every byte of the record and the name; the map bits as the record says (the
+        // fixture's channels were programmed without them).
+        channel_ops::ChannelSlot copy = channel_ops::ReadSlot(context.image, k);
+        copy.inUse = copy.scan = true;
+        EXPECT_EQ(channel_ops::ReadSlot(context.image, 198 + k), copy);
+    }
+    EXPECT_EQ(PasteTsv(model, rowOf(198), ToTsv(model, {rowOf(0), rowOf(1), rowOf(2)})).failures,
+              pastTheEnd);
 
     // Damaged or foreign texts paste nothing.
     for (std::string bad : {std::string("hello"), text.substr(0, text.size() - 5) + "zz\n",
                             text + "00 11 22\n", std::string("radiocps-channels 1\n")})
         EXPECT_FALSE(FromOwnFormat(bad)) << bad;
+}
+
+// Copied under both bands, pasted under VHF only: a channel the band cannot hold is listed
+// and not pasted; what is pasted has its map bits as its record says, an empty channel none.
+TEST_F(ChannelClipboardTest, OwnTextTheBandsCannotHoldIsListedAndNotPasted) {
+    model.StoreTx(rowOf(2), "435.02500");  // a VHF channel that transmits on UHF
+    channel_ops::ChannelSlot empty = channel_ops::ReadSlot(context.image, 9);
+    empty.inUse = empty.scan = true;  // map bits left behind by an erased channel
+    std::vector<channel_ops::ChannelSlot> copied;
+    for (int n : {0, 2, 3}) copied.push_back(channel_ops::ReadSlot(context.image, n));
+    copied.push_back(empty);
+    copied[0].scan = false;  // disagrees with its record, which scans
+
+    WriteBandLimits(LimitsForBandType(kBandVhf), context.image);
+    ReadBandLimits(context.image, context.bands);
+    const MemoryImage before = context.image;
+    const PasteResult r = PasteOwn(context, rowOf(20), copied);
+    EXPECT_EQ(r.failures, (std::vector<std::string>{
+                              "Line 3 (channel 21): TX Freq 435.02500 is outside the bands",
+                              "Line 4 (channel 22): RX Freq 400.02500 is outside the bands"}));
+    EXPECT_EQ(r.rows, (std::vector<int>{rowOf(20), rowOf(23)}));
+    for (int n : {21, 22})
+        EXPECT_EQ(channel_ops::ReadSlot(context.image, n), channel_ops::ReadSlot(before, n));
+    channel_ops::ChannelSlot pasted = copied[0];
+    pasted.inUse = pasted.scan = true;
+    EXPECT_EQ(channel_ops::ReadSlot(context.image, 20), pasted);
+    EXPECT_EQ(channel_ops::ReadSlot(context.image, 23), channel_ops::EmptySlot());
 }
 
 TEST_F(ChannelClipboardTest, TableTextPastedElsewhereShowsTheSameCells) {
