@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the program need, when missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev
+packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-serialport-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xdotool imagemagick fonts-noto-cjk poppler-utils)
 # Extra packages named on the command line (e.g. clang for fuzzing).
