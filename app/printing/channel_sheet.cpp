@@ -35,7 +35,8 @@ SheetTable channelTable(AppContext& copy, std::size_t& programmed) {
     return sheet;
 }
 
-// A frame of the features window as rows of (label, value) pairs, `perRow` pairs a row.
+// A frame of the features window: its lists as rows of (label, value) pairs, `perRow` pairs
+// a row, and its check boxes as boxes, each shown once as the window shows it.
 SheetTable featureTable(settings::FeatureFrame frame, const settings::FeatureValues& values,
                         int lang, std::size_t perRow) {
     using namespace settings;
@@ -46,10 +47,13 @@ SheetTable featureTable(settings::FeatureFrame frame, const settings::FeatureVal
     for (const FeatureControl& c : FeatureControls()) {
         if (c.frame != frame) continue;
         const int value = values[std::size_t(c.id)];
+        if (c.kind == FeatureKind::CheckBox) {
+            sheet.boxes.push_back(std::string(value ? kCheckedBox : kUncheckedBox) + " " +
+                                  c.label.in(lang));
+            continue;
+        }
         row.push_back(c.label.in(lang));
-        row.push_back(c.kind == FeatureKind::CheckBox
-                          ? Pick(lang, value ? "Yes" : "No", value ? "是" : "否")
-                          : FeatureText(c, value, lang));
+        row.push_back(FeatureText(c, value, lang));
         if (row.size() == 2 * perRow) sheet.rows.push_back(std::move(row)), row.clear();
     }
     if (!row.empty()) {
@@ -59,22 +63,18 @@ SheetTable featureTable(settings::FeatureFrame frame, const settings::FeatureVal
     return sheet;
 }
 
-// The FM and AM lists side by side: label and frequency of each.
-SheetTable broadcastTable(const MemoryImage& image, int lang) {
+// A broadcast receiver's list: the rows that hold a frequency, or "none".
+SheetTable broadcastTable(const MemoryImage& image, const settings::BroadcastReceiver& receiver,
+                          int lang) {
     using namespace settings;
     SheetTable sheet;
-    sheet.caption = kFmRadio.caption.in(lang) + " / " + kAmReceiver.caption.in(lang);
-    sheet.cellPadding = 1;  // so that the lists still fit under the features on Letter paper
-    const BroadcastTexts fm = LoadBroadcastTexts(image, kFmRadio);
-    const BroadcastTexts am = LoadBroadcastTexts(image, kAmReceiver);
-    for (const BroadcastReceiver* r : {&kFmRadio, &kAmReceiver}) {
-        sheet.header.push_back("");
-        sheet.header.push_back(BroadcastFrameCaption(*r, lang) + "\n" +
-                               BroadcastFrequencyHeader(lang));
-    }
+    sheet.caption = BroadcastFrameCaption(receiver, lang);
+    sheet.header = {"", BroadcastFrequencyHeader(lang)};
+    const BroadcastTexts texts = LoadBroadcastTexts(image, receiver);
     for (int row = 0; row < kBroadcastRows; ++row)
-        sheet.rows.push_back({BroadcastRowLabel(kFmRadio, row, lang), fm[std::size_t(row)],
-                              BroadcastRowLabel(kAmReceiver, row, lang), am[std::size_t(row)]});
+        if (!texts[std::size_t(row)].empty())
+            sheet.rows.push_back({BroadcastRowLabel(receiver, row, lang), texts[std::size_t(row)]});
+    sheet.whenEmpty = Pick(lang, "none", "无");
     return sheet;
 }
 
@@ -88,7 +88,7 @@ ChannelSheet BuildChannelSheet(const AppContext& context, const std::string& dat
 
     ChannelSheet sheet;
     sheet.lang = lang;
-    sheet.title = copy.settings.SoftName;
+    sheet.title = ModelAndBands(copy.settings.SoftName, BandSelectorText(copy.bands.BandType));
     std::size_t programmed = 0;
     sheet.channels = channelTable(copy, programmed);
 
@@ -107,7 +107,8 @@ ChannelSheet BuildChannelSheet(const AppContext& context, const std::string& dat
     sheet.settings.push_back(featureTable(settings::FeatureFrame::General, values, lang, 3));
     sheet.settings.push_back(featureTable(settings::FeatureFrame::Vox, values, lang, 3));
     sheet.settings.push_back(featureTable(settings::FeatureFrame::Menu, values, lang, 5));
-    sheet.settings.push_back(broadcastTable(copy.image, lang));
+    sheet.settings.push_back(broadcastTable(copy.image, settings::kFmRadio, lang));
+    sheet.settings.push_back(broadcastTable(copy.image, settings::kAmReceiver, lang));
     sheet.pageText = copy.pick("Page %1 of %2", "第 %1 页，共 %2 页");
     return sheet;
 }

@@ -17,16 +17,21 @@ struct SheetTable {
     std::vector<std::string> header;             // one text per column; none: no header row
     std::vector<std::vector<std::string>> rows;  // a "\n" in a text starts a new line
     bool pairs = false;                          // rows of (label, value) pairs, no grid lines
-    int cellPadding = 2;                         // around each text of a grid
+    std::vector<std::string> boxes;              // check boxes after the rows: "☑ AM"
+    std::string whenEmpty;                       // said instead of a table without rows
 };
+
+// How a check box prints: its mark and its caption.
+inline constexpr const char* kCheckedBox = "☑";
+inline constexpr const char* kUncheckedBox = "☐";
 
 struct ChannelSheet {
     int lang = kEnglish;
-    std::string title;                                       // the program's name
+    std::string title;  // the program and the bands, as the main window's caption begins
     std::vector<std::pair<std::string, std::string>> facts;  // band, file name, date, count
     SheetTable channels;
     std::string settingsTitle;         // heads the page with the settings
-    std::vector<SheetTable> settings;  // one per frame of the features window, then FM/AM
+    std::vector<SheetTable> settings;  // one per frame of the features window, then FM, AM
     std::string pageText;              // "Page %1 of %2"
 };
 

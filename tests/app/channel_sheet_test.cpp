@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/printing/sheet_html.h"
 #include "core/codecs.h"
 #include "editors/settings/broadcast_channels_model.h"
@@ -26,7 +28,7 @@ TEST(ChannelSheet, ShowsTheChannelTableOfTheDefaultFile) {
     context.CurrentFileName = "/home/dealer/radios/site.dat";
     const ChannelSheet sheet = BuildChannelSheet(context, "2026-12-15");
 
-    EXPECT_EQ(sheet.title, "radiocps");
+    EXPECT_EQ(sheet.title, "radiocps[136-174 & 400-470 MHz]") << "as the main window's caption";
     EXPECT_EQ(sheet.facts,
               (std::vector<std::pair<std::string, std::string>>{{"Band", "136-174 & 400-470 MHz"},
                                                                 {"File Name", "site.dat"},
@@ -90,8 +92,9 @@ TEST(ChannelSheet, SettingsPagesInChinese) {
     EXPECT_EQ(sheet.settingsTitle, LoadText(kChinese, 1400));
     EXPECT_EQ(printing::PageFooter(sheet, 1, 4), "第 1 页，共 4 页");
 
-    // General, VOX and Menu frames as (label, value) pairs, then the FM and AM lists.
-    ASSERT_EQ(sheet.settings.size(), 4u);
+    // General, VOX and Menu frames: lists as (label, value) pairs and check boxes as boxes,
+    // every control once; then the FM and AM lists.
+    ASSERT_EQ(sheet.settings.size(), 5u);
     using namespace settings;
     const FeatureValues values = LoadFeatures(context.image, false);
     const FeatureControl& tot = Feature(FeatureId::TimeOutTimer);
@@ -99,19 +102,49 @@ TEST(ChannelSheet, SettingsPagesInChinese) {
     EXPECT_EQ(sheet.settings[0].rows[0][0], tot.label.in(kChinese));
     EXPECT_EQ(sheet.settings[0].rows[0][1],
               FeatureText(tot, values[std::size_t(FeatureId::TimeOutTimer)], kChinese));
-    const Rows& menu = sheet.settings[2].rows;
-    EXPECT_EQ(menu[0][0], "R-CDC");
-    EXPECT_EQ(menu[0][1], values[std::size_t(FeatureId::MenuRCdc)] ? "是" : "否");
-    // 20 menu boxes, five to a row.
-    EXPECT_EQ(menu.size(), 4u);
+    for (const auto& [frame, table] : {std::pair{FeatureFrame::General, &sheet.settings[0]},
+                                       std::pair{FeatureFrame::Vox, &sheet.settings[1]},
+                                       std::pair{FeatureFrame::Menu, &sheet.settings[2]}}) {
+        std::vector<std::string> printed, expected;
+        for (const auto& row : table->rows)
+            for (std::size_t k = 0; k < row.size(); k += 2)
+                if (!row[k].empty()) printed.push_back(row[k] + " = " + row[k + 1]);
+        for (const std::string& box : table->boxes) printed.push_back(box);
+        for (const FeatureControl& c : FeatureControls()) {
+            if (c.frame != frame) continue;
+            const int value = values[std::size_t(c.id)];
+            expected.push_back(c.kind == FeatureKind::CheckBox
+                                   ? std::string(value ? "☑ " : "☐ ") + c.label.in(kChinese)
+                                   : c.label.in(kChinese) + " = " +
+                                         FeatureText(c, value, kChinese));
+        }
+        std::sort(printed.begin(), printed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(printed, expected) << table->caption;
+    }
+    EXPECT_TRUE(sheet.settings[2].rows.empty()) << "the radio's menu items are all boxes";
 
-    const printing::SheetTable& lists = sheet.settings[3];
-    EXPECT_EQ(lists.header[1], BroadcastFrameCaption(kFmRadio, kChinese) + "\n" +
-                                   BroadcastFrequencyHeader(kChinese));
-    ASSERT_EQ(lists.rows.size(), 21u);
-    EXPECT_EQ(lists.rows[0][2], "调幅频率");
-    EXPECT_EQ(lists.rows[20][0], "19");
-    EXPECT_EQ(lists.rows[1][1], LoadBroadcastTexts(context.image, kFmRadio)[1]);
+    // Only the rows of a list that hold a frequency, or "none".
+    const printing::SheetTable& fm = sheet.settings[3];
+    EXPECT_EQ(fm.caption, BroadcastFrameCaption(kFmRadio, kChinese));
+    const BroadcastTexts fmTexts = LoadBroadcastTexts(context.image, kFmRadio);
+    std::size_t used = 0;
+    for (const std::string& text : fmTexts) used += !text.empty();
+    ASSERT_EQ(fm.rows.size(), used);
+    EXPECT_EQ(fm.whenEmpty, "无");
+    for (const auto& row : fm.rows) EXPECT_FALSE(row[1].empty());
+
+    AppContext unused = SheetContext(kEnglish);
+    for (int row = 0; row < kBroadcastRows; ++row) {
+        for (const BroadcastReceiver* r : {&kFmRadio, &kAmReceiver})
+            for (int k = 0; k < 4; ++k) unused.image.set(BroadcastRowAddress(*r, row) + k, 0);
+    }
+    const ChannelSheet empty = BuildChannelSheet(unused, "");
+    for (const printing::SheetTable* list : {&empty.settings[3], &empty.settings[4]}) {
+        EXPECT_TRUE(list->rows.empty());
+        EXPECT_EQ(list->whenEmpty, "none");
+        EXPECT_NE(printing::SheetHtml(empty).find("<p>none</p>"), std::string::npos);
+    }
 }
 
 TEST(ChannelSheet, MarkupInNamesIsPrintedAsText) {
@@ -119,8 +152,9 @@ TEST(ChannelSheet, MarkupInNamesIsPrintedAsText) {
     testing::ProgramEveryChannel(context);
     context.settings.SoftName = "R&D <radio>";
     const std::string html = printing::SheetHtml(BuildChannelSheet(context, ""));
-    EXPECT_NE(html.find("<h2>R&amp;D &lt;radio&gt;</h2>"), std::string::npos);
-    EXPECT_NE(html.find("&lt;&amp;57&gt;"), std::string::npos);
+    EXPECT_NE(html.find("<h2>R&amp;D &lt;radio&gt;[136-174 &amp; 400-470 MHz]</h2>"),
+              std::string::npos);
+    EXPECT_NE(html.find("&lt;&amp;58&gt;"), std::string::npos);
     EXPECT_EQ(html.find("<&"), std::string::npos);
 }
 

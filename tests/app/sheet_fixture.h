@@ -1,7 +1,7 @@
 #pragma once
 // Contexts for the channel sheet tests: the default data file, and a full image whose 200
-// channels were programmed through the channel table, each with its own frequency and a name
-// holding markup characters.
+// channels were programmed through the channel table, each with its own frequency and a name:
+// letters followed by digits, markup characters, or a space inside.
 
 #include <cstdio>
 #include <string>
@@ -32,10 +32,17 @@ inline void ProgramEveryChannel(AppContext& context) {
         // VHF for the first half, UHF for the rest.
         std::snprintf(rx, sizeof rx, "%.5f",
                       channel < 100 ? 144.0 + channel * 0.025 : 430.0 + channel * 0.0125);
-        std::snprintf(name, sizeof name, "<&%d>", channel);
+        if (channel % 3 == 0)
+            std::snprintf(name, sizeof name, "N%05d", channel);
+        else if (channel % 3 == 1)
+            std::snprintf(name, sizeof name, "<&%d>", channel);
+        else
+            std::snprintf(name, sizeof name, "A B%d", channel);
         table.CommitText(row, kRxFreq, table.cell(row, kRxFreq), rx);
         table.CommitText(row, kChName, table.cell(row, kChName), name);
         if (channel % 3 == 0) table.StoreChoice(row, kTxPower, context.text(1214));  // "Low"
+        if (channel % 4 == 0) table.StoreTone(row, kDecode, "D023N");
+        if (channel % 4 == 1) table.StoreTone(row, kDecode, "88.5");
     }
 }
 

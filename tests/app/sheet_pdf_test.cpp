@@ -3,7 +3,9 @@
 // lies inside the page's margins, and the pages are numbered.
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "app/printing/sheet_renderer.h"
 #include "tests/app/sheet_fixture.h"
@@ -25,12 +27,11 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// The CJK font draws 页 with the glyph of the radical ⻚, and pdftotext reads that back.
-std::string unifyPageCharacter(std::string text) {
-    const std::string radical = "⻚";
-    for (std::size_t at; (at = text.find(radical)) != std::string::npos;)
-        text.replace(at, radical.size(), "页");
-    return text;
+// The characters a CJK font shares with its ideographs: a text layer holding one misreads.
+bool holdsRadicals(const std::string& text) {
+    const QString all = QString::fromStdString(text);
+    return std::any_of(all.begin(), all.end(),
+                       [](QChar c) { return c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF; });
 }
 
 TEST(SheetPdf, HoldsEveryChannelInsideTheMarginsOfEveryPaper) {
@@ -46,6 +47,7 @@ TEST(SheetPdf, HoldsEveryChannelInsideTheMarginsOfEveryPaper) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppContext context = testing::SheetContext(c.lang);
+        context.CurrentFileName = "/home/dealer/Default_144430.dat";
         if (c.full) testing::ProgramEveryChannel(context);
         const auto channels = testing::ShownChannels(context);
         ASSERT_EQ(channels.size(), c.full ? 200u : 6u);
@@ -54,14 +56,22 @@ TEST(SheetPdf, HoldsEveryChannelInsideTheMarginsOfEveryPaper) {
         const auto sheet = printing::BuildChannelSheet(context, "2026-12-15");
         ASSERT_EQ(printing::WriteSheetPdf(sheet, c.paper, path), std::nullopt);
 
-        const std::string text = unifyPageCharacter(testing::PdfText(path));
+        // The text layer reads back as printed: Latin letters and digits as themselves in
+        // either language (names such as N00003, a space inside A B2, VFO0, D023N, the file
+        // name), Chinese as ideographs, never as radicals.
+        const std::string text = testing::PdfText(path);
         ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils) read nothing";
         for (const auto& channel : channels) {
             EXPECT_TRUE(contains(text, channel.rx)) << channel.rx;
             EXPECT_TRUE(contains(text, channel.name)) << channel.name;
         }
-        EXPECT_TRUE(contains(text, sheet.channels.caption));
-        EXPECT_TRUE(contains(text, sheet.settingsTitle));
+        for (const std::string& printed :
+             {sheet.title, sheet.channels.caption, sheet.settingsTitle, std::string("VFO0"),
+              std::string("Default_144430.dat"), sheet.facts[0].first, sheet.facts[2].first,
+              sheet.channels.header.back()})
+            EXPECT_TRUE(contains(text, printed)) << printed;
+        if (c.full) EXPECT_TRUE(contains(text, "D023N")) << "tones";
+        EXPECT_FALSE(holdsRadicals(text));
 
         const std::string info = testing::PdfInfo(path);
         EXPECT_TRUE(
@@ -71,7 +81,8 @@ TEST(SheetPdf, HoldsEveryChannelInsideTheMarginsOfEveryPaper) {
         ASSERT_FALSE(words.empty());
         const int pages = words.back().page;
         EXPECT_GE(pages, c.full ? 4 : 2);
-        EXPECT_TRUE(contains(text, printing::PageFooter(sheet, pages, pages)));
+        for (int page = 1; page <= pages; ++page)
+            EXPECT_TRUE(contains(text, printing::PageFooter(sheet, page, pages))) << page;
 
         // 15 mm margins, less a point of slack for glyph boxes.
         const double margin = 15 / 25.4 * 72 - 1;

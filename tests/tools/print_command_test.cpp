@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <sstream>
 
@@ -66,6 +68,30 @@ TEST(PrintCommand, RefusesWhatItCannotDo) {
         EXPECT_TRUE(contains(run.err, c.says)) << run.err;
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf))) << c.says;
     }
+}
+
+}  // namespace
+}  // namespace radiocps
+
+namespace radiocps {
+namespace {
+
+// On a plain terminal (no display, no runtime folder) the tool says nothing but its own words.
+TEST(PrintCommand, SaysNothingOfItsOwnOnAPlainTerminal) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(name);
+    QProcess cli;
+    cli.setProcessEnvironment(env);
+    cli.start(RADIOCPS_BIN_DIR "/radiocps-cli",
+              {"print", QString::fromStdString(kDefaultFile), "-o", pdf});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    EXPECT_EQ(cli.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(cli.readAllStandardOutput().toStdString(), "");
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }
 
 }  // namespace

@@ -49,6 +49,20 @@ std::string parse(const std::vector<std::string>& args, PrintArgs& a) {
     return {};
 }
 
+// Keeps Qt's diagnostics off the terminal while it lives.
+class QuietQt {
+public:
+    QuietQt()
+        : previous_(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                              const QString&) {})) {}
+    ~QuietQt() { qInstallMessageHandler(previous_); }
+    QuietQt(const QuietQt&) = delete;
+    QuietQt& operator=(const QuietQt&) = delete;
+
+private:
+    QtMessageHandler previous_;
+};
+
 }  // namespace
 
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -74,7 +88,10 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
         return kExitFailure;
     }
 
-    // Laying out text needs fonts, and fonts need a GUI application; no window is shown.
+    // Laying out text needs fonts, and fonts need a GUI application; no window is shown. Qt's
+    // own remarks meanwhile (a missing runtime folder, a font cache) are not this command's:
+    // it says only what it has to say.
+    const QuietQt quiet;
     std::unique_ptr<QGuiApplication> app;
     static int appArgc = 1;
     static char appName[] = "radiocps-cli";
