@@ -1,41 +1,110 @@
-// Arbitrary text as a channel list, onto the default image: reading never fails, and a list
-// that imports gives an image whose own list imports onto it without changing a byte.
+// Arbitrary text as a channel list, onto a two-band image and onto random bytes: reading never
+// fails; a list that imports changes no bit outside the channels its rows name, its image's
+// own list imports onto it without changing a byte, and every changed byte appears in the
+// diff of the change.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "core/codecs.h"
 #include "editors/channels/channel_record_model.h"
 #include "interchange/channel_csv.h"
+#include "interchange/csv_text.h"
+#include "interchange/field_bits.h"
+#include "interchange/image_diff.h"
 
 namespace {
 
-radiocps::AppContext baseContext() {
-    radiocps::AppContext context;
-    // Two channels of the default bands, so rows meet existing channels as well as empty ones.
-    radiocps::WriteBandLimits(radiocps::LimitsForBandType(radiocps::kBandBoth), context.image);
-    context.image.fill(radiocps::layout::kChannels, 0xFF);
-    radiocps::ApplyBandDefaults(context.image, radiocps::kBandBoth);
+using radiocps::AppContext;
+using radiocps::ImageBits;
+using radiocps::MemoryImage;
+namespace layout = radiocps::layout;
+
+AppContext contextWith(const MemoryImage& image) {
+    AppContext context;
+    context.image = image;
     context.tones = radiocps::BuildToneTable(radiocps::kEnglish);
     radiocps::ReadBandLimits(context.image, context.bands);
     return context;
 }
 
-}  // namespace
+AppContext twoBandBase() {
+    // Channels of both default bands, so rows meet existing channels as well as empty ones.
+    MemoryImage image;
+    radiocps::WriteBandLimits(radiocps::LimitsForBandType(radiocps::kBandBoth), image);
+    image.fill(layout::kChannels, 0xFF);
+    radiocps::ApplyBandDefaults(image, radiocps::kBandBoth);
+    return contextWith(image);
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const radiocps::AppContext base = baseContext();
-    const std::string text(reinterpret_cast<const char*>(data), size);
+AppContext randomBase() {
+    std::mt19937 rng(20261219);
+    MemoryImage image;
+    for (auto& b : image.bytes()) b = std::uint8_t(rng());
+    radiocps::WriteBandLimits(radiocps::LimitsForBandType(radiocps::kBandBoth), image);
+    return contextWith(image);
+}
+
+// Everything of the channels a list's rows name: record, name and both map bits.
+ImageBits namedChannels(const std::string& text) {
+    ImageBits bits;
+    const radiocps::CsvText csv = radiocps::ReadCsv(text);
+    if (csv.records.empty()) return bits;
+    std::size_t location = 0;
+    for (const std::string& name : csv.records[0].fields) {
+        std::string lower;
+        for (char c : name)
+            if (c != ' ' && c != '\t') lower += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (lower == "location") break;
+        ++location;
+    }
+    for (std::size_t r = 1; r < csv.records.size(); ++r) {
+        const auto& fields = csv.records[r].fields;
+        if (location >= fields.size()) continue;
+        int channel = 0, digits = 0;
+        for (char c : fields[location]) {
+            if (c >= '0' && c <= '9') {
+                channel = channel * 10 + (c - '0');
+                if (++digits > 3) break;
+            }
+        }
+        if (digits == 0 || digits > 3 || channel >= layout::kChannelCount) continue;
+        radiocps::AddFieldBits("channels[" + std::to_string(channel) + "]", bits);
+    }
+    return bits;
+}
+
+void check(const std::string& text, const AppContext& base) {
     for (bool skipInvalid : {false, true}) {
         const radiocps::ChannelCsvImport result =
             radiocps::ImportChannelCsv(base, text, skipInvalid);
         if (!result.usable) continue;
-        radiocps::AppContext imported = base;
+        const ImageBits named = namedChannels(text);
+        for (std::size_t a = 0; a < MemoryImage::size(); ++a)
+            if ((base.image.at(a) ^ result.image.at(a)) & ~named.at(a)) std::abort();
+
+        AppContext imported = base;
         imported.image.bytes() = result.image.bytes();
         const radiocps::ChannelCsvImport again =
             radiocps::ImportChannelCsv(imported, radiocps::ExportChannelCsv(imported));
         if (!again.usable || again.image.bytes() != result.image.bytes()) std::abort();
+
+        const radiocps::ImageDiff diff = radiocps::DiffImages(base.image, result.image);
+        ImageBits shown;
+        for (const radiocps::FieldChange& f : diff.fields) radiocps::AddExplainedBits(f, shown);
+        for (const radiocps::ByteChange& b : diff.bytes) shown.add(b.address);
+        for (std::size_t a = 0; a < MemoryImage::size(); ++a)
+            if ((base.image.at(a) ^ result.image.at(a)) & ~shown.at(a)) std::abort();
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const AppContext bases[] = {twoBandBase(), randomBase()};
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const AppContext& base : bases) check(text, base);
     return 0;
 }

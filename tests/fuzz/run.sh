@@ -17,9 +17,12 @@ status=0
 for t in $targets; do
     corpus="$build/corpus/$t"; artifacts="$build/artifacts/$t"
     mkdir -p "$corpus" "$artifacts"
+    # The text imports take files up to 1 MB (and refuse larger ones): inputs may grow that far.
+    max_len=()
+    case "$t" in json_import|channel_csv) max_len=(-max_len=1048577) ;; esac
     echo "== fuzz_$t for ${share}s"
     if ! "$build/fuzz_$t" -max_total_time="$share" -print_final_stats=1 -artifact_prefix="$artifacts/" \
-            "$corpus" "$here/corpus/$t" 2>"$build/$t.log"; then
+            "${max_len[@]}" "$corpus" "$here/corpus/$t" 2>"$build/$t.log"; then
         status=1
         echo "fuzz_$t found a failure: see $build/$t.log and $artifacts/"
     fi
