@@ -42,10 +42,11 @@ bool ImportChannelsCsv(AppContext& context,
     if (!result.errors.empty()) {
         const std::string question =
             context.pick("These rows cannot be held by the radio:", "以下各行电台无法存储：") +
-            lines(result.errors) + "\n\n" +
-            context.pick("Import the other ", "导入其余 ") + std::to_string(result.importedRows) +
+            lines(result.errors) + "\n\n" + context.pick("Import the other ", "导入其余 ") +
+            std::to_string(result.importedRows) +
             context.pick(" rows? Cancel changes nothing.", " 行吗？取消则不作任何改动。");
-        if (context.ask(question, Icon::Exclamation, Buttons::OkCancel, Answer::Cancel) != Answer::Ok)
+        if (context.ask(question, Icon::Exclamation, Buttons::OkCancel, Answer::Cancel) !=
+            Answer::Ok)
             return false;
     }
     replaceImage(result.image);

@@ -28,8 +28,8 @@ inline std::optional<std::string> ReadTextFileOrTell(AppContext& context, const 
     std::istringstream noInput;
     ImportText text = ReadImportText(path, noInput, context.lang());
     if (!text.text) {
-        context.critical(context.pick("The file cannot be read: ", "无法读取文件：") + path +
-                         " (" + text.error + ")");
+        context.critical(context.pick("The file cannot be read: ", "无法读取文件：") + path + " (" +
+                         text.error + ")");
         return std::nullopt;
     }
     return std::move(text.text);

@@ -141,11 +141,48 @@ bool isHugeNumber(const std::string& number) {
     return CompareWith(ParseLeadingDecimal(number), 10000) >= 0;
 }
 
+// A list column of the CSV: its words (lower case, for matching in any case) and the table's
+// text for each; made once for a whole list.
+struct ListColumn {
+    Col csv;
+    int column;
+    std::vector<std::pair<std::string, std::string>> words;
+    std::string allowed;  // "FM, NFM", for a message
+};
+
+std::vector<ListColumn> listColumns(const ChannelRecordModel& table, const AppContext& context,
+                                    int lang) {
+    std::vector<ListColumn> lists = {
+        {kMode, kWideNarrow, {{"FM", context.text(1217)}, {"NFM", context.text(1218)}}, {}},
+        {kSkip, kScan, {{"", context.text(1221)}, {"S", context.text(1220)}}, {}},
+        {kPower, kTxPower, {}, {}}};
+    for (const auto& [c, column] : kOwnColumns)
+        if (column != kScrambleGroup || context.ExtendedModel) lists.push_back({c, column, {}, {}});
+    for (ListColumn& list : lists) {
+        if (list.words.empty())
+            for (const std::string& text : table.choiceTexts(list.column))
+                list.words.emplace_back(text, text);
+        std::vector<std::string> allowed;
+        for (auto& [word, text] : list.words) {
+            allowed.push_back(word.empty() ? Pick(lang, "(empty)", "（空）") : word);
+            word = lower(word);
+        }
+        list.allowed = joined(allowed);
+    }
+    return lists;
+}
+
 class RowReader {
 public:
-    RowReader(const std::array<int, kColCount>& index, const CsvRecord& record,
-              const ChannelRecordModel& table, const AppContext& context, int lang)
-        : index_(index), record_(record), table_(table), context_(context), lang_(lang) {}
+    RowReader(const std::array<int, kColCount>& index, const std::vector<ListColumn>& lists,
+              const CsvRecord& record, const ChannelRecordModel& table, const AppContext& context,
+              int lang)
+        : index_(index),
+          lists_(lists),
+          record_(record),
+          table_(table),
+          context_(context),
+          lang_(lang) {}
 
     std::vector<ColumnError> errors;
     std::vector<ColumnError> warnings;
@@ -155,7 +192,9 @@ public:
 
     // The list has the column and the row has its cell: a row that ends early gives no value
     // for the columns after its end, and those keep the channel's values.
-    bool has(Col c) const { return index_[c] >= 0 && std::size_t(index_[c]) < record_.fields.size(); }
+    bool has(Col c) const {
+        return index_[c] >= 0 && std::size_t(index_[c]) < record_.fields.size();
+    }
     std::string value(Col c) const { return has(c) ? record_.fields[std::size_t(index_[c])] : ""; }
 
     RowPlan read() {
@@ -167,8 +206,8 @@ public:
                                         [](char c) { return c >= '0' && c <= '9'; });
         plan.channel = digits ? std::stoi(location) : -1;
         if (plan.channel < 0 || plan.channel >= layout::kChannelCount) {
-            fail(kLocation,
-                 inQuotes(location) + pick(" is not a channel number 0-199", " 不是 0-199 的信道号"));
+            fail(kLocation, inQuotes(location) +
+                                pick(" is not a channel number 0-199", " 不是 0-199 的信道号"));
             return plan;
         }
         const int tableRow = plan.channel + kFirstChannelRow;
@@ -187,8 +226,7 @@ public:
             return plan;
         }
         // Offsets count from the RX frequency the channel will have.
-        const std::int64_t rx =
-            plan.rx ? *plan.rx : FrequencyUnits(table_.cell(tableRow, kRxFreq));
+        const std::int64_t rx = plan.rx ? *plan.rx : FrequencyUnits(table_.cell(tableRow, kRxFreq));
         readDuplex(plan, rx);
         readTones(plan);
         readChoices(plan);
@@ -202,7 +240,8 @@ private:
     std::optional<std::int64_t> frequency(Col c, const std::string& text, const std::string& what) {
         const auto number = PlainNumber(text);
         if (!number) {
-            fail(c, inQuotes(text) + pick(" is not a frequency in MHz", " 不是以 MHz 为单位的频率"));
+            fail(c,
+                 inQuotes(text) + pick(" is not a frequency in MHz", " 不是以 MHz 为单位的频率"));
             return std::nullopt;
         }
         if (isHugeNumber(*number)) {
@@ -248,8 +287,9 @@ private:
             const std::int64_t offset = FrequencyUnits(*number);
             plan.tx = inBand(kOffset, duplex == "+" ? rx + offset : rx - offset, what);
         } else {
-            fail(kDuplex, inQuotes(value(kDuplex)) + pick(" is not one of (empty), +, -, split, off",
-                                                        " 不是以下之一：（空）, +, -, split, off"));
+            fail(kDuplex,
+                 inQuotes(value(kDuplex)) + pick(" is not one of (empty), +, -, split, off",
+                                                 " 不是以下之一：（空）, +, -, split, off"));
         }
     }
 
@@ -277,54 +317,39 @@ private:
         plan.tones = parsed.tones;
         if (!hasTx(plan) && plan.tones.encode != "None") {
             warnings.push_back(
-                {kNames[kTone],
-                 (plan.txGiven ? pick("Duplex off: no TX, so the sent tone ",
-                                      "Duplex 为 off，不发射，所以发送亚音 ")
-                               : pick("the channel has no TX, so the sent tone ",
-                                      "该信道不发射，所以发送亚音 ")) +
-                     plan.tones.encode + pick(" is dropped", " 被舍弃")});
+                {kNames[kTone], (plan.txGiven ? pick("Duplex off: no TX, so the sent tone ",
+                                                     "Duplex 为 off，不发射，所以发送亚音 ")
+                                              : pick("the channel has no TX, so the sent tone ",
+                                                     "该信道不发射，所以发送亚音 ")) +
+                                    plan.tones.encode + pick(" is dropped", " 被舍弃")});
             plan.tones.encode = "None";
         }
     }
 
-    // A list column: the CSV word and the table's text for it; an empty cell keeps the value.
-    void choice(RowPlan& plan, Col c, int column,
-                const std::vector<std::pair<std::string, std::string>>& words) {
-        if (!has(c)) return;
-        const std::string word = lower(trimmed(value(c)));
-        std::vector<std::string> allowed;
-        for (const auto& [csvWord, text] : words) {
-            if (lower(csvWord) == word) {
-                plan.choices.emplace_back(column, text);
+    // A list column: the table's text for the CSV word; an empty cell keeps the value.
+    void choice(RowPlan& plan, const ListColumn& list) {
+        if (!has(list.csv)) return;
+        const std::string word = lower(trimmed(value(list.csv)));
+        for (const auto& [csvWord, text] : list.words) {
+            if (csvWord == word) {
+                plan.choices.emplace_back(list.column, text);
                 return;
             }
-            allowed.push_back(csvWord.empty() ? pick("(empty)", "（空）") : csvWord);
         }
         if (word.empty()) return;
-        fail(c, inQuotes(value(c)) + pick(" is not one of ", " 不是以下之一：") + joined(allowed));
-    }
-
-    std::vector<std::pair<std::string, std::string>> tableWords(int column) const {
-        std::vector<std::pair<std::string, std::string>> words;
-        for (const std::string& text : table_.choiceTexts(column)) words.emplace_back(text, text);
-        return words;
+        fail(list.csv,
+             inQuotes(value(list.csv)) + pick(" is not one of ", " 不是以下之一：") + list.allowed);
     }
 
     void readChoices(RowPlan& plan) {
-        choice(plan, kMode, kWideNarrow,
-               {{"FM", context_.text(1217)}, {"NFM", context_.text(1218)}});
-        choice(plan, kSkip, kScan, {{"", context_.text(1221)}, {"S", context_.text(1220)}});
-        choice(plan, kPower, kTxPower, tableWords(kTxPower));
-        for (const auto& [c, column] : kOwnColumns) {
-            if (column == kScrambleGroup && !context_.ExtendedModel) {
-                // Without a scrambler the table neither shows nor keeps a group.
-                const std::string word = lower(trimmed(value(c)));
-                if (has(c) && !word.empty() && word != "off")
-                    fail(c, inQuotes(value(c)) + pick(": this radio has no scrambler, only Off",
-                                                    "：本电台没有扰频，只能为 Off"));
-                continue;
-            }
-            choice(plan, c, column, tableWords(column));
+        for (const ListColumn& list : lists_) choice(plan, list);
+        if (!context_.ExtendedModel) {
+            // Without a scrambler the table neither shows nor keeps a group.
+            const std::string word = lower(trimmed(value(kScrambleCol)));
+            if (has(kScrambleCol) && !word.empty() && word != "off")
+                fail(kScrambleCol,
+                     inQuotes(value(kScrambleCol)) + pick(": this radio has no scrambler, only Off",
+                                                          "：本电台没有扰频，只能为 Off"));
         }
     }
 
@@ -360,6 +385,7 @@ private:
     }
 
     const std::array<int, kColCount>& index_;
+    const std::vector<ListColumn>& lists_;
     const CsvRecord& record_;
     const ChannelRecordModel& table_;
     const AppContext& context_;
@@ -425,20 +451,16 @@ public:
                       [&](const std::string& t) { table_.StoreTone(row_, kEncode, t); });
         }
         for (const auto& [column, text] : plan.choices)
-            store(column, text, [&, c = column](const std::string& t) {
-                table_.StoreChoice(row_, c, t);
-            });
+            store(column, text,
+                  [&, c = column](const std::string& t) { table_.StoreChoice(row_, c, t); });
         if (plan.name)
             store(kChName, *plan.name, [&](const std::string& t) { table_.StoreName(row_, t); });
     }
 
 private:
-    std::int64_t cellUnits(int column) const {
-        return FrequencyUnits(table_.cell(row_, column));
-    }
+    std::int64_t cellUnits(int column) const { return FrequencyUnits(table_.cell(row_, column)); }
     void field(int column) {
-        AddFieldBits("channels[" + std::to_string(plan_->channel) + "]." +
-                         ChannelColumnKey(column),
+        AddFieldBits("channels[" + std::to_string(plan_->channel) + "]." + ChannelColumnKey(column),
                      stored_);
     }
     template <typename Store>
@@ -450,14 +472,15 @@ private:
     // The frequency as the table stores it: on the channel grid; a frequency given (empty for
     // none to mention) that is not on it is noted.
     std::string checked(std::int64_t units, const std::string& column, const std::string& given) {
-        const std::string text = CheckFrequencyText(context_.bands.Limits, FormatFrequency(units)).text;
+        const std::string text =
+            CheckFrequencyText(context_.bands.Limits, FormatFrequency(units)).text;
         if (!given.empty() && !SameDecimalValue(given, text))
-            warnings_.push_back(rowMessage(
-                plan_->row,
-                {column, given + Pick(lang_, " MHz stored as ", " MHz 存为 ") + text +
-                             Pick(lang_, ", the nearest frequency the radio keeps",
-                                  "，电台可存的最接近频率")},
-                lang_));
+            warnings_.push_back(
+                rowMessage(plan_->row,
+                           {column, given + Pick(lang_, " MHz stored as ", " MHz 存为 ") + text +
+                                        Pick(lang_, ", the nearest frequency the radio keeps",
+                                             "，电台可存的最接近频率")},
+                           lang_));
         return text;
     }
 
@@ -601,6 +624,7 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
         result.warnings.push_back(pick("columns not known, ignored: ", "未知的列，已忽略：") +
                                   joined(unknown));
 
+    const std::vector<ListColumn> lists = listColumns(table, english, lang);
     std::vector<RowPlan> plans;
     std::map<int, int> rowOfChannel;
     for (std::size_t r = 1; r < csv.records.size(); ++r) {
@@ -619,7 +643,7 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
                 rowText(record.row, lang) + pick(": the row ends before its ", "：此行在 ") +
                 joined(missing) +
                 pick(" cells; the channel keeps those values", " 之前结束；信道保留这些值"));
-        RowReader reader(index, record, table, english, lang);
+        RowReader reader(index, lists, record, table, english, lang);
         RowPlan plan = reader.read();
         if (reader.errors.empty()) {
             const auto [it, first] = rowOfChannel.emplace(plan.channel, record.row);

@@ -94,8 +94,8 @@ std::string CsvField(std::string_view value, char separator) {
 namespace {
 bool startsFormula(std::string_view text) {
     const std::size_t first = text.find_first_not_of('\'');
-    return first != std::string_view::npos && std::string_view("=+-@").find(text[first]) !=
-                                                   std::string_view::npos;
+    return first != std::string_view::npos &&
+           std::string_view("=+-@").find(text[first]) != std::string_view::npos;
 }
 }  // namespace
 

@@ -19,8 +19,7 @@ namespace radiocps {
 
 void ImageBits::copy(const MemoryImage& from, MemoryImage& to) const {
     for (std::size_t a = 0; a < masks_.size(); ++a)
-        if (masks_[a])
-            to.set(a, std::uint8_t((to.at(a) & ~masks_[a]) | (from.at(a) & masks_[a])));
+        if (masks_[a]) to.set(a, std::uint8_t((to.at(a) & ~masks_[a]) | (from.at(a) & masks_[a])));
 }
 
 namespace {
@@ -155,7 +154,8 @@ void addTwoTone(const std::vector<Step>& steps, ImageBits& bits) {
             bits.addBytes(layout::twoToneEncodeEntry(no) + 2u * unsigned(column - 1), 2);
     } else if (steps[1].key == "decode") {
         const int column = keyIndex(kTwoToneDecodeKeys, steps[2].key) + 1;
-        if (column > 0) bits.addBytes(layout::twoToneDecodeEntry(no) + 2u * unsigned(column - 1), 2);
+        if (column > 0)
+            bits.addBytes(layout::twoToneDecodeEntry(no) + 2u * unsigned(column - 1), 2);
     }
 }
 
@@ -216,7 +216,8 @@ void AddFieldBits(std::string_view path, ImageBits& bits) {
     if (top == "identity") return bits.add(layout::kEsn);
     if (top == "optionalFeatures") return addFeature(steps, bits);
     if (top == settings::kFmRadio.key) return addBroadcastRow(settings::kFmRadio, steps, bits);
-    if (top == settings::kAmReceiver.key) return addBroadcastRow(settings::kAmReceiver, steps, bits);
+    if (top == settings::kAmReceiver.key)
+        return addBroadcastRow(settings::kAmReceiver, steps, bits);
     if (top == "dtmf") return addDtmf(steps, bits);
     if (top == "twoTone") return addTwoTone(steps, bits);
     if (top == "fiveTone") return addFiveTone(steps, bits);

@@ -104,10 +104,10 @@ int ImportRun::choice(const std::string& path, const Json& value,
 void ImportRun::noteStored(const std::string& path, const Json& value, const std::string& given,
                            const std::string& stored) {
     if (SameDecimalValue(given, stored)) return;
-    warnings.push_back({path, value.dump(),
-                        std::string(pick("stored as ", "存为 ")) + stored +
-                            pick(", the nearest frequency the radio keeps",
-                                 "，电台可存的最接近频率")});
+    warnings.push_back(
+        {path, value.dump(),
+         std::string(pick("stored as ", "存为 ")) + stored +
+             pick(", the nearest frequency the radio keeps", "，电台可存的最接近频率")});
 }
 
 }  // namespace import
@@ -222,9 +222,9 @@ std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run,
         std::string path;
         if (!frames.empty()) {
             const Frame& inner = frames.back();
-            path = inner.object ? import::Child(containerPath(), inner.key)
-                                : import::Element(containerPath(),
-                                                  inner.index + (inner.started ? 1 : 0));
+            path = inner.object
+                       ? import::Child(containerPath(), inner.key)
+                       : import::Element(containerPath(), inner.index + (inner.started ? 1 : 0));
         }
         run.error(path, nullptr, run.pick("a number too large", "数字过大"));
     } catch (const Json::exception& e) {

@@ -54,9 +54,8 @@ void ImportOptionalFeatures(ImportRun& run, const Json& features) {
                                    "仅在 VOX 功能开启时可设置"));
     ImageBits bits;
     for (const FeatureControl* c : changed) AddFieldBits(Child(path, c->key), bits);
-    StoreChangedFields(run, bits, [&](MemoryImage& image) {
-        StoreFeatures(values, image, run.extendedModel);
-    });
+    StoreChangedFields(
+        run, bits, [&](MemoryImage& image) { StoreFeatures(values, image, run.extendedModel); });
 }
 
 void ImportBroadcastList(ImportRun& run, const std::string& key, const Json& rows) {

@@ -1,5 +1,7 @@
 #include "interchange/signalling_export.h"
 
+#include <array>
+
 #include "editors/signalling/dtmf_model.h"
 #include "editors/signalling/five_tone_model.h"
 #include "editors/signalling/fsk_model.h"
@@ -11,10 +13,22 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace signalling;
 
-// The text a drop-down list shows for an index.
-std::string entry(const std::vector<std::string>& list, int index) {
-    return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)]
-                                                          : std::string();
+using Entries = std::vector<std::string> (*)(int list, int lang);
+
+// The text a drop-down list shows for an index. The lists (up to 256 texts) are made once per
+// language: every export shows a value of each.
+template <Entries entries, int kLists>
+std::string entry(int list, int lang, int index) {
+    static const auto made = [] {
+        std::array<std::array<std::vector<std::string>, kLists>, 2> all;
+        for (int l = 0; l < kLists; ++l)
+            for (int language : {kEnglish, kChinese})
+                all[std::size_t(language)][std::size_t(l)] = entries(l, language);
+        return all;
+    }();
+    const std::vector<std::string>& texts = made[lang == kChinese ? 1 : 0][std::size_t(list)];
+    return index >= 0 && std::size_t(index) < texts.size() ? texts[std::size_t(index)]
+                                                           : std::string();
 }
 }  // namespace
 
@@ -23,7 +37,7 @@ void ExportDtmf(AppContext& context, Json& document) {
     const DtmfValues v = LoadDtmf(context.image);
     Json dtmf = Json::object();
     for (int k = 0; k < kDtmfListCount; ++k)
-        dtmf[kDtmfListKeys[k]] = entry(DtmfListEntries(k, lang), v.lists[k]);
+        dtmf[kDtmfListKeys[k]] = entry<DtmfListEntries, kDtmfListCount>(k, lang, v.lists[k]);
     for (int k = 0; k < kDtmfCodeCount; ++k) dtmf[kDtmfCodeKeys[k]] = v.codes[k];
     Json calls = Json::array();
     for (int n = 1; n <= kDtmfCallCount; ++n)
@@ -39,7 +53,8 @@ void ExportTwoTone(AppContext& context, Json& document) {
     const TwoToneValues v = LoadTwoTone(context.image);
     Json twoTone = Json::object();
     for (int k = 0; k < kTwoToneListCount; ++k)
-        twoTone[kTwoToneListKeys[k]] = entry(TwoToneListEntries(k, lang), v.lists[k]);
+        twoTone[kTwoToneListKeys[k]] =
+            entry<TwoToneListEntries, kTwoToneListCount>(k, lang, v.lists[k]);
     Json encode = Json::array(), decode = Json::array();
     for (int n = 1; n <= kTwoToneRows; ++n) {
         Json encodeRow = {{"no", n}}, decodeRow = {{"no", n}};
@@ -60,7 +75,8 @@ void ExportFiveTone(AppContext& context, Json& document) {
     const FiveToneValues v = LoadFiveTone(context.image);
     Json fiveTone = Json::object();
     for (int k = 0; k < kFiveToneListCount; ++k)
-        fiveTone[kFiveToneListKeys[k]] = entry(FiveToneListEntries(k, lang), v.lists[k]);
+        fiveTone[kFiveToneListKeys[k]] =
+            entry<FiveToneListEntries, kFiveToneListCount>(k, lang, v.lists[k]);
     Json ids = Json::array();
     for (int n = 1; n <= kFiveToneRows; ++n) {
         Json row = {{"no", n}};

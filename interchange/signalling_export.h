@@ -9,13 +9,13 @@
 namespace radiocps {
 
 // The keys of the windows' value lists and codes, in the models' order.
-inline constexpr const char* kDtmfListKeys[] = {"sideTone",  "transmittingTime", "preTime",
-                                                "endCode",   "groupCode",        "autoResetTime"};
+inline constexpr const char* kDtmfListKeys[] = {"sideTone", "transmittingTime", "preTime",
+                                                "endCode",  "groupCode",        "autoResetTime"};
 inline constexpr const char* kDtmfCodeKeys[] = {"remotelyStun", "remotelyKill", "pttIdBot",
                                                 "pttIdEot", "aniCode"};
-inline constexpr const char* kTwoToneListKeys[] = {"firstToneTime",    "secondToneTime",
-                                                   "longToneTime",     "intervalToneTime",
-                                                   "sideTone",         "autoResetTime"};
+inline constexpr const char* kTwoToneListKeys[] = {"firstToneTime", "secondToneTime",
+                                                   "longToneTime",  "intervalToneTime",
+                                                   "sideTone",      "autoResetTime"};
 inline constexpr const char* kFiveToneListKeys[] = {"fixDigit", "sideTone", "autoResetTime"};
 // The columns of the 2-Tone lists (1-3) and of the 5-Tone IDs (1-3), as keys.
 inline constexpr const char* kTwoToneEncodeKeys[] = {"toneA", "toneB", "name"};

@@ -263,8 +263,9 @@ const ColumnGroup kColumnGroups[] = {
 TEST(ChannelCsv, ListNamingSomeChannelsChangesThoseOnly) {
     std::mt19937 rng(20261217);
     auto someImage = [&rng](int kind) {
-        return kind == 0 ? randomChannels(rng, rng() % 2) : kind == 1 ? testing::RealisticImage(rng)
-                                                                      : testing::RandomImage(rng, true);
+        return kind == 0   ? randomChannels(rng, rng() % 2)
+               : kind == 1 ? testing::RealisticImage(rng)
+                           : testing::RandomImage(rng, true);
     };
     int checkedRows = 0;
     for (int i = 0; i < 60; ++i) {
@@ -308,13 +309,16 @@ TEST(ChannelCsv, ListNamingSomeChannelsChangesThoseOnly) {
         MemoryImage outside = result.image;
         for (const auto& [channel, from] : sourceOf) {
             for (std::size_t k = 0; k < layout::kChannelRecordSize; ++k)
-                outside.set(layout::channelRecord(channel) + k, base.at(layout::channelRecord(channel) + k));
+                outside.set(layout::channelRecord(channel) + k,
+                            base.at(layout::channelRecord(channel) + k));
             for (std::size_t k = 0; k < layout::kNameSize; ++k)
-                outside.set(layout::channelName(channel) + k, base.at(layout::channelName(channel) + k));
+                outside.set(layout::channelName(channel) + k,
+                            base.at(layout::channelName(channel) + k));
             for (layout::Region map : {layout::kChannelInUseMap, layout::kScanMap}) {
                 const std::size_t a = layout::mapByte(map.first, channel);
                 const int bit = layout::mapBit(channel);
-                outside.set(a, std::uint8_t((outside.at(a) & ~(1 << bit)) | (base.at(a) & (1 << bit))));
+                outside.set(
+                    a, std::uint8_t((outside.at(a) & ~(1 << bit)) | (base.at(a) & (1 << bit))));
             }
         }
         expectSameBytes(outside, base, what);
@@ -374,20 +378,26 @@ TEST(ChannelCsv, ListFromAnotherTool) {
                   "row 2, Name: \"Simplex\" cut to \"Simple\" (the radio keeps six characters)"}));
     // RX, TX, decode, encode, W/N, BCL, scan, power, mute, PTT ID, signal, group, scramble, name
     const std::vector<std::pair<int, std::vector<std::string>>> expected = {
-        {0, {"146.52000", "146.52000", "None", "None", "Wide", "Off", "Add", "High", "Carrier",
-             "Off", "None", "1", "Off", "Simple"}},
-        {1, {"147.12000", "147.72000", "None", "103.5", "Wide", "Off", "Add", "High", "Carrier",
-             "Off", "None", "1", "Off", "RptUp"}},
-        {2, {"146.76000", "146.16000", "146.2", "146.2", "Wide", "Off", "Add", "High", "Carrier",
-             "Off", "None", "1", "Off", "RptDn"}},
-        {3, {"445.50000", "440.50000", "D051I", "D051N", "Narrow", "Off", "Del", "High",
-             "Carrier", "Off", "None", "1", "Off", "DCS"}},
-        {4, {"162.40000", "", "None", "", "Wide", "Off", "Add", "High", "Carrier", "Off", "None",
-             "1", "Off", "NOAA"}},
+        {0,
+         {"146.52000", "146.52000", "None", "None", "Wide", "Off", "Add", "High", "Carrier", "Off",
+          "None", "1", "Off", "Simple"}},
+        {1,
+         {"147.12000", "147.72000", "None", "103.5", "Wide", "Off", "Add", "High", "Carrier", "Off",
+          "None", "1", "Off", "RptUp"}},
+        {2,
+         {"146.76000", "146.16000", "146.2", "146.2", "Wide", "Off", "Add", "High", "Carrier",
+          "Off", "None", "1", "Off", "RptDn"}},
+        {3,
+         {"445.50000", "440.50000", "D051I", "D051N", "Narrow", "Off", "Del", "High", "Carrier",
+          "Off", "None", "1", "Off", "DCS"}},
+        {4,
+         {"162.40000", "", "None", "", "Wide", "Off", "Add", "High", "Carrier", "Off", "None", "1",
+          "Off", "NOAA"}},
         {5, std::vector<std::string>(14)},
         {6, std::vector<std::string>(14)},
-        {7, {"145.80000", "435.80000", "None", "None", "Narrow", "Off", "Del", "High", "Carrier",
-             "Off", "None", "1", "Off", "Split"}},
+        {7,
+         {"145.80000", "435.80000", "None", "None", "Narrow", "Off", "Del", "High", "Carrier",
+          "Off", "None", "1", "Off", "Split"}},
     };
     for (const auto& [channel, row] : expected)
         EXPECT_EQ(cells(result.image, channel), row) << "channel " << channel;
@@ -605,20 +615,22 @@ TEST(ChannelCsv, ListChangesOnlyWhatItsRowsSay) {
         std::vector<std::string> warnings;
     } cases[] = {
         {"Location,Name,Frequency\n0,CALL,145.5\n",
-         "channels[0].rxFreq: 136.02500 -> 145.50000\nchannels[0].name: \"\" -> CALL\n", {}},
+         "channels[0].rxFreq: 136.02500 -> 145.50000\nchannels[0].name: \"\" -> CALL\n",
+         {}},
         // A list of names renames channels; a short row keeps what it does not reach.
         {"Location,Name\n1,CALL\n", "channels[1].name: \"\" -> CALL\n", {}},
         {"Location,Name,Frequency,Mode\n1,CALL\n",
          "channels[1].name: \"\" -> CALL\n",
          {"row 2: the row ends before its Frequency, Mode cells; the channel keeps those values"}},
         // Only an empty Frequency cell deletes.
-        {"Location,Name,Frequency\n1,CALL,\n",
-         "", {}},
+        {"Location,Name,Frequency\n1,CALL,\n", "", {}},
         {"Location,Frequency,Skip\n1,145.025,S\n", "channels[1].scan: Add -> Del\n", {}},
         {"Location,Frequency,Duplex,Offset\n1,145.025,+,0.6\n",
-         "channels[1].txFreq: 145.02500 -> 145.62500\n", {}},
+         "channels[1].txFreq: 145.02500 -> 145.62500\n",
+         {}},
         {"Location,Frequency,Duplex\n1,145.025,off\n",
-         "channels[1].txFreq: 145.02500 -> \"\"\nchannels[1].encode: None -> \"\"\n", {}},
+         "channels[1].txFreq: 145.02500 -> \"\"\nchannels[1].encode: None -> \"\"\n",
+         {}},
     };
     for (const auto& c : cases) {
         const ChannelCsvImport result = import(base, c.list);

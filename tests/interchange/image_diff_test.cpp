@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
-#include <fstream>
 #include <sstream>
 
 #include "core/codecs.h"
@@ -90,7 +90,8 @@ TEST(ImageDiff, EveryChangeAppearsBesideOthers) {
         {"rename channel 1", [](MemoryImage& i) { EncodeName(i, 1, "CALL"); }},
         {"in-use bit of channel 3", setBits(layout::kChannelInUseMap.first, 0x08)},
         {"flag bit no window shows, channel 2", setBits(layout::channelRecord(2) + 12, 0x01)},
-        {"scan of channel 2", [](MemoryImage& i) {
+        {"scan of channel 2",
+         [](MemoryImage& i) {
              i.set(layout::channelRecord(2) + 12, i.at(layout::channelRecord(2) + 12) & ~0x08);
              i.set(layout::kScanMap.first, i.at(layout::kScanMap.first) & ~0x04);
          }},

@@ -64,7 +64,8 @@ Json documentFor(const std::string& path, const Json& value, const Json& baseExp
     const auto steps = stepsOf(path);
     const std::string& top = steps[0].first;
     if (top == "channels")
-        return {{"channels", Json::array({{{"channel", steps[0].second}, {steps[1].first, value}}})}};
+        return {
+            {"channels", Json::array({{{"channel", steps[0].second}, {steps[1].first, value}}})}};
     if (top == "vfos") {
         Json rows = Json::array();
         for (int i = 0; i < steps[0].second; ++i) rows.push_back(Json::object());
@@ -94,7 +95,8 @@ bool changesWith(const std::string& given, bool wholeChannel, const std::string&
     if (rowOf(path) != rowOf(given)) return false;
     const std::string a = keyOf(given), b = keyOf(path);
     if (given.starts_with("channels[")) return a == "txFreq" && b == "encode";
-    if (given.starts_with("twoTone.")) return (a == "toneA" || a == "toneB") && b.starts_with("tone");
+    if (given.starts_with("twoTone."))
+        return (a == "toneA" || a == "toneB") && b.starts_with("tone");
     if (given.starts_with("fiveTone.")) return a == "id" && b == "standard";
     return false;
 }
@@ -153,13 +155,13 @@ TEST(PartialImport, OneFieldOntoAForeignBaseChangesThatFieldOnly) {
             const std::string what = "lang " + std::to_string(lang) + ", " + document.dump();
 
             const Leaves after = leavesOf(ExportImageJson(result.image, lang));
-            const bool wholeChannel =
-                trial.path.ends_with(".rxFreq") && trial.path.starts_with("channels[") &&
-                (trial.value == "" || !before.contains(trial.path));
+            const bool wholeChannel = trial.path.ends_with(".rxFreq") &&
+                                      trial.path.starts_with("channels[") &&
+                                      (trial.value == "" || !before.contains(trial.path));
             // An emptied RX deletes the channel; an empty value on a channel not in use is what
             // that channel shows already.
-            const bool absent = trial.value == "" && (keyOf(trial.path) == "rxFreq" ||
-                                                      !before.contains(trial.path));
+            const bool absent = trial.value == "" &&
+                                (keyOf(trial.path) == "rxFreq" || !before.contains(trial.path));
             if (absent)
                 EXPECT_FALSE(after.contains(trial.path)) << what;
             else if (!after.contains(trial.path))

@@ -76,9 +76,9 @@ TEST_F(CsvCommands, ExportThenImportGivesTheFileBack) {
 }
 
 TEST_F(CsvCommands, BadListsWriteNothing) {
-    const CliRun large = run(RunCsvImportCommand,
-                             {write("large.csv", std::string(1024 * 1024 + 1, '\n')), "-o",
-                              path("out.dat")});
+    const CliRun large =
+        run(RunCsvImportCommand,
+            {write("large.csv", std::string(1024 * 1024 + 1, '\n')), "-o", path("out.dat")});
     EXPECT_EQ(large.exitCode, 65);
     EXPECT_NE(large.err.find("larger than 1 MB"), std::string::npos) << large.err;
 
