@@ -1,7 +1,7 @@
 #include "interchange/json_import.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdlib>
 #include <optional>
 #include <set>
 
@@ -142,30 +142,48 @@ bool nestedTooDeep(std::string_view text) {
     return false;
 }
 
-// Where each value stands in the document, by path: errors are listed in this order.
-using DocumentOrder = std::map<std::string, std::size_t>;
-
-// The path with its last step cut: "channels[0].rxFreq" -> "channels[0]" -> "channels".
-std::string parentPath(const std::string& path) {
-    const std::size_t cut = path.find_last_of(".[");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+// Where a path stands in the document: the place of each of its steps among its siblings
+// ("channels[3].wn": the place of "channels" in the document, 3, the place of "wn" in the row),
+// as far as the document has them. Errors are listed in this order.
+std::vector<std::size_t> placeOf(const Json& document, const std::string& path) {
+    std::vector<std::size_t> place;
+    const Json* node = &document;
+    std::size_t i = 0;
+    while (i < path.size() && node) {
+        if (path[i] == '[') {
+            const std::size_t close = path.find(']', i);
+            if (close == std::string::npos || !node->is_array()) break;
+            const std::size_t index = std::size_t(std::atoll(path.c_str() + i + 1));
+            place.push_back(index);
+            node = index < node->size() ? &(*node)[index] : nullptr;
+            i = close + 1;
+            continue;
+        }
+        if (path[i] == '.') ++i;
+        const std::size_t end = std::min(path.find_first_of(".[", i), path.size());
+        const std::string key = path.substr(i, end - i);
+        i = end;
+        if (!node->is_object()) break;
+        const auto it = node->find(key);
+        if (it == node->end()) break;
+        place.push_back(std::size_t(std::distance(node->begin(), it)));
+        node = &*it;
+    }
+    return place;
 }
 
-void sortByDocumentOrder(std::vector<ImportError>& errors, const DocumentOrder& order) {
-    auto rank = [&order](std::string path) -> std::size_t {
-        for (; !path.empty(); path = parentPath(path))
-            if (const auto it = order.find(path); it != order.end()) return it->second + 1;
-        return 0;
-    };
-    std::stable_sort(errors.begin(), errors.end(), [&](const ImportError& a, const ImportError& b) {
-        return rank(a.path) < rank(b.path);
-    });
+void sortByDocumentOrder(std::vector<ImportError>& errors, const Json& document) {
+    if (errors.size() < 2) return;
+    std::vector<std::pair<std::vector<std::size_t>, ImportError>> placed;
+    for (ImportError& e : errors) placed.emplace_back(placeOf(document, e.path), std::move(e));
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < errors.size(); ++k) errors[k] = std::move(placed[k].second);
 }
 
-// Parses the document, noting where each value stands; a key given twice in one object is an
-// error (the parser would keep only the last one without a word).
-std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run,
-                                  DocumentOrder& order) {
+// Parses the document; a key given twice in one object is an error (the parser would keep only
+// the last one without a word).
+std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run) {
     struct Frame {
         bool object;
         std::set<std::string> keys;
@@ -186,7 +204,6 @@ std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run,
         if (frames.empty() || frames.back().object) return;
         if (frames.back().started) ++frames.back().index;
         frames.back().started = true;
-        order[import::Element(containerPath(), frames.back().index)] = order.size();
     };
     const Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
@@ -198,10 +215,9 @@ std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run,
             case Json::parse_event_t::key: {
                 Frame& object = frames.back();
                 object.key = parsed.get<std::string>();
-                const std::string path = import::Child(containerPath(), object.key);
-                order[path] = order.size();
                 if (!object.keys.insert(object.key).second)
-                    run.error(path, nullptr, run.pick("key given twice", "键重复出现"));
+                    run.error(import::Child(containerPath(), object.key), nullptr,
+                              run.pick("key given twice", "键重复出现"));
                 break;
             }
             case Json::parse_event_t::value:
@@ -257,8 +273,7 @@ ImportResult ImportImageJson(std::string_view text, const MemoryImage& base,
                       run.pick(" levels: a configuration has four", " 层：配置只有四层"));
         return result;
     }
-    DocumentOrder order;
-    const std::optional<Json> parsed = parseDocument(text, run, order);
+    const std::optional<Json> parsed = parseDocument(text, run);
     if (!parsed) return result;
     const Json& document = *parsed;
     if (!run.isObject("", document)) return result;
@@ -287,8 +302,8 @@ ImportResult ImportImageJson(std::string_view text, const MemoryImage& base,
     if (const Json* twoTone = find("twoTone")) import::ImportTwoTone(run, *twoTone);
     if (const Json* fiveTone = find("fiveTone")) import::ImportFiveTone(run, *fiveTone);
     if (const Json* fsk = find("fsk")) import::ImportFsk(run, *fsk);
-    sortByDocumentOrder(result.errors, order);
-    sortByDocumentOrder(result.warnings, order);
+    sortByDocumentOrder(result.errors, document);
+    sortByDocumentOrder(result.warnings, document);
     return result;
 }
 

@@ -242,6 +242,16 @@ TEST(JsonImport, ListsEveryErrorNotOnlyTheFirst) {
               "dtmf.aniCode: \"*\": digits 0-9, at most 3\n"
               "typo: unknown key; known keys: bands, vfos, channels, identity, optionalFeatures, "
               "fmRadio, am, dtmf, twoTone, fiveTone, fsk\n");
+
+    // In document order, whatever order the parts are read in or the parser finds them.
+    const ImportResult ordered = ImportImageJson(
+        R"({"channels": [{"channel": 1, "wn": "W"}], "fsk": {"idCode": "1"}, "typo": 1,
+            "bands": {"bandType": 7}, "dtmf": {}, "dtmf": {}})",
+        BuildDefaultImage());
+    std::vector<std::string> paths;
+    for (const ImportError& e : ordered.errors) paths.push_back(e.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"channels[0].wn", "fsk.idCode", "typo",
+                                               "bands.bandType", "dtmf"}));
 }
 
 }  // namespace
