@@ -1,6 +1,7 @@
 #include "link/backup_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,6 +122,28 @@ std::optional<std::string> Claim(const fs::path& folder, const std::string& stem
     return std::strerror(EEXIST);
 }
 
+// A backup that a running command still stands on is held by a shared lock on its file, taken
+// before the file has its name; another command's pruning passes over it. Empty when the
+// system refuses the lock: the backup is then kept as before, only not guarded.
+int HoldFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Removes a backup no running command holds; links are never followed.
+bool RemoveUnlessHeld(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::error_code ec;
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && fs::remove(path, ec);
+    ::close(fd);
+    return removed;
+}
+
 void RemoveOldBackups(const fs::path& folder, std::size_t keep,
                       const std::vector<std::string>& spare) {
     struct Found {
@@ -130,6 +153,8 @@ void RemoveOldBackups(const fs::path& folder, std::size_t keep,
     std::error_code ec;
     std::vector<Found> found;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        // The program makes no links: one of a backup's name is the user's.
+        if (entry.is_symlink(ec)) continue;
         auto name = ParseBackupFileName(entry.path().filename().string());
         if (name && BackupFileIsWhole(entry.path().string()))
             found.push_back({*name, entry.path()});
@@ -149,7 +174,7 @@ void RemoveOldBackups(const fs::path& folder, std::size_t keep,
     for (const Found& f : found) {
         if (left <= keep) break;
         if (spared(f.path)) continue;
-        if (fs::remove(f.path, ec)) --left;
+        if (RemoveUnlessHeld(f.path)) --left;
     }
 }
 
@@ -210,8 +235,13 @@ bool BackupFileIsWhole(const std::string& path) {
     return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == MemoryImage::size() && !ec;
 }
 
-BackupSaved SaveBackup(const std::string& folder, const MemoryImage& image, const std::string& esn,
-                       std::time_t when, std::size_t keep, const std::vector<std::string>& spare) {
+namespace {
+
+// SaveBackup, the new file held (`held`, -1 when it is not) until the caller closes it.
+BackupSaved SaveHeld(const std::string& folder, const MemoryImage& image, const std::string& esn,
+                     std::time_t when, std::size_t keep, const std::vector<std::string>& spare,
+                     int& held) {
+    held = -1;
     std::error_code ec;
     const fs::path dir(folder);
     fs::create_directories(dir, ec);
@@ -219,8 +249,11 @@ BackupSaved SaveBackup(const std::string& folder, const MemoryImage& image, cons
     const std::string name = BackupFileName(image, esn, when);
     fs::path temp, claimed = dir / name;
     if (auto error = WriteTemporary(dir, name, image, temp)) return {claimed.string(), error};
+    held = HoldFile(temp);
     if (auto error = Claim(dir, name.substr(0, name.size() - 4), temp, claimed)) {
         ::unlink(temp.c_str());
+        if (held >= 0) ::close(held);
+        held = -1;
         return {claimed.string(), error};
     }
     FlushFolder(dir);
@@ -230,9 +263,25 @@ BackupSaved SaveBackup(const std::string& folder, const MemoryImage& image, cons
     return {claimed.string(), std::nullopt};
 }
 
+}  // namespace
+
+BackupSaved SaveBackup(const std::string& folder, const MemoryImage& image, const std::string& esn,
+                       std::time_t when, std::size_t keep, const std::vector<std::string>& spare) {
+    int held = -1;
+    BackupSaved saved = SaveHeld(folder, image, esn, when, keep, spare, held);
+    if (held >= 0) ::close(held);
+    return saved;
+}
+
+BackupKeeper::~BackupKeeper() {
+    for (const int fd : held_) ::close(fd);
+}
+
 BackupSaved BackupKeeper::save(const MemoryImage& image, const std::string& esn, std::time_t when) {
-    BackupSaved saved = SaveBackup(folder_, image, esn, when, keep_, saved_);
+    int held = -1;
+    BackupSaved saved = SaveHeld(folder_, image, esn, when, keep_, saved_, held);
     if (!saved.error) saved_.push_back(saved.path);
+    if (held >= 0) held_.push_back(held);
     return saved;
 }
 

@@ -3,7 +3,7 @@
 // "YYYYMMDD-HHMMSS-<band>-<ESN or noesn>.dat", "-2", "-3", ... before ".dat" when that name is
 // taken. A name is claimed atomically (two programs backing up in the same second each get a
 // file of their own), and the newest backups are kept: older files of exactly that name form
-// are removed, never a backup the same keeper has just saved and never any other file.
+// are removed, never a backup that a running command still holds and never any other file.
 
 #include <cstddef>
 #include <ctime>
@@ -38,17 +38,21 @@ struct BackupSaved {
 
 // Writes the image into the folder (created when missing) under the first free name of
 // BackupFileName, "-2", "-3", ..., then removes the oldest backups beyond `keep`, sparing the
-// file just written and those named in `spare`.
+// file just written, those named in `spare` and those a BackupKeeper of any program holds.
 BackupSaved SaveBackup(const std::string& folder, const MemoryImage& image, const std::string& esn,
                        std::time_t when, std::size_t keep = kBackupsKept,
                        const std::vector<std::string>& spare = {});
 
 // The backups of one command or one write in the program: every file it saved is spared when
-// a later one prunes the folder.
+// a later one prunes the folder, and held while the keeper lives, so that no other program
+// pruning the same folder removes it either.
 class BackupKeeper {
 public:
     explicit BackupKeeper(std::string folder, std::size_t keep = kBackupsKept)
         : folder_(std::move(folder)), keep_(keep) {}
+    ~BackupKeeper();
+    BackupKeeper(const BackupKeeper&) = delete;
+    BackupKeeper& operator=(const BackupKeeper&) = delete;
     BackupSaved save(const MemoryImage& image, const std::string& esn, std::time_t when);
     const std::string& folder() const { return folder_; }
 
@@ -56,6 +60,7 @@ private:
     std::string folder_;
     std::size_t keep_;
     std::vector<std::string> saved_;
+    std::vector<int> held_;  // open files with a shared lock, one per backup saved
 };
 
 // A name of exactly the form SaveBackup gives: the time, a band of the three texts, an ESN of

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "core/band_limits.h"
@@ -189,6 +190,37 @@ TEST(BackupStore, TwoProcessesInTheSameSecondLoseNothing) {
         contents.insert(std::to_string(back.at(0x0100)));
     }
     EXPECT_EQ(contents.size(), std::size_t(2 * kEach));  // every image is there, once
+}
+
+// Another command's fresh backup, the oldest by its name (its clock is behind), stays while that
+// command runs, however often this one prunes; a link of a backup's name is the user's, never
+// counted nor removed. (A lock taken through another open of the file stops a prune just as
+// one of another program does.)
+TEST(BackupStore, NeverPrunesWhatAnotherCommandStillHolds) {
+    QTemporaryDir dir;
+    const std::string folder = dir.filePath("backups").toStdString() + "/";
+    const MemoryImage image = WithBands(kBandVhf);
+    const std::string users = dir.filePath("mine.dat").toStdString();
+    ASSERT_FALSE(SaveImageFile(image, users).has_value());
+    fs::create_directories(folder);
+    const std::string link = "20000101-000000-136-174-LINK.dat";
+    fs::create_symlink(users, folder + link);
+
+    auto other = std::make_unique<BackupKeeper>(folder, 1);
+    const BackupSaved held = other->save(image, "OTHER", LocalTime(2020, 1, 1, 0, 0, 0));
+    ASSERT_FALSE(held.error);
+    for (int s = 0; s < 3; ++s)
+        SaveBackup(folder, image, "THIS", LocalTime(2026, 1, 1, 0, 0, s), 1);
+    EXPECT_TRUE(BackupFileIsWhole(held.path));
+    other.reset();  // that command has ended
+    SaveBackup(folder, image, "THIS", LocalTime(2026, 1, 1, 0, 0, 3), 1);
+    EXPECT_FALSE(fs::exists(held.path));
+
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename());
+    EXPECT_EQ(left, std::set<std::string>({link, "20260101-000003-136-174-THIS.dat"}));
+    EXPECT_TRUE(fs::is_symlink(folder + link));
+    EXPECT_TRUE(fs::exists(users));
 }
 
 TEST(BackupStore, AFolderThatCannotBeMadeGivesTheReason) {
