@@ -35,9 +35,11 @@ mode_t permissionsFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// The file a path names after following symbolic links: a link is written through, so that
-// the file it names is replaced (beside itself) and the link stays a link.
-std::filesystem::path followLinks(const std::filesystem::path& path) {
+}  // namespace
+
+// A link is written through, so that the file it names is replaced (beside itself) and the
+// link stays a link.
+std::filesystem::path FileWrittenThrough(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     fs::path target = path;
     std::error_code error;
@@ -49,12 +51,10 @@ std::filesystem::path followLinks(const std::filesystem::path& path) {
     return target;
 }
 
-}  // namespace
-
 std::optional<std::string> WriteFileAtomically(const std::string& linkOrPath, const void* data,
                                                std::size_t size) {
     namespace fs = std::filesystem;
-    const fs::path target = followLinks(linkOrPath);
+    const fs::path target = FileWrittenThrough(linkOrPath);
     const std::string path = target.string();
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";

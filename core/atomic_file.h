@@ -4,6 +4,7 @@
 // A path that is a symbolic link is written through: the file it names is replaced.
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,5 +13,9 @@ namespace radiocps {
 // The system's description of the error, or none on success.
 std::optional<std::string> WriteFileAtomically(const std::string& path, const void* data,
                                                std::size_t size);
+
+// The file a write through `path` replaces: `path` with its symbolic links followed, even a
+// link to a file that does not exist yet.
+std::filesystem::path FileWrittenThrough(const std::filesystem::path& path);
 
 }  // namespace radiocps

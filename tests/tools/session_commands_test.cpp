@@ -448,10 +448,15 @@ TEST(SessionCommands, OutputFilesAreCheckedFirst) {
     EXPECT_NE(cli.err.str().find("the log cannot be written"), std::string::npos) << cli.err.str();
     EXPECT_EQ(cli.err.str().find("identity"), std::string::npos) << cli.err.str();
     EXPECT_FALSE(fs::exists(cli.path("f-saved.dat")));
-    EXPECT_EQ(cli.run(RunReadCommand, {"--port", sim.device(), "-o", blocked + "/out.dat"}),
-              kCloneExitFile);
-    EXPECT_NE(cli.err.str().find("out.dat: cannot be written"), std::string::npos) << cli.err.str();
-    EXPECT_EQ(cli.err.str().find("identity"), std::string::npos) << cli.err.str();
+    // The image is written through a link: the link's target is what must be writable.
+    const std::string link = cli.path("out-link.dat");
+    fs::create_symlink(blocked + "/out.dat", link);
+    for (const std::string& out : {blocked + "/out.dat", link}) {
+        EXPECT_EQ(cli.run(RunReadCommand, {"--port", sim.device(), "-o", out}), kCloneExitFile);
+        EXPECT_NE(cli.err.str().find(out + ": cannot be written"), std::string::npos)
+            << cli.err.str();
+        EXPECT_EQ(cli.err.str().find("identity"), std::string::npos) << cli.err.str();
+    }
 
     ASSERT_EQ(cli.run(RunReadCommand, {"--port", sim.device(), "-o", cli.path("one-{port}.dat")}),
               0)

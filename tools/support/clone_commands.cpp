@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "core/app_context.h"
+#include "core/atomic_file.h"
 #include "core/data_file.h"
 #include "link/backup_store.h"
 #include "link/port_names.h"
@@ -177,13 +178,14 @@ std::string OutputFor(const std::string& pattern, const std::string& label) {
     return path;
 }
 
-// Whether a new file can be made beside `path`: a file is made there and removed again. Empty
-// when it can, else the system's description.
+// Whether a new file can be made beside `path` (beside the file a link names, as the image
+// is written through links): a file is made there and removed again. Empty when it can, else
+// the system's description.
 std::string CannotWriteBeside(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::is_directory(path, ec)) return std::strerror(EISDIR);
-    fs::path folder = fs::path(path).parent_path();
+    fs::path folder = FileWrittenThrough(path).parent_path();
     if (folder.empty()) folder = ".";
     std::string probe = (folder / ".radiocps-check-XXXXXX").string();
     const int fd = ::mkstemp(probe.data());
