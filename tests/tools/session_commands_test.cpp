@@ -400,6 +400,30 @@ TEST(SessionCommands, AFailureSaysInWhichPhase) {
     }
 }
 
+// A reader that stops listening (`| head`) does not stop the write half way: the radio is
+// written whole, the log row follows and the status is the write's.
+TEST(SessionCommands, AClosedOutputDoesNotStopTheWrite) {
+    Cli cli;
+    SimProcess sim = cli.sim(Radio("H"), "h");
+    ASSERT_FALSE(sim.device().empty());
+    MemoryImage file = BuildDefaultImage();
+    file.set(0x0300, 0x5A);
+    const std::string log = cli.path("log.csv");
+    QProcess shell;
+    shell.start("bash",
+                {"-c",
+                 R"("$0" write --port "$1" "$2" --verify --log "$3" --interval 100 )"
+                 R"(--ticks 3 2>&1 | head -c 1 >/dev/null; exit ${PIPESTATUS[0]})",
+                 RADIOCPS_BIN_DIR "/radiocps-cli", QString::fromStdString(sim.device()),
+                 QString::fromStdString(cli.save(file, "file.dat")), QString::fromStdString(log)});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_EQ(cli.saved("h").at(0x0300), 0x5A);
+    const auto logged = Lines(WholeFile(log));
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[1].find(",ok,"), std::string::npos) << logged[1];
+}
+
 // What the radio says of itself reaches the terminal and the log escaped: a radio cannot clear
 // the screen, ring the bell or split a log row.
 TEST(SessionCommands, TheRadiosBytesArePrintedEscaped) {

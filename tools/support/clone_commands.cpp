@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -471,6 +472,10 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
 
     std::vector<SessionRunner*> runners;
     for (PortRun& run : runs) runners.push_back(run.runner.get());
+    // A reader of the output that goes away (`| head`) must not end the command in the middle
+    // of a write, nor when the table is flushed at the end: what is printed then is lost, the
+    // sessions, the log and the exit status are not.
+    std::signal(SIGPIPE, SIG_IGN);
     // Ctrl-C and SIGTERM stop every session as Cancel does; the table and the log follow.
     SignalCancel interrupt([&runners](int) {
         for (SessionRunner* runner : runners) runner->cancel();
