@@ -1,5 +1,6 @@
 #include "core/atomic_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,17 @@ mode_t permissionsFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// A device or a pipe is written into as it is.
+std::optional<std::string> writeInto(const std::string& path, const void* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    const bool written = writeAll(fd, static_cast<const unsigned char*>(data), size);
+    const int writeError = errno;
+    ::close(fd);
+    if (!written) return std::strerror(writeError);
+    return std::nullopt;
+}
+
 }  // namespace
 
 // A link is written through, so that the file it names is replaced (beside itself) and the
@@ -56,6 +68,11 @@ std::optional<std::string> WriteFileAtomically(const std::string& linkOrPath, co
     namespace fs = std::filesystem;
     const fs::path target = FileWrittenThrough(linkOrPath);
     const std::string path = target.string();
+    // "-o /dev/null" or a named pipe takes the bytes: a superuser's rename would put a file in
+    // the place of the device.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return writeInto(path, data, size);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();

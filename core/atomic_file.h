@@ -1,7 +1,8 @@
 #pragma once
 // Replacing a file so that a failure leaves the old one whole: the bytes go to a temporary
 // file in the same folder, are flushed, and the temporary file is renamed over the target.
-// A path that is a symbolic link is written through: the file it names is replaced.
+// A path that is a symbolic link is written through: the file it names is replaced. A device
+// or a named pipe is not replaced but written into ("/dev/null" stays the device).
 
 #include <cstddef>
 #include <filesystem>

@@ -179,14 +179,19 @@ std::string OutputFor(const std::string& pattern, const std::string& label) {
     return path;
 }
 
-// Whether a new file can be made beside `path` (beside the file a link names, as the image
-// is written through links): a file is made there and removed again. Empty when it can, else
-// the system's description.
+// Whether the image can be saved as `path`: a new file must be possible beside it (beside the
+// file a link names, as the image is written through links), so one is made there and removed
+// again; a device or a pipe, written into, must be writable. Empty when it can, else the
+// system's description.
 std::string CannotWriteBeside(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return std::strerror(EISDIR);
-    fs::path folder = FileWrittenThrough(path).parent_path();
+    const fs::path target = FileWrittenThrough(path);
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::is_directory(status)) return std::strerror(EISDIR);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return ::access(target.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+    fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     std::string probe = (folder / ".radiocps-check-XXXXXX").string();
     const int fd = ::mkstemp(probe.data());
