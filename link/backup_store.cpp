@@ -123,8 +123,8 @@ std::optional<std::string> Claim(const fs::path& folder, const std::string& stem
 }
 
 // A backup that a running command still stands on is held by a shared lock on its file, taken
-// before the file has its name; another command's pruning passes over it. Empty when the
-// system refuses the lock: the backup is then kept as before, only not guarded.
+// before the file has its name; another command's pruning passes over it. -1 when the system
+// refuses the lock: the backup is then kept as before, only not guarded.
 int HoldFile(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
