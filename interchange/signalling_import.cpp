@@ -218,9 +218,11 @@ void ImportTwoTone(ImportRun& run, const Json& twoTone) {
                     const std::string* text =
                         typed(run, cp, *it, filtered, rule, values.cell(grid, no, column));
                     if (!text) continue;
+                    // A B tone needs its A tone; emptying one is always possible (a radio
+                    // may have left a B tone without an A tone).
                     const std::optional<GridCell> cell =
                         TwoToneEditorCell(values, grid, no, column);
-                    if (!cell || cell->column != column) {
+                    if (!text->empty() && (!cell || cell->column != column)) {
                         run.error(cp, *it, run.pick("give toneA first", "请先给出 toneA"));
                         continue;
                     }

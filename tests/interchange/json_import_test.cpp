@@ -94,7 +94,7 @@ TEST(JsonImport, GivenValueReplacesTheWholeField) {
     struct Case {
         const char* document;
         std::size_t address;
-        std::vector<std::uint8_t> base;      // a field the window shows empty, with old bytes
+        std::vector<std::uint8_t> base;      // the field with old bytes the window leaves behind
         std::vector<std::uint8_t> expected;  // the field as the window stores the value
     } cases[] = {
         {R"({"dtmf": {"pttIdBot": "1"}})",
@@ -121,6 +121,15 @@ TEST(JsonImport, GivenValueReplacesTheWholeField) {
          layout::kFmChannel0,
          {0x00, 0x50, 0xFF, 0xFF},
          {0x00, 0x00, 0x85, 0x08}},
+        // A B tone left without its A tone: the row is emptied as the window can empty it.
+        {R"({"twoTone": {"encode": [{"no": 4, "toneA": "", "toneB": ""}]}})",
+         layout::twoToneEncodeEntry(4),
+         {0x00, 0x00, 0x27, 0x10},
+         {0x00, 0x00, 0x00, 0x00}},
+        {R"({"twoTone": {"decode": [{"no": 5, "toneB": ""}]}})",
+         layout::twoToneDecodeEntry(5),
+         {0xFF, 0xFF, 0x27, 0x10},
+         {0xFF, 0xFF, 0x00, 0x00}},
     };
     for (const Case& c : cases) {
         MemoryImage base = BuildDefaultImage();
