@@ -28,11 +28,12 @@ bool ImportConfigurationJson(AppContext& context,
 
     // Files carry the English texts the export writes; one written with Chinese texts
     // (radiocps-cli export --lang zh) is read as such. Of two failures the one with fewer
-    // errors is shown.
-    ImportResult result = ImportImageJson(*text, context.image, {kEnglish, context.ExtendedModel});
+    // errors is shown. Messages are in the program's language either way.
+    ImportResult result =
+        ImportImageJson(*text, context.image, {kEnglish, context.ExtendedModel, context.lang()});
     if (!result.ok()) {
-        ImportResult chinese =
-            ImportImageJson(*text, context.image, {kChinese, context.ExtendedModel});
+        ImportResult chinese = ImportImageJson(*text, context.image,
+                                               {kChinese, context.ExtendedModel, context.lang()});
         if (chinese.ok() ||
             (context.lang() == kChinese && chinese.errors.size() < result.errors.size()))
             result = std::move(chinese);

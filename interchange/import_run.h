@@ -17,13 +17,14 @@ using Json = nlohmann::ordered_json;
 
 struct ImportRun {
     MemoryImage& image;
-    int lang;
+    int lang;  // of the value texts
     bool extendedModel;
     std::vector<ImportError>& errors;
     std::vector<ImportError>& warnings;
+    int messageLang;  // of the reasons
 
     const char* pick(const char* english, const char* chinese) const {
-        return Pick(lang, english, chinese);
+        return Pick(messageLang, english, chinese);
     }
     void error(const std::string& path, const Json* value, std::string reason) {
         errors.push_back({path, value ? value->dump() : std::string(), std::move(reason)});

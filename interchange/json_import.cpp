@@ -260,10 +260,11 @@ ImportResult ImportImageJson(std::string_view text, const MemoryImage& base,
                              const ImportOptions& options) {
     ImportResult result;
     result.image = base;
-    import::ImportRun run{result.image, options.lang, options.extendedModel, result.errors,
-                          result.warnings};
+    const int messageLang = options.messageLang < 0 ? options.lang : options.messageLang;
+    import::ImportRun run{result.image,  options.lang,    options.extendedModel,
+                          result.errors, result.warnings, messageLang};
     if (text.size() > kLargestImportText) {
-        run.error("", nullptr, TooLargeImportText(options.lang));
+        run.error("", nullptr, TooLargeImportText(run.messageLang));
         return result;
     }
     if (nestedTooDeep(text)) {

@@ -23,6 +23,7 @@ struct ImportError {
 struct ImportOptions {
     int lang = kEnglish;         // the language of the value texts, as the export printed them
     bool extendedModel = false;  // the radio model the windows would show
+    int messageLang = -1;        // the language of errors and warnings; -1: that of the values
 };
 
 struct ImportResult {

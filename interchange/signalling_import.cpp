@@ -227,7 +227,7 @@ void ImportTwoTone(ImportRun& run, const Json& twoTone) {
                         continue;
                     }
                     const CommitOutcome outcome =
-                        CommitTwoToneCell(values, grid, no, column, *text, run.lang);
+                        CommitTwoToneCell(values, grid, no, column, *text, run.messageLang);
                     if (!outcome.accepted)
                         run.error(cp, *it, std::string(rule) + " (" + outcome.message + ")");
                 }
@@ -278,7 +278,7 @@ void ImportFiveTone(ImportRun& run, const Json& fiveTone) {
                         typed(run, cp, *it, filtered, rule, values.cell(no, column));
                     if (!text) continue;
                     const CommitOutcome outcome =
-                        CommitFiveToneText(values, no, column, filtered, run.lang);
+                        CommitFiveToneText(values, no, column, filtered, run.messageLang);
                     if (!outcome.accepted)
                         run.error(cp, *it, std::string(rule) + " (" + outcome.message + ")");
                 }
@@ -342,7 +342,7 @@ void ImportFsk(ImportRun& run, const Json& fsk) {
                        const std::string* text = typed(run, Child(p, "callId"), *it, filtered,
                                                        codeRule, values.calls[std::size_t(no - 1)]);
                        if (!text) return;
-                       if (!CommitFskCall(values, no, *text, run.lang).accepted)
+                       if (!CommitFskCall(values, no, *text, run.messageLang).accepted)
                            run.error(Child(p, "callId"), *it, codeRule);
                    });
     }

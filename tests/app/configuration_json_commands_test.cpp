@@ -50,6 +50,30 @@ TEST(ConfigurationJsonCommands, ImportChangesTheImageOnceAndRefreshesTheTable) {
     EXPECT_TRUE(s.context.image.bytes() == imported.bytes());
 }
 
+// A document in either language is read; what the program says about it is in its own.
+TEST(ConfigurationJsonCommands, MessagesAreInTheProgramsLanguage) {
+    Shell s;
+    const std::string config = s.folder + "config.json";
+    WriteWholeFile(config,
+                   R"({"channels": [{"channel": 5, "muteType": "载波", "rxFreq": "145.0031"}]})");
+    s.prompter.openChoices.push_back(config);
+    s.click("miImportJson");
+    EXPECT_EQ(s.prompter.texts(),
+              std::vector<std::string>{
+                  "1 fields changed by the configuration.\nNotes:\nchannels[0].rxFreq: "
+                  "\"145.0031\": stored as 145.00250, the nearest frequency the radio keeps\n"});
+
+    s.click("miChinese");
+    WriteWholeFile(config,
+                   R"({"channels": [{"channel": 5, "wn": "Wide"}], "fsk": {"idCode": "1"}})");
+    s.prompter.messages.clear();
+    s.prompter.openChoices.push_back(config);
+    s.click("miImportJson");
+    EXPECT_EQ(s.prompter.texts(),
+              std::vector<std::string>{"配置未导入，数据没有改动。\n\n"
+                                       "fsk.idCode: \"1\": 为空或 3 个字符（0-9 或 *）\n"});
+}
+
 TEST(ConfigurationJsonCommands, ExportWritesWhatTheCommandLinePrints) {
     Shell s;
     s.prompter.saveChoices.push_back(s.folder + "out.json");

@@ -147,8 +147,7 @@ TEST(FieldBits, EachFieldHoldsExactlyTheBitsOfTheMemoryMap) {
         AddFieldBits(c.path, bits);
         for (int a = 0; a < int(layout::kImageSize); ++a) {
             const int want = expected.contains(a) ? expected[a] : 0;
-            EXPECT_EQ(int(bits.at(std::size_t(a))), want)
-                << c.path << " at 0x" << std::hex << a;
+            EXPECT_EQ(int(bits.at(std::size_t(a))), want) << c.path << " at 0x" << std::hex << a;
         }
     }
 }
