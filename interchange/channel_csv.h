@@ -13,7 +13,7 @@
 // row's values into the table: a value equal to what the channel shows is not stored again,
 // and the base takes only the bits of the values stored, so channels without a row, and the
 // fields a row does not give, keep every bit. A name that a spreadsheet would read as a
-// formula is written with a leading apostrophe, which the import drops again.
+// formula or a number is written with a leading apostrophe, which the import drops again.
 
 #include <string>
 #include <string_view>

@@ -92,19 +92,42 @@ std::string CsvField(std::string_view value, char separator) {
 }
 
 namespace {
-bool startsFormula(std::string_view text) {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with points or commas, perhaps with an exponent ("007", "12.50", "1E5"): a spreadsheet
+// keeps the number and writes it back in its own form ("7", "12.5", "100000").
+bool readsAsNumber(std::string_view text) {
+    std::size_t i = 0;
+    bool digits = false;
+    for (; i < text.size() && (isDigit(text[i]) || text[i] == '.' || text[i] == ','); ++i)
+        digits = digits || isDigit(text[i]);
+    if (!digits) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const std::size_t exponent = i;
+        while (i < text.size() && isDigit(text[i])) ++i;
+        if (i == exponent) return false;
+    }
+    return i == text.size();
+}
+
+// What follows any leading apostrophes is a formula or a number to a spreadsheet.
+bool spreadsheetWouldChange(std::string_view text) {
     const std::size_t first = text.find_first_not_of('\'');
-    return first != std::string_view::npos &&
-           std::string_view("=+-@").find(text[first]) != std::string_view::npos;
+    if (first == std::string_view::npos) return false;
+    return std::string_view("=+-@").find(text[first]) != std::string_view::npos ||
+           readsAsNumber(text.substr(first));
 }
 }  // namespace
 
 std::string SpreadsheetText(std::string_view text) {
-    return startsFormula(text) ? "'" + std::string(text) : std::string(text);
+    return spreadsheetWouldChange(text) ? "'" + std::string(text) : std::string(text);
 }
 
 std::string FromSpreadsheetText(std::string_view cell) {
-    if (!cell.empty() && cell.front() == '\'' && startsFormula(cell)) cell.remove_prefix(1);
+    if (!cell.empty() && cell.front() == '\'' && spreadsheetWouldChange(cell))
+        cell.remove_prefix(1);
     return std::string(cell);
 }
 

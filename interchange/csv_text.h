@@ -33,8 +33,9 @@ char DetectSeparator(std::string_view headerLine);
 std::string CsvField(std::string_view value, char separator = ',');
 
 // A text for a cell that a spreadsheet must keep as text: one starting with '=', '+', '-' or
-// '@' would be read as a formula, so it gets a leading apostrophe, which spreadsheets take as
-// "this is text" (as does one that already starts with apostrophes before such a character).
+// '@' would be read as a formula, and one like "007" or "12.50" as a number written back as
+// "7" or "12.5", so it gets a leading apostrophe, which spreadsheets take as "this is text" or
+// keep as it is (as does one that already starts with apostrophes before such a text).
 std::string SpreadsheetText(std::string_view text);
 // The text back from such a cell: one leading apostrophe before the above is dropped.
 std::string FromSpreadsheetText(std::string_view cell);

@@ -667,11 +667,14 @@ TEST(ChannelCsv, FrequenciesMovedOntoTheGridSaySo) {
     EXPECT_EQ(cells(result.image, 3)[0], "145.00625");
 }
 
-// Names a spreadsheet would take as formulas are written as text it keeps, and come back as
-// they were, whether the spreadsheet kept the apostrophe or took it as its text marker (a name
-// that itself starts with an apostrophe and '=' comes back only from our own list).
-TEST(ChannelCsv, NamesThatLookLikeFormulasComeBack) {
-    const std::vector<std::string> names = {"=1+1", "+CALL", "-5", "@HOME", "'=X", "'A", "A=B"};
+// Names a spreadsheet would take as formulas or numbers ("007" would come back as "7") are
+// written as text it keeps, and come back as they were, whether the spreadsheet kept the
+// apostrophe (as a real one did, saving channels_spreadsheet_names.csv) or took it as its text
+// marker (a name that itself starts with an apostrophe and '=' comes back only from our own
+// list).
+TEST(ChannelCsv, NamesThatLookLikeFormulasOrNumbersComeBack) {
+    const std::vector<std::string> names = {"=1+1", "+CALL", "-5",    "@HOME", "'=X", "'A",
+                                            "A=B",  "007",   "12.50", "1E5",   "'12", "3/4"};
     MemoryImage image = erasedChannels();
     for (std::size_t n = 0; n < names.size(); ++n) {
         EncodeFrequency(image, int(n), 0, "145.5");
@@ -682,6 +685,9 @@ TEST(ChannelCsv, NamesThatLookLikeFormulasComeBack) {
     EXPECT_NE(list.find(",'=1+1,"), std::string::npos) << list;
     EXPECT_NE(list.find(",''=X,"), std::string::npos) << list;
     EXPECT_NE(list.find(",'A,"), std::string::npos) << list;
+    EXPECT_NE(list.find(",'007,"), std::string::npos) << list;
+    EXPECT_NE(list.find(",''12,"), std::string::npos) << list;
+    EXPECT_NE(list.find(",3/4,"), std::string::npos) << list;
     std::string readBySpreadsheet = list;
     for (const char* marked : {",'=1+1,", ",'+CALL,", ",'-5,", ",'@HOME,"}) {
         const std::size_t at = readBySpreadsheet.find(marked);
@@ -692,6 +698,12 @@ TEST(ChannelCsv, NamesThatLookLikeFormulasComeBack) {
         for (std::size_t n = 0; n < names.size(); ++n)
             EXPECT_EQ(cells(back, int(n))[13], names[n]) << text;
     }
+    const MemoryImage saved =
+        importOk(erasedChannels(), readFile(kData + "channels_spreadsheet_names.csv"));
+    const std::vector<std::string> savedNames = {"=1+1",  "+CALL", "-5",  "@HOME", "007",
+                                                 "12.50", "1E5",   "3/4", "A=B"};
+    for (std::size_t n = 0; n < savedNames.size(); ++n)
+        EXPECT_EQ(cells(saved, int(n))[13], savedNames[n]);
 }
 
 TEST(ChannelCsv, RowsAreSpreadsheetRowsAfterQuotedLineBreaks) {
