@@ -431,8 +431,7 @@ public:
             if (!plan.tx) {
                 if (hadTx) {
                     table_.RemoveTx(row_);
-                    field(kTxFreq);
-                    field(kEncode);
+                    AddTxRemovalBits(plan.channel, stored_);
                 }
             } else if (!hadTx || cellUnits(kTxFreq) != *plan.tx) {
                 // TX = RX says nothing new of an RX frequency moved onto the grid.

@@ -125,9 +125,13 @@ private:
                 AddFieldBits(rowPath(row), stored_);
                 return;
             }
+            if (column == kTxFreq && text.empty()) {
+                AddTxRemovalBits(ChannelRecordModel::channelOfRow(row), stored_);
+                return;
+            }
             stored(row, column);
-            // Without a TX the table holds no encode tone; a TX given or taken sets it too.
-            if (column == kTxFreq && (!hadTx || text.empty())) stored(row, kEncode);
+            // Without a TX the table holds no encode tone; a TX given sets it too.
+            if (column == kTxFreq && !hadTx) stored(row, kEncode);
             return;
         }
         const std::string* text = run_.text(path, value);

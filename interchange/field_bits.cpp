@@ -202,6 +202,13 @@ void addBroadcastRow(const settings::BroadcastReceiver& receiver, const std::vec
 
 }  // namespace
 
+void AddTxRemovalBits(int channel, ImageBits& bits) {
+    if (channel < 0 || channel >= layout::kChannelCount) return;
+    const std::size_t record = layout::channelRecord(channel);
+    bits.addBytes(record + channel_table::kTxBytes, 4);
+    bits.addBytes(record + 8 + channel_table::kEncodeToneBase, 2);
+}
+
 void AddFieldBits(std::string_view path, ImageBits& bits) {
     const std::vector<Step> steps = stepsOf(path);
     if (steps.empty()) return;

@@ -40,4 +40,8 @@ private:
 // and paths the export does not have add nothing.
 void AddFieldBits(std::string_view path, ImageBits& bits);
 
+// What taking a memory channel's TX away writes: its TX frequency and encode tone bytes, and
+// not the flag bit that storing a TX frequency clears.
+void AddTxRemovalBits(int channel, ImageBits& bits);
+
 }  // namespace radiocps

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 
 #include "editors/channels/channel_record_model.h"
@@ -40,9 +41,20 @@ std::string at(const std::string& list, std::size_t index) {
     return list + "[" + std::to_string(index) + "]";
 }
 
+// The channels in use on a base, as its export lists them.
+std::set<std::size_t> channelsInUse(const MemoryImage& image) {
+    const Json document = radiocps::ExportImageJson(image, radiocps::kEnglish);
+    std::set<std::size_t> inUse;
+    for (const Json& row : document.at("channels"))
+        inUse.insert(row.at("channel").get<std::size_t>());
+    return inUse;
+}
+
 // The bits a document may change, from the keys it names alone: each field's own bits, a
-// channel given an RX frequency whole (created or deleted), the band's default channels.
-ImageBits namedBits(const Json& document) {
+// channel whole when an RX frequency creates or deletes it, the band's default channels.
+ImageBits namedBits(const Json& document, const std::set<std::size_t>& inUse) {
+    // A band change writes default channels: which are in use is then another matter.
+    const bool bandsGiven = document.contains("bands");
     ImageBits bits;
     auto add = [&bits](const std::string& path) { radiocps::AddFieldBits(path, bits); };
     for (const auto& part : document.items()) {
@@ -58,9 +70,12 @@ ImageBits namedBits(const Json& document) {
                 for (const auto& cell : value[i].items()) add(at("vfos", i) + "." + cell.key());
         } else if (key == "channels") {
             for (const Json& row : value) {
-                const std::string channel = at("channels", row.at("channel").get<std::size_t>());
+                const std::size_t n = row.at("channel").get<std::size_t>();
+                const std::string channel = at("channels", n);
                 for (const auto& cell : row.items()) {
-                    if (cell.key() == "rxFreq") add(channel);
+                    if (cell.key() == "rxFreq" &&
+                        (bandsGiven || !inUse.contains(n) || cell.value() == ""))
+                        add(channel);
                     add(channel + "." + cell.key());
                     if (cell.key() == "txFreq") add(channel + ".encode");
                 }
@@ -90,11 +105,11 @@ ImageBits namedBits(const Json& document) {
     return bits;
 }
 
-void check(const std::string& text, const MemoryImage& base) {
+void check(const std::string& text, const MemoryImage& base, const std::set<std::size_t>& inUse) {
     const radiocps::ImportResult result = radiocps::ImportImageJson(text, base);
     // Refused, or nothing changed: nothing to show, and the base's own export is its matter.
     if (!result.ok() || result.image.bytes() == base.bytes()) return;
-    const ImageBits named = namedBits(Json::parse(text));
+    const ImageBits named = namedBits(Json::parse(text), inUse);
     for (std::size_t a = 0; a < MemoryImage::size(); ++a)
         if ((base.at(a) ^ result.image.at(a)) & ~named.at(a)) std::abort();
 
@@ -115,8 +130,9 @@ void check(const std::string& text, const MemoryImage& base) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const MemoryImage bases[] = {twoBandImage(), randomImage()};
+    static const std::set<std::size_t> inUse[] = {channelsInUse(bases[0]), channelsInUse(bases[1])};
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Each input onto one of the bases, by its length: mutations reach both.
-    check(text, bases[size % 2]);
+    check(text, bases[size % 2], inUse[size % 2]);
     return 0;
 }

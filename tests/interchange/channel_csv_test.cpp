@@ -609,10 +609,12 @@ TEST(ChannelCsv, ListChangesOnlyWhatItsRowsSay) {
     EncodeName(base, 10, "OLD");
     for (int channel : {0, 1, 20}) base.set(channel, kFlags3, 0xF3);
     EncodeFrequency(base, 20, 0, "145.1");
+    // Channel 1's byte 15 holds bits no column shows; only a TX stored clears its bit 1.
     const struct {
         std::string list;
         std::string diff;
         std::vector<std::string> warnings;
+        std::uint8_t flags3 = 0xF3;
     } cases[] = {
         {"Location,Name,Frequency\n0,CALL,145.5\n",
          "channels[0].rxFreq: 136.02500 -> 145.50000\nchannels[0].name: \"\" -> CALL\n",
@@ -627,7 +629,8 @@ TEST(ChannelCsv, ListChangesOnlyWhatItsRowsSay) {
         {"Location,Frequency,Skip\n1,145.025,S\n", "channels[1].scan: Add -> Del\n", {}},
         {"Location,Frequency,Duplex,Offset\n1,145.025,+,0.6\n",
          "channels[1].txFreq: 145.02500 -> 145.62500\n",
-         {}},
+         {},
+         0xF1},
         {"Location,Frequency,Duplex\n1,145.025,off\n",
          "channels[1].txFreq: 145.02500 -> \"\"\nchannels[1].encode: None -> \"\"\n",
          {}},
@@ -648,6 +651,7 @@ TEST(ChannelCsv, ListChangesOnlyWhatItsRowsSay) {
             }
         } else {
             EXPECT_EQ(diff, c.diff) << c.list;
+            EXPECT_EQ(result.image.at(layout::channelRecord(1) + kFlags3), c.flags3) << c.list;
         }
     }
 }

@@ -121,6 +121,11 @@ TEST(JsonImport, GivenValueReplacesTheWholeField) {
          layout::kFmChannel0,
          {0x00, 0x50, 0xFF, 0xFF},
          {0x00, 0x00, 0x85, 0x08}},
+        // Taking the TX away writes its bytes only: the flag bits behind them stay.
+        {R"({"channels": [{"channel": 1, "txFreq": ""}]})",
+         layout::channelRecord(1) + 4,
+         {0x00, 0x25, 0x50, 0x14, 0xFF, 0xFF, 0x23, 0x01, 0xF9, 0xF8, 0x0F, 0xF3},
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF9, 0xF8, 0x0F, 0xF3}},
         // A B tone left without its A tone: the row is emptied as the window can empty it.
         {R"({"twoTone": {"encode": [{"no": 4, "toneA": "", "toneB": ""}]}})",
          layout::twoToneEncodeEntry(4),
