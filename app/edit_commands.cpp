@@ -89,6 +89,8 @@ void EditCommands::showStep() {
     // The channels the step moved are selected where they now are, so that the next command
     // acts on them.
     channels_.editActions().selectRows(context_.history.lastPlaces());
+    // The menu was told of the step before the views had the bands it restored.
+    updateAvailability();
 }
 
 void EditCommands::RefreshMenu() {

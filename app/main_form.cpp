@@ -19,6 +19,7 @@
 #include "app/tool_layout.h"
 #include "app/tool_pack.h"
 #include "core/data_file.h"
+#include "editors/channels/channel_edit_labels.h"
 #include "editors/channels/frm_channel.h"
 #include "link/staged_read.h"
 
@@ -331,7 +332,9 @@ void MainForm::ReadFromRadio() {
 }
 
 void MainForm::WriteToRadio() {
-    channel_->SetCurrentCH();
+    // Storing the current channel changes the image: a step like any other, so that undoing
+    // every edit still gives the saved bytes.
+    ApplyChange(channel_table::kCurrentChannelLabel, [this] { channel_->SetCurrentCH(); });
     if (!ConfirmWrite(context_)) return;
     if (transfer_) transfer_->runModal(kCloneWrite, 0, kLastBlock, this, context_.image);
 }

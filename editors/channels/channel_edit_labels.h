@@ -27,6 +27,8 @@ inline EditLabel CellEditLabel(int row, int column) {
 
 inline const EditLabel kBandChangeLabel{"Band Change", "频段更改"};
 inline const EditLabel kMemoryMapLabel{"Memory Map", "内存映射"};
+// Before a write the radio's current channel becomes the first programmed one.
+inline const EditLabel kCurrentChannelLabel{"Current Channel", "当前信道"};
 inline const EditLabel kPasteLabel{"Paste Channels", "粘贴信道"};
 inline const EditLabel kCutLabel{"Cut Channels", "剪切信道"};
 inline const EditLabel kClearLabel{"Clear Channels", "清除信道"};

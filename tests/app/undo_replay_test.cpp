@@ -1,5 +1,5 @@
 // Random editing as a user does it in the main window (cells typed and chosen, operations on
-// whole channels, band changes, memory map OKs, language switches, undos and redos) checked
+// whole channels, band changes, memory map OKs, writes, language switches, undos and redos) checked
 // against a replay of the steps: every undo and redo gives the image the step left, nothing
 // else changes the image, and undoing every step gives the saved bytes.
 #include <gtest/gtest.h>
@@ -57,14 +57,16 @@ public:
             s_.click(lang);
             EXPECT_EQ(image(), before) << "a language switch changes no byte" << trail_;
         } else {
-            if (what < 60)
+            if (what < 58)
                 editCell();
-            else if (what < 85)
+            else if (what < 83)
                 channelOperation();
-            else if (what < 92)
+            else if (what < 90)
                 changeBand();
-            else
+            else if (what < 97)
                 openMemoryMap();
+            else
+                writeToRadio();
             // A change is one step; anything else leaves the image alone.
             if (image() != before) {
                 states_.resize(at_ + 1);
@@ -74,6 +76,7 @@ public:
             }
             expectState("after the change");
         }
+        expectMenuFollowsTheTable();
     }
 
     void undoEverything() {
@@ -145,6 +148,24 @@ private:
         log(std::string(tool) + " at row " + std::to_string(first) + " x" +
             std::to_string(rows.size()));
         s_.click(tool);
+    }
+
+    // The Edit menu offers exactly the channel commands that can act on the table as it now is.
+    void expectMenuFollowsTheTable() {
+        const ChannelEditActions::Availability can =
+            s_.form->channelEditor().editActions().availability();
+        const std::pair<const char*, bool> tools[] = {
+            {"miCut", can.copy},        {"miPaste", can.paste},         {"miClearChannels", can.clear},
+            {"miInsertChannel", can.insert}, {"miMoveUp", can.moveUp}, {"miMoveDown", can.moveDown},
+            {"miSortChannels", can.sort}};
+        for (auto [tool, enabled] : tools)
+            EXPECT_EQ(s_.form->toolPack().isEnabled(bands::kEdit, tool), enabled) << tool << trail_;
+    }
+
+    // The radio starts on the first programmed channel: a write stores it in the image first.
+    void writeToRadio() {
+        log("write");
+        s_.click("miWrite");
     }
 
     void changeBand() {
