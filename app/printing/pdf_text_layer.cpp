@@ -86,8 +86,7 @@ std::optional<std::map<int, QByteArray>> readMap(const QByteArray& cmap) {
 
 // The CMap with its glyph map written again as bfchar sections; nullopt when no character
 // of it is one to replace.
-std::optional<QByteArray> remapCmap(const QByteArray& cmap,
-                                    const std::map<char16_t, char16_t>& replace) {
+std::optional<QByteArray> remapCmap(const QByteArray& cmap, const TextReplacements& replace) {
     const qsizetype begin = cmap.indexOf("endcodespacerange");
     const qsizetype end = cmap.indexOf("endcmap");
     if (begin < 0 || end < begin) return std::nullopt;
@@ -98,7 +97,8 @@ std::optional<QByteArray> remapCmap(const QByteArray& cmap,
         if (text.size() != 4) continue;
         auto it = replace.find(char16_t(text.toInt(nullptr, 16)));
         if (it == replace.end()) continue;
-        text = hex4(it->second);
+        text.clear();
+        for (QChar c : it->second) text += hex4(c.unicode());
         changed = true;
     }
     if (!changed) return std::nullopt;
@@ -179,7 +179,14 @@ std::map<char16_t, char16_t> RadicalIdeographs(const QStringList& families) {
     return found;
 }
 
-QByteArray RemapTextLayer(const QByteArray& pdf, const std::map<char16_t, char16_t>& replace) {
+TextReplacements LatinReplacements() {
+    return {{u'\t', QStringLiteral(" ")},   {0xFB00, QStringLiteral("ff")},
+            {0xFB01, QStringLiteral("fi")},  {0xFB02, QStringLiteral("fl")},
+            {0xFB03, QStringLiteral("ffi")}, {0xFB04, QStringLiteral("ffl")},
+            {0xFB05, QStringLiteral("st")},  {0xFB06, QStringLiteral("st")}};
+}
+
+QByteArray RemapTextLayer(const QByteArray& pdf, const TextReplacements& replace) {
     const std::optional<CrossReference> xref = readCrossReference(pdf);
     if (!xref || replace.empty()) return pdf;
 

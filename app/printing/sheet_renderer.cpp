@@ -94,8 +94,13 @@ std::vector<std::size_t> pageStarts(const ChannelPages& pages, std::vector<std::
 }
 
 // Worked out once: the fonts stay for the life of the program.
-const std::map<char16_t, char16_t>& radicalIdeographs() {
-    static const std::map<char16_t, char16_t> found = RadicalIdeographs(sheetFamilies());
+const TextReplacements& textReplacements() {
+    static const TextReplacements found = [] {
+        TextReplacements all = LatinReplacements();
+        for (auto [radical, ideograph] : RadicalIdeographs(sheetFamilies()))
+            all[radical] = QString(QChar(ideograph));
+        return all;
+    }();
     return found;
 }
 
@@ -156,7 +161,10 @@ int RenderSheet(const ChannelSheet& sheet, QPagedPaintDevice& device, PageSpan s
         if (!first) device.newPage();
         first = false;
 
-        const QRectF body(0, (page - 1) * bodyHeight, width, bodyHeight);
+        // Only what lies above the cut is drawn: a clip hides a line from the eye, not from the
+        // text layer, and the next page's first line would be found on this one too.
+        const qreal cut = std::min(bodyHeight, textBottom[std::size_t(page - 1)] + slack);
+        const QRectF body(0, (page - 1) * bodyHeight, width, cut - 1);
         painter.save();
         painter.setClipRect(QRectF(0, 0, width, bodyHeight));
         painter.translate(0, -body.top());
@@ -166,7 +174,6 @@ int RenderSheet(const ChannelSheet& sheet, QPagedPaintDevice& device, PageSpan s
         document.documentLayout()->draw(&painter, context);
         painter.restore();
         // The layout sets clips of its own while it draws tables, so the cut is painted over.
-        const qreal cut = std::min(bodyHeight, textBottom[std::size_t(page - 1)] + slack);
         painter.fillRect(QRectF(0, cut, width, bodyHeight - cut), Qt::white);
 
         painter.setFont(font);
@@ -195,7 +202,7 @@ QByteArray SheetPdf(const ChannelSheet& sheet, Paper paper) {
                         QPageLayout::Millimeter));
         if (RenderSheet(sheet, writer) == 0) return {};
     }  // the writer finishes the file as it goes
-    return RemapTextLayer(bytes, radicalIdeographs());
+    return RemapTextLayer(bytes, textReplacements());
 }
 
 std::optional<std::string> WriteSheetPdf(const ChannelSheet& sheet, Paper paper,

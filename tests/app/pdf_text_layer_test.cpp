@@ -1,5 +1,6 @@
-// The PDF's text layer put right: radicals in the glyph maps become their ideographs, in
-// every form a map may take, and the file's cross-reference table still finds every object.
+// The PDF's text layer put right: radicals in the glyph maps become their ideographs, the tab
+// a space and a Latin ligature its letters, in every form a map may take, and the file's
+// cross-reference table still finds every object.
 #include "app/printing/pdf_text_layer.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ QByteArray SmallPdf() {
         "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
         "3 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> <2F42>\n"
         "<0004> <0006> [<0041> <2EDA> <6587> ]\nendbfrange\n"
-        "1 beginbfchar\n<0007> <2F47>\nendbfchar\n"
+        "3 beginbfchar\n<0007> <2F47>\n<0008> <0009>\n<0009> <FB03>\nendbfchar\n"
         "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     QList<QByteArray> objects = {
         "1 0 obj\n<< /Type /Font /ToUnicode 2 0 R >>\nendobj\n",
@@ -42,10 +43,10 @@ QByteArray SmallPdf() {
     return pdf;
 }
 
-// Glyph -> character hex, as the rewritten map's single entries give them.
+// Glyph -> characters' hex, as the rewritten map's single entries give them.
 std::map<int, QString> Entries(const QByteArray& pdf) {
     std::map<int, QString> entries;
-    static const QRegularExpression entry(R"(<([0-9A-F]{4})> <([0-9A-F]{4})>\n)");
+    static const QRegularExpression entry(R"(<([0-9A-F]{4})> <([0-9A-F]+)>\n)");
     const QString text = QString::fromLatin1(pdf.mid(pdf.indexOf("beginbfchar")));
     for (auto it = entry.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -54,10 +55,12 @@ std::map<int, QString> Entries(const QByteArray& pdf) {
     return entries;
 }
 
-TEST(PdfTextLayer, RadicalsBecomeIdeographsAndTheTableStillFindsEveryObject) {
-    const std::map<char16_t, char16_t> ideographs{
-        {0x2F42, 0x6587}, {0x2F43, 0x6597}, {0x2F44, 0x65A4}, {0x2EDA, 0x9875}, {0x2F47, 0x65E5}};
-    const QByteArray pdf = RemapTextLayer(SmallPdf(), ideographs);
+TEST(PdfTextLayer, StandInsBecomeWhatThePageShowsAndTheTableStillFindsEveryObject) {
+    TextReplacements replace = LatinReplacements();
+    for (auto [radical, ideograph] : std::map<char16_t, char16_t>{
+             {0x2F42, 0x6587}, {0x2F43, 0x6597}, {0x2F44, 0x65A4}, {0x2EDA, 0x9875}, {0x2F47, 0x65E5}})
+        replace[radical] = QString(QChar(ideograph));
+    const QByteArray pdf = RemapTextLayer(SmallPdf(), replace);
     EXPECT_EQ(Entries(pdf), (std::map<int, QString>{{0, "0000"},
                                                     {1, "6587"},
                                                     {2, "6597"},
@@ -65,7 +68,9 @@ TEST(PdfTextLayer, RadicalsBecomeIdeographsAndTheTableStillFindsEveryObject) {
                                                     {4, "0041"},
                                                     {5, "9875"},
                                                     {6, "6587"},
-                                                    {7, "65E5"}}));
+                                                    {7, "65E5"},
+                                                    {8, "0020"},
+                                                    {9, "006600660069"}}));
 
     // Every entry of the table points at its object, and startxref at the table.
     const qsizetype startxref = pdf.lastIndexOf("startxref");
@@ -81,9 +86,9 @@ TEST(PdfTextLayer, RadicalsBecomeIdeographsAndTheTableStillFindsEveryObject) {
     EXPECT_TRUE(pdf.mid(stream + length).startsWith("\nendstream"));
 
     // Nothing to replace, or a file not laid out as expected: the bytes come back as they were.
-    EXPECT_EQ(RemapTextLayer(SmallPdf(), {{0x2F00, 0x4E00}}), SmallPdf());
+    EXPECT_EQ(RemapTextLayer(SmallPdf(), {{0x2F00, QStringLiteral("一")}}), SmallPdf());
     const QByteArray broken = SmallPdf().replace("startxref", "startxrefX");
-    EXPECT_EQ(RemapTextLayer(broken, ideographs), broken);
+    EXPECT_EQ(RemapTextLayer(broken, replace), broken);
 }
 
 }  // namespace

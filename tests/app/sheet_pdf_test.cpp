@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <set>
 
 #include "app/printing/sheet_renderer.h"
 #include "tests/app/sheet_fixture.h"
@@ -27,11 +28,22 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// The characters a CJK font shares with its ideographs: a text layer holding one misreads.
-bool holdsRadicals(const std::string& text) {
+// Characters the sheet never prints but a font shares a glyph with: the radicals of a CJK
+// font's ideographs, the Latin ligatures of "ff", "fi" and "fl". A text layer holding one
+// misreads ("Oﬀ" for Off).
+bool holdsStandIns(const std::string& text) {
     const QString all = QString::fromStdString(text);
-    return std::any_of(all.begin(), all.end(),
-                       [](QChar c) { return c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF; });
+    return std::any_of(all.begin(), all.end(), [](QChar c) {
+        return (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) ||
+               (c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06);
+    });
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
 }
 
 TEST(SheetPdf, HoldsEveryChannelInsideTheMarginsOfEveryPaper) {
@@ -57,8 +69,8 @@ TEST(SheetPdf, HoldsEveryChannelInsideTheMarginsOfEveryPaper) {
         ASSERT_EQ(printing::WriteSheetPdf(sheet, c.paper, path), std::nullopt);
 
         // The text layer reads back as printed: Latin letters and digits as themselves in
-        // either language (names such as N00003, a space inside A B2, VFO0, D023N, the file
-        // name), Chinese as ideographs, never as radicals.
+        // either language (names such as N00003, a space inside A B2, VFO0, D023N, Off, the
+        // file name), Chinese as ideographs, never as radicals.
         const std::string text = testing::PdfText(path);
         ASSERT_FALSE(text.empty()) << "pdftotext (poppler-utils) read nothing";
         for (const auto& channel : channels) {
@@ -71,7 +83,14 @@ TEST(SheetPdf, HoldsEveryChannelInsideTheMarginsOfEveryPaper) {
               sheet.channels.header.back()})
             EXPECT_TRUE(contains(text, printed)) << printed;
         if (c.full) EXPECT_TRUE(contains(text, "D023N")) << "tones";
-        EXPECT_FALSE(holdsRadicals(text));
+        std::set<std::string> missing;
+        for (const auto& row : sheet.channels.rows)
+            for (const std::string& cell : row)
+                if (!contains(text, cell)) missing.insert(cell);
+        EXPECT_EQ(missing, std::set<std::string>{});
+        EXPECT_FALSE(holdsStandIns(text));
+        // Nothing of one page hides on another: the settings page's title is there once.
+        EXPECT_EQ(count(text, sheet.settingsTitle), 1u);
 
         const std::string info = testing::PdfInfo(path);
         EXPECT_TRUE(
