@@ -56,7 +56,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-cc -O1 -o "$work/monkey_ping" "$root/bench/monkey_ping.c" -lX11 || { echo "monkey: cannot build the ping probe"; exit 2; }
+for probe in monkey_ping monkey_windows; do
+    cc -O1 -o "$work/$probe" "$root/bench/$probe.c" -lX11 || { echo "monkey: cannot build $probe"; exit 2; }
+done
 RANDOM=$seed
 # Random choices stay in this shell (no $(...)), so a seed always gives the same run.
 pick() { local -n list=$1; picked="${list[RANDOM % ${#list[@]}]}"; }
@@ -110,7 +112,18 @@ clip_text() {
 }
 
 # Windows of the program that are on the screen, with their titles.
-windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null; }
+# The program's windows on the screen, bottom to top: their ids into $ws (one a line), and
+# window_geometry[ID]="X Y WIDTH HEIGHT" and window_title[ID].
+declare -A window_geometry window_title
+scan_windows() {
+    local id x y width height title
+    window_geometry=(); window_title=(); ws=""
+    while read -r id x y width height title; do
+        window_geometry[$id]="$x $y $width $height"
+        window_title[$id]="$title"
+        ws+="$id"$'\n'
+    done < <("$work/monkey_windows" "$app_pid" 2>/dev/null)
+}
 
 # Bytes that are the same in every run, for the junk files and clipboard texts.
 junk_bytes() { LC_ALL=C awk -v n="$1" -v seed="$2" 'BEGIN { srand(seed); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'; }
@@ -168,7 +181,8 @@ start_session() {
     app_pid=$!
     main_win=""
     for _ in $(seq 300); do
-        main_win="$(windows | head -1)"
+        scan_windows
+        main_win="${ws%%$'\n'*}"
         [ -n "$main_win" ] && break
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
@@ -232,7 +246,7 @@ find_dialog() {
     dialog=""; dialog_win=""
     for w in $ws; do
         [ "$w" = "$main_win" ] && continue
-        title="$(xdotool getwindowname "$w" 2>/dev/null)"
+        title="${window_title[$w]}"
         case "$title" in
             # The print preview is a window to click in like the others.
             Open|"Save As"|Save|Print|Print\ Setup|Export*|打开*|保存*|另存为*|打印|导出*) dialog="$title"; dialog_win="$w" ;;
@@ -283,13 +297,14 @@ click_menu_item() {
     local -n entries="$2"
     for try in 1 2 3 4 5 6 7 8 9 10; do
         sleep 0.05
-        for w in $(windows); do grep -qx "$w" <<<"$before" || popup="$w"; done
+        scan_windows
+        for w in $ws; do grep -qx "$w" <<<"$before" || popup="$w"; done
         [ -n "$popup" ] && break
     done
     [ -n "$popup" ] || return 1
     last_popup="$popup"
-    local X="" Y="" WIDTH="" HEIGHT=""
-    eval "$(xdotool getwindowgeometry --shell "$popup" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$')"
+    local X Y WIDTH HEIGHT
+    read -r X Y WIDTH HEIGHT <<<"${window_geometry[$popup]}"
     [ -n "$HEIGHT" ] || return 1
     local items=0 separators=0 place=-1 separators_before=0 e
     for e in "${entries[@]}"; do
@@ -310,7 +325,7 @@ click_menu_item() {
 
 # The next event, into $line: answers a file or print dialog at once, otherwise something random.
 next_event() {
-    ws="$(windows)"
+    scan_windows
     find_dialog
     if [ -n "$dialog" ]; then
         file_dialog_rounds=$((file_dialog_rounds + 1))
@@ -341,9 +356,8 @@ next_event() {
         if [ "$r" -lt 35 ] && [ -n "$ws" ]; then
             local list=($ws) geometry target
             target="${list[RANDOM % ${#list[@]}]}"
-            geometry="$(xdotool getwindowgeometry --shell "$target" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$')"
             local X="" Y="" WIDTH="" HEIGHT=""
-            eval "$geometry"
+            read -r X Y WIDTH HEIGHT <<<"${window_geometry[$target]}"
             left=$X; top=$Y; width=$WIDTH; height=$HEIGHT
             [ -n "$width" ] && [ "$width" -gt 0 ] && [ "$height" -gt 0 ] || { width=1280; height=1024; left=0; top=0; }
             # The main window's menus, tool bar and side panel lead to everything else: aim there
@@ -377,7 +391,8 @@ next_event() {
 # a closed dialog leaves the keyboard to no window. An open dialog keeps it.
 focus_program() {
     local w target="$main_win"
-    for w in $(windows); do [ "$w" != "$main_win" ] && target="$w"; done
+    scan_windows
+    for w in $ws; do [ "$w" != "$main_win" ] && target="$w"; done
     [ -n "$target" ] && xdotool windowfocus "$target" && sleep 0.05
 }
 
@@ -390,7 +405,7 @@ perform() {
         # Keys for a file or print dialog go to it: without a window manager, X gives the
         # keyboard to whatever window the program or the pointer left it with.
         path | dialog-key)
-            ws="$(windows)"; find_dialog
+            scan_windows; find_dialog
             if [ -n "$dialog_win" ]; then
                 xdotool windowfocus "$dialog_win"; sleep 0.05
             fi
@@ -406,7 +421,7 @@ perform() {
             local m item subitem before
             IFS='|' read -r m item subitem <<<"$rest"
             focus_program
-            before="$(windows)"
+            before="$ws"
             xdotool key --clearmodifiers "${menu_key[$m]}"
             click_menu_item "$before" "menu_$m" "$item" || return 0
             # The submenu opens beside its item: the popup that is neither the main window nor
@@ -442,7 +457,8 @@ for ((event_no = 1; event_no <= events; event_no++)); do
     sleep 0.03
     check
     if [ -n "${MONKEY_TRACE:-}" ]; then  # which windows each event left open
-        for w in $(windows); do printf '%s | ' "$(xdotool getwindowname "$w" 2>/dev/null)"; done
+        scan_windows
+        for w in $ws; do printf '%s | ' "${window_title[$w]}"; done
         echo
     fi
     [ $((event_no % 500)) -eq 0 ] && echo "monkey: $event_no events, session $session"
