@@ -1,5 +1,8 @@
 #include "core/tone_table.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "core/string_table.h"
 
 namespace radiocps {
@@ -25,28 +28,65 @@ constexpr const char* kDcsCodes[105] = {
 
 }  // namespace
 
-ToneTable::ToneTable() {
-    entries_[0] = "None";
-    for (int i = 0; i < 50; ++i) entries_[std::size_t(kFirstCtcss + i)] = kCtcss[i];
-    for (int k = 0; k < 105; ++k) {
-        entries_[std::size_t(kFirstDcsNormal + k)] = std::string("D") + kDcsCodes[k] + "N";
-        entries_[std::size_t(kFirstDcsInverted + k)] = std::string("D") + kDcsCodes[k] + "I";
-    }
-    for (int i = kSize - 1; i >= 0; --i) index_[entries_[std::size_t(i)]] = i;
+namespace {
+
+// The texts are the same in every table: composed once, copied by each.
+const std::array<std::string, ToneTable::kSize>& standardEntries() {
+    static const std::array<std::string, ToneTable::kSize> entries = [] {
+        std::array<std::string, ToneTable::kSize> e;
+        e[0] = "None";
+        for (int i = 0; i < 50; ++i) e[std::size_t(ToneTable::kFirstCtcss + i)] = kCtcss[i];
+        for (int k = 0; k < 105; ++k) {
+            e[std::size_t(ToneTable::kFirstDcsNormal + k)] = std::string("D") + kDcsCodes[k] + "N";
+            e[std::size_t(ToneTable::kFirstDcsInverted + k)] = std::string("D") + kDcsCodes[k] + "I";
+        }
+        return e;
+    }();
+    return entries;
 }
+
+}  // namespace
+
+ToneTable::ToneTable() : entries_(standardEntries()) {}
+
+namespace {
+
+// Entries 1-260 by text; the texts are unique.
+struct FixedIndex {
+    std::array<std::string, ToneTable::kSize - 1> texts;
+    std::array<int, ToneTable::kSize - 1> indices;
+};
+
+const FixedIndex& fixedIndex() {
+    static const FixedIndex index = [] {
+        const ToneTable table;
+        std::array<int, ToneTable::kSize - 1> order;
+        std::iota(order.begin(), order.end(), 1);
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return table.entry(a) < table.entry(b); });
+        FixedIndex built;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            built.texts[k] = table.entry(order[k]);
+            built.indices[k] = order[k];
+        }
+        return built;
+    }();
+    return index;
+}
+
+}  // namespace
 
 int ToneTable::indexOf(std::string_view text) const {
-    auto it = index_.find(std::string(text));
-    return it == index_.end() ? -1 : it->second;
+    // Entry 0 is found first, even when another entry has the same text.
+    if (entries_[0] == text) return 0;
+    const FixedIndex& index = fixedIndex();
+    const auto it = std::lower_bound(index.texts.begin(), index.texts.end(), text,
+                                     [](const std::string& a, std::string_view b) { return a < b; });
+    if (it == index.texts.end() || *it != text) return -1;
+    return index.indices[std::size_t(it - index.texts.begin())];
 }
 
-void ToneTable::SetNoneText(const std::string& text) {
-    if (entries_[0] == text) return;
-    index_.erase(entries_[0]);
-    entries_[0] = text;
-    // Another entry with the same text keeps its own index; entry 0 is found first.
-    index_[text] = 0;
-}
+void ToneTable::SetNoneText(const std::string& text) { entries_[0] = text; }
 
 ToneTable BuildToneTable(int lang) {
     ToneTable table;

@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace radiocps {
 
@@ -28,8 +27,9 @@ public:
     void SetNoneText(const std::string& text);
 
 private:
+    // Entries 1-260 are the same in every table: they are looked up in one shared sorted
+    // index, so that a table is cheap to build and to copy (every context holds one).
     std::array<std::string, kSize> entries_;
-    std::unordered_map<std::string, int> index_;
 };
 
 // The table with entry 0 taken from the string table in the given language.

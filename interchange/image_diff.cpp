@@ -90,9 +90,18 @@ void AddExplainedBits(const FieldChange& change, ImageBits& bits) {
 }
 
 ImageDiff DiffImages(const MemoryImage& before, const MemoryImage& after) {
+    if (before.bytes() == after.bytes()) return {};
+    return ImageDiffer(before).diff(after);
+}
+
+ImageDiffer::ImageDiffer(const MemoryImage& before)
+    : before_(before), export_(ExportImageJson(before, kEnglish)) {}
+
+ImageDiff ImageDiffer::diff(const MemoryImage& after) const {
+    const MemoryImage& before = before_;
     ImageDiff diff;
     if (before.bytes() == after.bytes()) return diff;
-    compare("", ExportImageJson(before, kEnglish), ExportImageJson(after, kEnglish), diff.fields);
+    compare("", export_, ExportImageJson(after, kEnglish), diff.fields);
 
     ImageBits explained;
     for (const FieldChange& change : diff.fields) AddExplainedBits(change, explained);

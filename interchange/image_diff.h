@@ -37,6 +37,17 @@ struct ImageDiff {
 // Compares the images as the English export shows them, then byte by byte.
 ImageDiff DiffImages(const MemoryImage& before, const MemoryImage& after);
 
+// The same against one image many times (one base, many results): its export is made once.
+class ImageDiffer {
+public:
+    explicit ImageDiffer(const MemoryImage& before);
+    ImageDiff diff(const MemoryImage& after) const;
+
+private:
+    MemoryImage before_;
+    nlohmann::ordered_json export_;
+};
+
 // The bits a listed field accounts for: those its value is kept in, and for a memory channel in
 // use on one side only, the whole channel.
 void AddExplainedBits(const FieldChange& change, ImageBits& bits);

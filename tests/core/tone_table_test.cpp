@@ -21,6 +21,7 @@ TEST(ToneTableTest, EntriesSitAtTheirIndices) {
         EXPECT_EQ(tones.entry(c.index), c.text) << c.index;
         EXPECT_EQ(tones.indexOf(c.text), c.index) << c.text;
     }
+    for (int i = 0; i < tones.size(); ++i) EXPECT_EQ(tones.indexOf(tones.entry(i)), i);
     EXPECT_EQ(tones.indexOf("d023n"), -1) << "the search is case-sensitive";
     EXPECT_EQ(tones.indexOf("88.50"), -1);
 }
@@ -45,6 +46,9 @@ TEST(ToneTableTest, EntryZeroFollowsTheLanguage) {
     EXPECT_EQ(tones.indexOf("None"), 0);
     EXPECT_EQ(tones.indexOf("无"), -1);
     EXPECT_EQ(tones.entry(9), "88.5") << "only entry 0 changes";
+    tones.SetNoneText("88.5");
+    EXPECT_EQ(tones.indexOf("88.5"), 0) << "entry 0 is found first";
+    EXPECT_EQ(tones.indexOf("None"), -1);
 }
 
 }  // namespace

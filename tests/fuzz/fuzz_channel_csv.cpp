@@ -76,7 +76,13 @@ ImageBits namedChannels(const std::string& text) {
     return bits;
 }
 
-void check(const std::string& text, const AppContext& base) {
+struct Base {
+    AppContext context;
+    radiocps::ImageDiffer differ{context.image};  // the base's export, made once
+};
+
+void check(const std::string& text, const Base& from) {
+    const AppContext& base = from.context;
     // Skipping imports the rows without errors; without any, it is the import without skipping.
     const radiocps::ChannelCsvImport result = radiocps::ImportChannelCsv(base, text, true);
     // Refused, or nothing changed: nothing to show, and the base's own list is its matter.
@@ -91,7 +97,7 @@ void check(const std::string& text, const AppContext& base) {
         radiocps::ImportChannelCsv(imported, radiocps::ExportChannelCsv(imported));
     if (!again.usable || again.image.bytes() != result.image.bytes()) std::abort();
 
-    const radiocps::ImageDiff diff = radiocps::DiffImages(base.image, result.image);
+    const radiocps::ImageDiff diff = from.differ.diff(result.image);
     ImageBits shown;
     for (const radiocps::FieldChange& f : diff.fields) radiocps::AddExplainedBits(f, shown);
     for (const radiocps::ByteChange& b : diff.bytes) shown.add(b.address);
@@ -102,7 +108,7 @@ void check(const std::string& text, const AppContext& base) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const AppContext bases[] = {twoBandBase(), randomBase()};
+    static const Base bases[] = {{twoBandBase()}, {randomBase()}};
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Each input onto one of the bases, by its length: mutations reach both.
     check(text, bases[size % 2]);

@@ -105,11 +105,18 @@ ImageBits namedBits(const Json& document, const std::set<std::size_t>& inUse) {
     return bits;
 }
 
-void check(const std::string& text, const MemoryImage& base, const std::set<std::size_t>& inUse) {
+struct Base {
+    MemoryImage image;
+    radiocps::ImageDiffer differ{image};  // the base's export, made once
+    std::set<std::size_t> inUse = channelsInUse(image);
+};
+
+void check(const std::string& text, const Base& from) {
+    const MemoryImage& base = from.image;
     const radiocps::ImportResult result = radiocps::ImportImageJson(text, base);
     // Refused, or nothing changed: nothing to show, and the base's own export is its matter.
     if (!result.ok() || result.image.bytes() == base.bytes()) return;
-    const ImageBits named = namedBits(Json::parse(text), inUse);
+    const ImageBits named = namedBits(Json::parse(text), from.inUse);
     for (std::size_t a = 0; a < MemoryImage::size(); ++a)
         if ((base.at(a) ^ result.image.at(a)) & ~named.at(a)) std::abort();
 
@@ -117,7 +124,7 @@ void check(const std::string& text, const MemoryImage& base, const std::set<std:
         radiocps::ExportImageJson(result.image, radiocps::kEnglish).dump(), result.image);
     if (!again.ok() || again.image.bytes() != result.image.bytes()) std::abort();
 
-    const radiocps::ImageDiff diff = radiocps::DiffImages(base, result.image);
+    const radiocps::ImageDiff diff = from.differ.diff(result.image);
     if (diff.empty()) std::abort();
     ImageBits shown;
     for (const radiocps::FieldChange& f : diff.fields) radiocps::AddExplainedBits(f, shown);
@@ -129,10 +136,9 @@ void check(const std::string& text, const MemoryImage& base, const std::set<std:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const MemoryImage bases[] = {twoBandImage(), randomImage()};
-    static const std::set<std::size_t> inUse[] = {channelsInUse(bases[0]), channelsInUse(bases[1])};
+    static const Base bases[] = {{twoBandImage()}, {randomImage()}};
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Each input onto one of the bases, by its length: mutations reach both.
-    check(text, bases[size % 2], inUse[size % 2]);
+    check(text, bases[size % 2]);
     return 0;
 }
