@@ -11,6 +11,7 @@
 #include "tools/support/import_command.h"
 #include "tools/support/print_command.h"
 #include "tools/support/ports_command.h"
+#include "tools/support/roster_command.h"
 #include "tools/support/settings_command.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr Command kCommands[] = {
     {"read", radiocps::RunReadCommand}, {"write", radiocps::RunWriteCommand}, {"info", radiocps::RunInfoCommand},
     {"verify", radiocps::RunVerifyCommand},
     {"ports", radiocps::RunPortsCommand},
+    {"roster-check", radiocps::RunRosterCheckCommand},
     {"--settings", radiocps::RunSettingsCommand}, {"--version", radiocps::RunVersionCommand},
 };
 
@@ -50,6 +52,9 @@ void printUsage(std::FILE* to) {
                  "  diff A.dat B.dat [--json]        the changed fields, then the changed bytes no field shows\n"
                  "  read|write|info --port PORT ...  clone with the radio (radiocps-cli read --help)\n"
                  "  verify --port PORT FILE.dat      compare the radio with a data file\n"
+                 "  write ... --roster UNITS.csv     each radio its own values from a roster (write --help)\n"
+                 "  roster-check UNITS.csv [--base FILE.dat]\n"
+                 "                                   check a roster without radios (roster-check --help)\n"
                  "  print FILE.dat -o SHEET.pdf      the channel sheet as PDF [--lang en|zh] [--paper a4|letter]\n"
                  "  ports [--lang en|zh]             ports 1-20: device, cable, what the system reports, status\n"
                  "  --settings                       which settings and data files are used\n"

@@ -1,0 +1,26 @@
+#pragma once
+// radiocps-cli roster-check UNITS.csv [--base FILE.dat]: a roster (one row of per-radio values
+// per radio) checked whole against the image it would be applied to, without any radio.
+//
+// Exit codes: 0 the roster can be used (warnings on stderr); 65 it has errors (each with its
+// row and column on stderr); 66 the roster or the base cannot be read; 64 usage.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "interchange/roster.h"
+
+namespace radiocps {
+
+int RunRosterCheckCommand(const std::vector<std::string>& args, std::ostream& out,
+                          std::ostream& err);
+
+// Reads and checks the roster at `path` against `base`, printing its warnings and errors to
+// `err` after `command` ("radiocps-cli write: "). None, with the exit code in `code`, when it
+// cannot be read (66) or has errors (65).
+std::optional<Roster> LoadRosterFile(const std::string& path, const MemoryImage& base,
+                                     const std::string& command, std::ostream& err, int& code);
+
+}  // namespace radiocps
