@@ -355,6 +355,32 @@ ImportResult ApplyRosterRow(const Roster& roster, const RosterRow& row, const Me
     return applyRow(roster, row, base, baseExport, fieldsOf(baseExport), lang);
 }
 
+std::vector<std::string> RosterValuesOf(const Roster& roster, const MemoryImage& image) {
+    const Json document = ExportImageJson(image, kEnglish);
+    std::vector<std::string> values;
+    for (const std::string& column : roster.columns) {
+        // Memory channels by their number, other list rows by their position.
+        const Json* node = &document;
+        for (const Step& step : stepsOf(column).value_or(std::vector<Step>{})) {
+            node = node && node->is_object() && node->contains(step.name) ? &node->at(step.name)
+                                                                          : nullptr;
+            if (!node || step.index < 0) continue;
+            const Json* element = nullptr;
+            if (step.name == "channels") {
+                for (const Json& row : *node)
+                    if (row.at("channel") == step.index) element = &row;
+            } else if (node->is_array() && std::size_t(step.index) < node->size()) {
+                element = &(*node)[std::size_t(step.index)];
+            }
+            node = element;
+        }
+        values.push_back(!node || node->is_null() ? std::string()
+                         : node->is_string()      ? node->get<std::string>()
+                                                  : node->dump());
+    }
+    return values;
+}
+
 std::string FormatRosterIssues(const std::vector<RosterIssue>& issues, int lang) {
     std::string text;
     for (const RosterIssue& issue : issues) {

@@ -60,6 +60,10 @@ RosterCheck ReadRoster(std::string_view text, const MemoryImage& base, int lang 
 ImportResult ApplyRosterRow(const Roster& roster, const RosterRow& row, const MemoryImage& base,
                             int lang = 0);
 
+// The values `image` holds at the roster's columns, as the export prints them ("" for a
+// channel not in use): what a radio was given, for the log.
+std::vector<std::string> RosterValuesOf(const Roster& roster, const MemoryImage& image);
+
 // "row 3, column dtmf.aniCode: "12a": digits 0-9, at most 3", one line each.
 std::string FormatRosterIssues(const std::vector<RosterIssue>& issues, int lang = 0);
 

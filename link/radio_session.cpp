@@ -140,6 +140,19 @@ bool RadioSession::finishStep() {
             esn_ = EsnText(context_.image);
             firmware_ = context_.FirmwareVersion;
             hardware_ = context_.HardwareVersion;
+            if (chooseTarget) {
+                TargetChoice choice = chooseTarget(*this);
+                if (!choice.image) {
+                    failedStep_ = step_;
+                    failure_ = choice.reason;
+                    failureNote_ = context_.pick("nothing was written", "未写入任何数据");
+                    finish(SessionResult::Skipped);
+                    return false;
+                }
+                target_ = *choice.image;
+                ReadBandLimits(target_, context_.bands);
+                context_.bands.ReadingInProgress = false;
+            }
             return true;
         case SessionStep::Backup:
             if (!keep(context_.image)) {

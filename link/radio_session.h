@@ -41,6 +41,14 @@ enum class SessionResult {
     Different,     // the radio's blocks differ from the target: see differingBlocks()
     BackupFailed,  // the backup before writing could not be saved: nothing was written
     Cancelled,
+    Skipped,  // no image was chosen for this radio after its identity: nothing was written
+};
+
+// The image one radio is to get, chosen once its identity is known; none, with the reason
+// ("not in roster"), when it is to get nothing.
+struct TargetChoice {
+    std::optional<MemoryImage> image;
+    std::string reason;
 };
 
 class RadioSession {
@@ -56,6 +64,10 @@ public:
     // Where every full read (backup, read, verify) is kept; none: nothing is kept, and a plan
     // with backupBeforeWrite fails before writing.
     std::function<BackupSaved(const MemoryImage& image, const std::string& esn)> keepBackup;
+    // Called once the identity step has read the radio's ESN: the image to write and compare
+    // with from then on, instead of the one given at construction. None: the session ends
+    // Skipped and touches the radio no more.
+    std::function<TargetChoice(const RadioSession&)> chooseTarget;
     std::function<void(SessionStep)> onStep;
     std::function<void()> onFinished;
 

@@ -171,6 +171,40 @@ TEST(RadioSession, NoWriteWithoutTheBackupOrAfterAFailure) {
     }
 }
 
+// The image a radio gets may be chosen once its ESN is known: that image is written and
+// verified, the one given at the start is not; no choice leaves the radio untouched.
+TEST(RadioSession, TheImageChosenByTheRadiosIdentityIsWrittenAndVerified) {
+    SessionBench b;
+    const MemoryImage before = b.radio.memory;
+    MemoryImage own = b.base.image;
+    own.set(0x14BD, 0x04);
+    std::string askedFor;
+    RadioSession session(b.base, b.base.image, b.link,
+                         {.backupBeforeWrite = true, .write = true, .verify = true});
+    session.chooseTarget = [&](const RadioSession& s) {
+        askedFor = s.esn();
+        return TargetChoice{own, {}};
+    };
+    b.run(session);
+    EXPECT_EQ(askedFor, "SN-7");
+    EXPECT_EQ(session.result(), SessionResult::Succeeded) << session.failure();
+    EXPECT_EQ(b.radio.memory.at(0x14BD), 0x04);
+    EXPECT_TRUE(session.target().bytes() == own.bytes());
+
+    SessionBench other;
+    RadioSession skipped(other.base, other.base.image, other.link,
+                         {.backupBeforeWrite = true, .write = true, .verify = true});
+    skipped.chooseTarget = [](const RadioSession&) {
+        return TargetChoice{std::nullopt, "not in roster"};
+    };
+    other.run(skipped);
+    EXPECT_EQ(skipped.result(), SessionResult::Skipped);
+    EXPECT_EQ(skipped.failure(), "not in roster");
+    EXPECT_EQ(other.writeFrames(), 0);
+    EXPECT_TRUE(other.kept.empty());
+    EXPECT_TRUE(other.radio.memory.bytes() == before.bytes());
+}
+
 TEST(RadioSession, NoWriteWhenTheBackupIsGoneBeforeWriting) {
     SessionBench b;
     // Whatever removes it (a prune, the user), the write must not go ahead without it.

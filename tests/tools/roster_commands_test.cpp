@@ -7,14 +7,20 @@
 #include <sstream>
 
 #include "core/data_file.h"
+#include "link/identity_model.h"
+#include "link/radio_session.h"
+#include "tools/support/clone_commands.h"
 #include "tools/support/default_image.h"
+#include "tools/support/import_command.h"
 #include "tools/support/roster_command.h"
+#include "tools/support/sim_process.h"
 
 namespace radiocps {
 namespace {
 
 struct Files {
     QTemporaryDir dir;
+    std::ostringstream out, err;
     std::string path(const std::string& name) const {
         return dir.filePath(QString::fromStdString(name)).toStdString();
     }
@@ -26,7 +32,59 @@ struct Files {
         EXPECT_FALSE(SaveImageFile(image, path(name)).has_value());
         return path(name);
     }
+    std::string text(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    MemoryImage image(const std::string& name) const {
+        MemoryImage image;
+        EXPECT_FALSE(ReadImageFile(path(name), image.bytes(), 0).has_value()) << name;
+        return image;
+    }
+    // A simulated radio with its own ESN; what it holds is saved as NAME-saved.dat after
+    // every transfer.
+    SimProcess sim(const std::string& esn) {
+        MemoryImage radio = BuildDefaultImage();
+        StoreIdentity(radio, esn, "HW");
+        return SimProcess({"--image", QString::fromStdString(save(radio, esn + ".dat")), "--save",
+                           QString::fromStdString(path(esn + "-saved.dat"))},
+                          RADIOCPS_BIN_DIR);
+    }
+    int write(std::vector<std::string> args) {
+        out.str({});
+        err.str({});
+        // A short receive period keeps a write and its verify to seconds, with patience for
+        // a busy machine.
+        args.insert(args.end(), {"--interval", "10", "--ticks", "50"});
+        return RunWriteCommand(args, out, err);
+    }
+    // The file with `document` imported as radiocps-cli import does it.
+    MemoryImage imported(const std::string& file, const std::string& document,
+                         const std::string& name) {
+        std::ostringstream o, e;
+        EXPECT_EQ(
+            RunImportCommand(
+                {write(name + ".json", document), "--base", file, "-o", path(name + ".dat")}, o, e),
+            0)
+            << e.str();
+        return image(name + ".dat");
+    }
 };
+
+std::string LineWith(const std::string& text, const std::string& key) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(key) != std::string::npos) return line;
+    return {};
+}
+
+// Every byte a write sends holds what `expected` holds there.
+::testing::AssertionResult WrittenAs(const MemoryImage& radio, const MemoryImage& expected) {
+    const auto blocks = RadioSession::DifferingWriteBlocks(radio, expected);
+    if (blocks.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << blocks.size() << " written blocks differ, first " << blocks.front();
+}
 
 TEST(RosterCheckCommand, SaysWhatTheRosterHoldsOrWhereItIsWrong) {
     Files files;
@@ -47,6 +105,84 @@ TEST(RosterCheckCommand, SaysWhatTheRosterHoldsOrWhereItIsWrong) {
 
     EXPECT_EQ(RunRosterCheckCommand({files.path("none.csv"), "--base", base}, out, err), 66);
     EXPECT_EQ(RunRosterCheckCommand({}, out, err), 64);
+}
+
+// Three radios, each with its own ANI code and FSK ID from the roster; a fourth radio the roster
+// does not know is named and left as it was; a row no radio took is listed.
+TEST(RosterWrite, EachRadioGetsTheFileWithItsOwnRow) {
+    Files files;
+    SimProcess a = files.sim("SN-1"), b = files.sim("SN-2"), c = files.sim("SN-3"),
+               stranger = files.sim("SN-9");
+    ASSERT_FALSE(a.device().empty() || b.device().empty() || c.device().empty() ||
+                 stranger.device().empty());
+    MemoryImage fileImage = BuildDefaultImage();
+    fileImage.set(0x0100, 0x77);
+    const std::string file = files.save(fileImage, "file.dat");
+    const std::string roster = files.write(
+        "units.csv",
+        "esn;dtmf.aniCode;fsk.idCode\r\nSN-1;101;201\r\nSN-2;102;202\r\nSN-3;103;2*3\r\n"
+        "SN-5;105;205\r\n");
+    const std::string log = files.path("log.csv");
+
+    const int code =
+        files.write({"--port", a.device(), "--port", b.device(), "--port", stranger.device(),
+                     "--port", c.device(), file, "--verify", "--roster", roster, "--log", log});
+    EXPECT_EQ(code, kCloneExitNotInRoster) << files.err.str() << files.out.str();
+    const std::string table = files.out.str();
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"SN-1", R"({"dtmf":{"aniCode":"101"},"fsk":{"idCode":"201"}})"},
+        {"SN-2", R"({"dtmf":{"aniCode":"102"},"fsk":{"idCode":"202"}})"},
+        {"SN-3", R"({"dtmf":{"aniCode":"103"},"fsk":{"idCode":"2*3"}})"}};
+    for (const auto& [esn, document] : rows) {
+        EXPECT_TRUE(WrittenAs(files.image(esn + "-saved.dat"),
+                              files.imported(file, document, esn + "-expected")))
+            << esn;
+        EXPECT_NE(LineWith(table, esn).find("ok"), std::string::npos) << table;
+    }
+    EXPECT_NE(LineWith(table, "SN-9").find("not in roster"), std::string::npos) << table;
+    EXPECT_TRUE(files.image("SN-9-saved.dat").bytes() == files.image("SN-9.dat").bytes());
+    EXPECT_NE(table.find("roster rows no radio took:\n  row 5: SN-5\n"), std::string::npos)
+        << table;
+
+    const std::string written = files.text("log.csv");
+    EXPECT_NE(written.find("time,port,esn,firmware,hardware,result,seconds,dtmf.aniCode,"
+                           "fsk.idCode\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(LineWith(written, "SN-3").find(",ok,"), std::string::npos) << written;
+    EXPECT_TRUE(LineWith(written, "SN-3").ends_with(",103,2*3")) << written;
+    EXPECT_NE(LineWith(written, "SN-9").find(",not in roster,"), std::string::npos) << written;
+    EXPECT_TRUE(LineWith(written, "SN-9").ends_with(",,")) << written;
+}
+
+// A roster with a fault is refused whole before any port is opened; --roster-default gives
+// radios without a row the file as it is.
+TEST(RosterWrite, AFaultyRosterTouchesNoRadioAndDefaultWritesTheFile) {
+    Files files;
+    SimProcess a = files.sim("SN-1"), b = files.sim("SN-2");
+    ASSERT_FALSE(a.device().empty() || b.device().empty());
+    MemoryImage fileImage = BuildDefaultImage();
+    fileImage.set(0x0100, 0x77);
+    const std::string file = files.save(fileImage, "file.dat");
+
+    for (const char* bad : {"esn,dtmf.aniCode\nSN-1,1x1\n", "esn,dtmf.anyCode\nSN-1,101\n"}) {
+        EXPECT_EQ(
+            files.write({"--port", a.device(), file, "--roster", files.write("bad.csv", bad)}),
+            kCloneExitRoster);
+        EXPECT_NE(files.err.str().find("no radio was touched"), std::string::npos)
+            << files.err.str();
+        EXPECT_FALSE(std::ifstream(files.path("SN-1-saved.dat")).good()) << bad;
+    }
+
+    const std::string roster =
+        files.write("units.csv", "port,dtmf.aniCode\n" + a.device() + ",321\n");
+    EXPECT_EQ(files.write({"--port", a.device(), "--port", b.device(), file, "--verify", "--roster",
+                           roster, "--roster-default"}),
+              0)
+        << files.err.str() << files.out.str();
+    EXPECT_TRUE(WrittenAs(files.image("SN-1-saved.dat"),
+                          files.imported(file, R"({"dtmf":{"aniCode":"321"}})", "own")));
+    EXPECT_TRUE(WrittenAs(files.image("SN-2-saved.dat"), fileImage));
 }
 
 }  // namespace

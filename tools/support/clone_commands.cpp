@@ -20,12 +20,14 @@
 #include "core/app_context.h"
 #include "core/atomic_file.h"
 #include "core/data_file.h"
+#include "interchange/roster.h"
 #include "link/backup_store.h"
 #include "link/port_names.h"
 #include "link/printable_text.h"
 #include "link/session_runner.h"
 #include "link/signal_cancel.h"
 #include "link/standard_folders.h"
+#include "tools/support/roster_command.h"
 #include "tools/support/session_report.h"
 #include "tools/support/verify_report.h"
 
@@ -58,7 +60,13 @@ const char* UsageOf(Kind kind) {
                    "'out-{port}.dat'\n";
         case Kind::Write:
             return "usage: radiocps-cli write --port PORT [--port PORT...] FILE.dat [--verify] "
-                   "[OPTIONS]\n";
+                   "[--roster UNITS.csv [--roster-default]] [OPTIONS]\n"
+                   "  --roster UNITS.csv  each radio gets FILE with its own row of the roster, "
+                   "found\n"
+                   "                      by the ESN it reports or the port it is on (see\n"
+                   "                      roster-check --help); a radio without a row is not\n"
+                   "                      written; rows no radio took are listed at the end\n"
+                   "  --roster-default    a radio without a row gets FILE as it is\n";
         case Kind::Verify:
             return "usage: radiocps-cli verify --port PORT [--port PORT...] FILE.dat [OPTIONS]\n"
                    "  prints what differs, the file's value first\n";
@@ -72,7 +80,8 @@ constexpr const char* kOptionsHelp =
     "options: --backup DIR  --log FILE.csv  --interval MS  --ticks N  --retries N  --trace\n"
     "  --backup DIR  keep every image read in DIR; a write first reads the radio into DIR and\n"
     "                does not write when that backup cannot be saved\n"
-    "  --log FILE    append one row per port (time, port, ESN, versions, result, seconds)\n"
+    "  --log FILE    append one row per port (time, port, ESN, versions, result, seconds,\n"
+    "                and with --roster the values each radio was given)\n"
     "PORT is a port number 1-20 (mapped by [Ports] in Radio.INI) or a device path; one device\n"
     "may be given once only, under whatever name\n";
 
@@ -80,7 +89,9 @@ constexpr const char* kExitHelp =
     "exit status: 0 done on every port; 1 communication failure (\"Connection Fail!\"), or OUT\n"
     "or the log cannot be written; 2 \"Model Error!\" or \"Frequency not match!\"; 3 the port\n"
     "cannot be opened; 5 the radio differs from the file; 6 the backup could not be saved;\n"
-    "64 usage; 130 stopped by Ctrl-C (143 by SIGTERM): unfinished ports show \"cancelled\"\n";
+    "7 the radio is not in the roster (nothing written); 65 the roster has errors (no radio\n"
+    "touched); 64 usage; 130 stopped by Ctrl-C (143 by SIGTERM): unfinished ports show\n"
+    "\"cancelled\"\n";
 
 struct CloneArgs {
     std::vector<std::string> ports;
@@ -94,6 +105,8 @@ struct CloneArgs {
     int retries = 0;
     bool trace = false;
     bool verify = false;
+    std::string roster;
+    bool rosterDefault = false;
 };
 
 bool ParseCount(const std::string& text, int low, int high, int& value) {
@@ -124,6 +137,10 @@ std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a)
             a.log = args[++i];
         } else if (arg == "--verify" && kind == Kind::Write) {
             a.verify = true;
+        } else if (arg == "--roster" && hasValue && kind == Kind::Write) {
+            a.roster = args[++i];
+        } else if (arg == "--roster-default" && kind == Kind::Write) {
+            a.rosterDefault = true;
         } else if (arg == "--interval" && hasValue) {
             if (!ParseCount(args[++i], 1, 32767, n))
                 return "--interval takes a whole number of ms, 1-32767";
@@ -148,6 +165,7 @@ std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a)
     if (kind == Kind::Read && a.ports.size() > 1 && a.out.find("{port}") == std::string::npos)
         return "with several ports -o needs {port} in the file name";
     if (TakesFile(kind) && a.file.empty()) return "the data file is required";
+    if (a.rosterDefault && a.roster.empty()) return "--roster-default needs --roster";
     return {};
 }
 
@@ -282,7 +300,56 @@ struct PortRun {
     double seconds = 0;
     int code = kCloneExitOk;
     std::string result;
+    std::vector<std::string> rosterValues;  // what the radio was given at the roster's columns
 };
+
+// Which image each radio of a roster write gets: its own row's, each row for one radio only;
+// the file's for a radio without a row when asked to.
+class RosterUse {
+public:
+    RosterUse(const Roster& roster, const MemoryImage& file, bool fileForOthers)
+        : roster_(roster), file_(file), fileForOthers_(fileForOthers) {}
+
+    TargetChoice choose(PortRun& run, const RosterRow* row) {
+        if (!row) {
+            if (!fileForOthers_) return {std::nullopt, "not in roster"};
+            run.rosterValues = RosterValuesOf(roster_, file_);
+            return {file_, {}};
+        }
+        const std::string where = "roster row " + std::to_string(row->line);
+        if (const auto [it, added] = usedBy_.emplace(row, run.port); !added)
+            return {std::nullopt, where + " already taken by " + it->second + ", not written"};
+        ImportResult made = ApplyRosterRow(roster_, *row, file_);
+        if (!made.ok()) return {std::nullopt, where + ": " + FormatImportErrors(made.errors)};
+        run.rosterValues = RosterValuesOf(roster_, made.image);
+        return {std::move(made.image), {}};
+    }
+    // "row 5: SN-9" for each row no radio took.
+    std::vector<std::string> unused() const {
+        std::vector<std::string> lines;
+        for (const RosterRow& row : roster_.rows)
+            if (!usedBy_.contains(&row))
+                lines.push_back("row " + std::to_string(row.line) + ": " + row.key);
+        return lines;
+    }
+
+private:
+    const Roster& roster_;
+    const MemoryImage& file_;
+    bool fileForOthers_;
+    std::map<const RosterRow*, std::string> usedBy_;
+};
+
+// The row of a roster keyed by port that names the device `device` opens, however it is
+// spelt there.
+const RosterRow* RowForDevice(const Roster& roster, const std::string& device,
+                              const std::string& settingsPath) {
+    for (const RosterRow& row : roster.rows) {
+        const auto named = ResolvePortArgument(row.key, settingsPath);
+        if (named && DeviceIdentity(*named) == DeviceIdentity(device)) return &row;
+    }
+    return nullptr;
+}
 
 // After the session: the exit code and the result text of the port.
 void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, bool several) {
@@ -313,6 +380,10 @@ void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, boo
         case SessionResult::Cancelled:
             run.code = ExitCodeOf(s.outcome());
             run.result = "cancelled (" + s.failureNote() + ")";
+            break;
+        case SessionResult::Skipped:
+            run.code = kCloneExitNotInRoster;
+            run.result = s.failure();
             break;
         case SessionResult::Failed:
         case SessionResult::Running:
@@ -418,6 +489,15 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         return kCloneExitUsage;
     }
     context.image = target;
+    // The whole roster is checked before any radio is touched.
+    std::optional<Roster> roster;
+    if (!a.roster.empty()) {
+        int code = kCloneExitOk;
+        roster = LoadRosterFile(a.roster, target, command, err, code);
+        if (!roster) return code;
+    }
+    std::optional<RosterUse> rosterUse;
+    if (roster) rosterUse.emplace(*roster, target, a.rosterDefault);
     if (std::string problem = CheckFilesToWrite(a, runs); !problem.empty()) {
         err << command << problem << "\n";
         return kCloneExitFile;
@@ -451,6 +531,17 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
             engine.setTraceSink([&err, prefix](const std::string& line) {
                 err << prefix << line << "\n" << std::flush;
             });
+        if (rosterUse) {
+            const RosterRow* byPort =
+                roster->key == RosterKey::Port
+                    ? RowForDevice(*roster, run.device, context.settingsPath())
+                    : nullptr;
+            session.chooseTarget = [&rosterUse, &roster, &run, byPort](const RadioSession& s) {
+                return rosterUse->choose(run, roster->key == RosterKey::Esn
+                                                  ? roster->find(PrintableText(s.esn()))
+                                                  : byPort);
+            };
+        }
         if (backups)
             session.keepBackup = [backups](const MemoryImage& image, const std::string& esn) {
                 return backups->save(image, esn, std::time(nullptr));
@@ -514,15 +605,23 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         Conclude(kind, run, out, err, several);
         if (code == kCloneExitOk) code = run.code;
         const RadioSession& s = run.runner->session();
-        rows.push_back({run.port, s.esn(), s.firmware(), s.hardware(), run.result, run.seconds});
+        rows.push_back({run.port, s.esn(), s.firmware(), s.hardware(), run.result, run.seconds,
+                        run.rosterValues});
     }
     PrintSessionTable(rows, out);
+    if (rosterUse)
+        if (const std::vector<std::string> unused = rosterUse->unused(); !unused.empty()) {
+            out << "roster rows no radio took:\n";
+            for (const std::string& line : unused) out << "  " << line << "\n";
+        }
     for (const PortRun& run : runs)
         for (const std::string& path : run.runner->session().backups())
             err << "radiocps-cli: " << (several ? run.port + ": " : "") << "backup " << path
                 << "\n";
     if (!a.log.empty()) {
-        if (std::string problem = AppendSessionLog(rows, a.log); !problem.empty()) {
+        if (std::string problem = AppendSessionLog(
+                rows, a.log, roster ? roster->columns : std::vector<std::string>{});
+            !problem.empty()) {
             err << command << a.log << ": " << problem << "\n";
             if (code == kCloneExitOk) code = kCloneExitFile;
         }

@@ -12,7 +12,9 @@
 //   versions
 // Options: --backup DIR (read, verify: keep what was read there; write: read and keep the
 // radio's contents before writing, and stop when it cannot be saved), --log FILE.csv (append
-// the result rows), --interval MS, --ticks N (defaults from Radio.INI beside the program),
+// the result rows), --roster UNITS.csv (write: each radio the file with its own row, found by
+// its ESN or port; --roster-default: the file for radios without one), --interval MS, --ticks N
+// (defaults from Radio.INI beside the program),
 // --retries N (Retry answers to "Connection Fail!", default 0), --trace (protocol on stderr).
 //
 // A port is one device however it is spelt: the same device twice is a usage error. The output
@@ -21,7 +23,8 @@
 //
 // Exit codes: 0 success (every port); 1 communication failure, or the output file or the log
 // cannot be written; 2 "Model Error!" or "Frequency not match!"; 3 the port cannot be opened;
-// 5 the radio differs from the file; 6 the backup could not be saved (nothing written); 64
+// 5 the radio differs from the file; 6 the backup could not be saved (nothing written); 7 the
+// radio is not in the roster (nothing written); 65 the roster has errors (no radio touched); 64
 // usage; 128 + the signal when stopped by one (130 for Ctrl-C). With several ports the code is
 // that of the first port, in argument order, that failed.
 
@@ -38,6 +41,8 @@ inline constexpr int kCloneExitMismatch = 2;
 inline constexpr int kCloneExitPort = 3;
 inline constexpr int kCloneExitDifferent = 5;
 inline constexpr int kCloneExitBackup = 6;
+inline constexpr int kCloneExitNotInRoster = 7;
+inline constexpr int kCloneExitRoster = 65;
 inline constexpr int kCloneExitUsage = 64;
 inline constexpr int kCloneExitSignal = 128;  // plus the signal's number
 

@@ -1,0 +1,68 @@
+#include "link/session_log.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "link/printable_text.h"
+
+namespace radiocps {
+
+namespace {
+
+std::string Now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// One field, quoted when it holds a comma, a quote or a line break.
+std::string Field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// The last heading line of the log; empty for a missing or empty file.
+std::string LastHeading(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line, heading;
+    while (std::getline(in, line))
+        if (line.starts_with("time,port,")) heading = line;
+    return heading;
+}
+
+}  // namespace
+
+std::string SessionSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
+
+std::string AppendSessionLog(const std::vector<SessionRow>& rows, const std::string& path,
+                             const std::vector<std::string>& fieldColumns) {
+    std::string heading = "time,port,esn,firmware,hardware,result,seconds";
+    for (const std::string& column : fieldColumns) heading += "," + Field(column);
+    const bool newHeading = LastHeading(path) != heading;
+    std::ofstream file(path, std::ios::app | std::ios::binary);
+    if (!file) return "cannot open the log file";
+    if (newHeading) file << heading << "\n";
+    const std::string now = Now();
+    for (const SessionRow& r : rows) {
+        file << now << "," << Field(r.port) << "," << Field(PrintableText(r.esn)) << ","
+             << Field(PrintableText(r.firmware)) << "," << Field(PrintableText(r.hardware)) << ","
+             << Field(r.result) << "," << SessionSeconds(r.seconds);
+        for (std::size_t c = 0; c < fieldColumns.size(); ++c)
+            file << "," << (c < r.fields.size() ? Field(r.fields[c]) : std::string());
+        file << "\n";
+    }
+    file.flush();
+    return file ? std::string() : std::string("cannot write the log file");
+}
+
+}  // namespace radiocps
