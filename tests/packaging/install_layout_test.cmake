@@ -20,6 +20,7 @@ set(expected
     usr/share/man/man1/radiocps.1.gz
     usr/share/man/man1/radiocps-cli.1.gz
     usr/share/man/man1/radiocps-sim.1.gz
+    usr/share/bash-completion/completions/radiocps-cli
     usr/share/doc/radiocps/changelog.gz
     usr/share/doc/radiocps/copyright
     usr/share/doc/radiocps/README.Debian)

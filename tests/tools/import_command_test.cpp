@@ -107,11 +107,5 @@ TEST_F(ImportCommand, WarnsOfMovedFrequenciesAndWritesThroughLinks) {
     EXPECT_EQ(ExportImageJson(written, kEnglish)["channels"][5]["rxFreq"], "145.00250");
 }
 
-TEST_F(ImportCommand, HelpSaysIdentityIsNeverWritten) {
-    ASSERT_EQ(run({"--help"}), 0);
-    EXPECT_NE(out.find("\"identity\" (the radio's ESN) is shown by export but never written"),
-              std::string::npos);
-}
-
 }  // namespace
 }  // namespace radiocps

@@ -27,6 +27,7 @@
 #include "link/session_runner.h"
 #include "link/signal_cancel.h"
 #include "link/standard_folders.h"
+#include "tools/support/command_help.h"
 #include "tools/support/roster_command.h"
 #include "tools/support/session_report.h"
 #include "tools/support/verify_report.h"
@@ -50,48 +51,6 @@ const char* NameOf(Kind kind) {
     }
     return "";
 }
-
-const char* UsageOf(Kind kind) {
-    switch (kind) {
-        case Kind::Read:
-            return "usage: radiocps-cli read --port PORT [--port PORT...] [--from FILE] -o OUT.dat "
-                   "[OPTIONS]\n"
-                   "  OUT may name each file with {port}, as several ports need: -o "
-                   "'out-{port}.dat'\n";
-        case Kind::Write:
-            return "usage: radiocps-cli write --port PORT [--port PORT...] FILE.dat [--verify] "
-                   "[--roster UNITS.csv [--roster-default]] [OPTIONS]\n"
-                   "  --roster UNITS.csv  each radio gets FILE with its own row of the roster, "
-                   "found\n"
-                   "                      by the ESN it reports or the port it is on (see\n"
-                   "                      roster-check --help); a radio without a row is not\n"
-                   "                      written; rows no radio took are listed at the end\n"
-                   "  --roster-default    a radio without a row gets FILE as it is\n";
-        case Kind::Verify:
-            return "usage: radiocps-cli verify --port PORT [--port PORT...] FILE.dat [OPTIONS]\n"
-                   "  prints what differs, the file's value first\n";
-        case Kind::Info:
-            return "usage: radiocps-cli info --port PORT [--from FILE] [OPTIONS]\n";
-    }
-    return "";
-}
-
-constexpr const char* kOptionsHelp =
-    "options: --backup DIR  --log FILE.csv  --interval MS  --ticks N  --retries N  --trace\n"
-    "  --backup DIR  keep every image read in DIR; a write first reads the radio into DIR and\n"
-    "                does not write when that backup cannot be saved\n"
-    "  --log FILE    append one row per port (time, port, ESN, versions, result, seconds,\n"
-    "                and with --roster the values each radio was given)\n"
-    "PORT is a port number 1-20 (mapped by [Ports] in Radio.INI) or a device path; one device\n"
-    "may be given once only, under whatever name\n";
-
-constexpr const char* kExitHelp =
-    "exit status: 0 done on every port; 1 communication failure (\"Connection Fail!\"), or OUT\n"
-    "or the log cannot be written; 2 \"Model Error!\" or \"Frequency not match!\"; 3 the port\n"
-    "cannot be opened; 5 the radio differs from the file; 6 the backup could not be saved;\n"
-    "7 the radio is not in the roster (nothing written); 65 the roster has errors (no radio\n"
-    "touched); 64 usage; 130 stopped by Ctrl-C (143 by SIGTERM): unfinished ports show\n"
-    "\"cancelled\"\n";
 
 struct CloneArgs {
     std::vector<std::string> ports;
@@ -447,14 +406,10 @@ std::string CheckFilesToWrite(const CloneArgs& a, const std::vector<PortRun>& ru
 }
 
 int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << UsageOf(kind) << kOptionsHelp << kExitHelp;
-        return kCloneExitOk;
-    }
     const std::string command = std::string("radiocps-cli ") + NameOf(kind) + ": ";
     CloneArgs a;
     if (std::string problem = Parse(kind, args, a); !problem.empty()) {
-        err << command << problem << "\n" << UsageOf(kind) << kOptionsHelp;
+        err << command << problem << "\n" << FormatCommandUsage(NameOf(kind));
         return kCloneExitUsage;
     }
 

@@ -9,6 +9,7 @@
 #include "core/data_file.h"
 #include "interchange/channel_csv.h"
 #include "interchange/import_text_file.h"
+#include "tools/support/command_help.h"
 
 namespace radiocps {
 
@@ -19,17 +20,6 @@ constexpr int kExitBadInput = 65;
 constexpr int kExitNoInput = 66;
 constexpr int kExitCantCreate = 73;
 
-constexpr const char* kExportUsage = "usage: radiocps-cli csv-export FILE.dat [-o OUT.csv]\n";
-constexpr const char* kImportUsage =
-    "usage: radiocps-cli csv-import LIST.csv [--base FILE.dat] [--skip-invalid] -o OUT.dat\n";
-
-constexpr const char* kImportHelp =
-    "Applies a channel list onto a data file (--base, default: the default data file) and\n"
-    "writes the result to OUT.dat. Each row sets the values it gives of the channel at its\n"
-    "Location; other channels, and columns the list lacks, keep every value. Columns are\n"
-    "matched by name in any order; a row with an empty Frequency deletes its channel. A list\n"
-    "with errors writes nothing (exit 65) unless --skip-invalid is given, which imports the\n"
-    "good rows and lists the skipped ones. LIST.csv may be - for standard input.\n";
 
 bool isOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
@@ -47,22 +37,17 @@ int RunCsvExportCommand(const std::vector<std::string>& args, std::ostream& out,
                         std::ostream& err) {
     std::string path, output;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            out << kExportUsage
-                << "Prints the channels in use as a CSV list (to OUT.csv with -o).\n";
-            return 0;
-        }
         if (args[i] == "-o" && i + 1 < args.size() && output.empty()) {
             output = args[++i];
         } else if (path.empty() && !isOption(args[i])) {
             path = args[i];
         } else {
-            err << kExportUsage;
+            err << FormatCommandUsage("csv-export");
             return kExitUsage;
         }
     }
     if (path.empty()) {
-        err << kExportUsage;
+        err << FormatCommandUsage("csv-export");
         return kExitUsage;
     }
     MemoryImage::Bytes bytes{};
@@ -87,10 +72,6 @@ int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
     std::string listPath, basePath, output;
     bool skipInvalid = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            out << kImportUsage << kImportHelp;
-            return 0;
-        }
         if (args[i] == "-o" && i + 1 < args.size() && output.empty()) {
             output = args[++i];
         } else if (args[i] == "--base" && i + 1 < args.size() && basePath.empty()) {
@@ -100,12 +81,12 @@ int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
         } else if (listPath.empty() && !isOption(args[i])) {
             listPath = args[i];
         } else {
-            err << kImportUsage;
+            err << FormatCommandUsage("csv-import");
             return kExitUsage;
         }
     }
     if (listPath.empty() || output.empty()) {
-        err << kImportUsage;
+        err << FormatCommandUsage("csv-import");
         return kExitUsage;
     }
 

@@ -3,12 +3,12 @@
 #include "core/data_file.h"
 #include "core/string_table.h"
 #include "interchange/image_diff.h"
+#include "tools/support/command_help.h"
 
 namespace radiocps {
 
 namespace {
 constexpr int kExitUsage = 64;
-constexpr const char* kUsage = "usage: radiocps-cli diff A.dat B.dat [--json]\n";
 }  // namespace
 
 int RunDiffCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -20,12 +20,12 @@ int RunDiffCommand(const std::vector<std::string>& args, std::ostream& out, std:
         else if (!arg.empty() && arg[0] != '-')
             paths.push_back(arg);
         else {
-            err << kUsage;
+            err << FormatCommandUsage("diff");
             return kExitUsage;
         }
     }
     if (paths.size() != 2) {
-        err << kUsage;
+        err << FormatCommandUsage("diff");
         return kExitUsage;
     }
     MemoryImage images[2];

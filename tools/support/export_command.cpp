@@ -3,6 +3,7 @@
 #include "core/app_context.h"
 #include "core/data_file.h"
 #include "interchange/json_export.h"
+#include "tools/support/command_help.h"
 
 namespace radiocps {
 
@@ -25,12 +26,12 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
             path = args[i];
         } else {
-            err << "usage: radiocps-cli export FILE.dat [--lang en|zh]\n";
+            err << FormatCommandUsage("export");
             return kExitUsage;
         }
     }
     if (path.empty()) {
-        err << "usage: radiocps-cli export FILE.dat [--lang en|zh]\n";
+        err << FormatCommandUsage("export");
         return kExitUsage;
     }
 

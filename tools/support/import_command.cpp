@@ -7,6 +7,7 @@
 #include "core/data_file.h"
 #include "interchange/import_text_file.h"
 #include "interchange/json_import.h"
+#include "tools/support/command_help.h"
 
 namespace radiocps {
 
@@ -14,37 +15,15 @@ namespace {
 
 constexpr int kExitUsage = 64;
 
-constexpr const char* kHelp =
-    "usage: radiocps-cli import CONFIG.json [--base FILE.dat] [--lang en|zh] -o OUT.dat\n"
-    "\n"
-    "Applies a configuration in the JSON form of 'radiocps-cli export' onto a data file and\n"
-    "writes the result to OUT.dat. Every field given is checked and stored as the program's\n"
-    "windows would take it; fields left out keep the base's values. Frequencies may be texts\n"
-    "or numbers; one off the radio's channel grid is stored on it, with a warning on stderr.\n"
-    "CONFIG.json may be - for standard input; files over 1 MB are refused.\n"
-    "\n"
-    "  --base FILE.dat  the data file to start from (default: the default data file)\n"
-    "  --lang en|zh     the language of the value texts (default: en), as export printed them\n"
-    "  -o OUT.dat       the data file to write; it is not written when the document has errors\n"
-    "\n"
-    "\"identity\" (the radio's ESN) is shown by export but never written by import.\n"
-    "\n"
-    "Exit status: 0 written; 65 the document has errors (all listed on stderr, each with its\n"
-    "JSON path, value and reason); 66 CONFIG.json or the base cannot be read; 73 OUT.dat cannot\n"
-    "be written; 64 usage.\n";
-
 }  // namespace
 
-int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunImportCommand(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
     std::string config, base, output;
     int lang = kEnglish;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == "--help" || arg == "-h") {
-            out << kHelp;
-            return 0;
-        } else if (arg == "--base" && hasValue) {
+        if (arg == "--base" && hasValue) {
             base = args[++i];
         } else if (arg == "-o" && hasValue) {
             output = args[++i];
@@ -53,12 +32,12 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         } else if (config.empty() && !arg.empty() && (arg[0] != '-' || arg == "-")) {
             config = arg;
         } else {
-            err << kHelp;
+            err << FormatCommandUsage("import");
             return kExitUsage;
         }
     }
     if (config.empty() || output.empty()) {
-        err << kHelp;
+        err << FormatCommandUsage("import");
         return kExitUsage;
     }
     if (base.empty()) base = CurrentAppFolder() + kDefaultDataFileName;

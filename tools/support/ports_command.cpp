@@ -7,6 +7,7 @@
 #include "core/string_table.h"
 #include "link/port_facts.h"
 #include "link/standard_folders.h"
+#include "tools/support/command_help.h"
 
 namespace radiocps {
 
@@ -17,7 +18,7 @@ int RunPortsCommand(const std::vector<std::string>& args, std::ostream& out, std
             (args[i + 1] == "en" || args[i + 1] == "zh")) {
             lang = args[++i] == "zh" ? kChinese : kEnglish;
         } else {
-            err << "usage: radiocps-cli ports [--lang en|zh]\n";
+            err << FormatCommandUsage("ports");
             return 64;
         }
     }

@@ -7,6 +7,7 @@
 #include "app/printing/sheet_renderer.h"
 #include "core/app_context.h"
 #include "core/data_file.h"
+#include "tools/support/command_help.h"
 
 namespace radiocps {
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 64;
-constexpr const char* kUsage =
-    "usage: radiocps-cli print FILE.dat -o SHEET.pdf [--lang en|zh] [--paper a4|letter]\n";
 
 struct PrintArgs {
     std::string file, output;
@@ -65,14 +64,10 @@ private:
 
 }  // namespace
 
-int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
-        return 0;
-    }
+int RunPrintCommand(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
     PrintArgs a;
     if (std::string problem = parse(args, a); !problem.empty()) {
-        err << "radiocps-cli print: " << problem << "\n" << kUsage;
+        err << "radiocps-cli print: " << problem << "\n" << FormatCommandUsage("print");
         return kExitUsage;
     }
 

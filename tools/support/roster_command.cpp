@@ -6,6 +6,7 @@
 #include "core/app_settings.h"
 #include "core/data_file.h"
 #include "interchange/import_text_file.h"
+#include "tools/support/command_help.h"
 #include "tools/support/import_command.h"
 
 namespace radiocps {
@@ -13,22 +14,6 @@ namespace radiocps {
 namespace {
 
 constexpr int kExitUsage = 64;
-
-constexpr const char* kHelp =
-    "usage: radiocps-cli roster-check UNITS.csv [--base FILE.dat]\n"
-    "\n"
-    "Checks a roster for 'radiocps-cli write --roster' without any radio. A roster has one row\n"
-    "per radio: the first column is esn (the ESN the radio reports) or port (the port as given\n"
-    "to --port); every other column is a field path as 'radiocps-cli diff' prints it\n"
-    "(dtmf.aniCode, fsk.idCode, fiveTone.ids[0].id, channels[5].name), holding the value as\n"
-    "'radiocps-cli export' prints it. Each row is checked as an import of its values onto the\n"
-    "base would be. Columns of codes of different lengths are warned of: a spreadsheet drops\n"
-    "the leading zeros of codes it reads as numbers, so format code columns as text.\n"
-    "\n"
-    "  --base FILE.dat  the data file the rows are applied to (default: the default data file)\n"
-    "\n"
-    "Exit status: 0 the roster can be used (warnings on stderr); 65 it has errors (each with\n"
-    "its row and column on stderr); 66 UNITS.csv or the base cannot be read; 64 usage.\n";
 
 }  // namespace
 
@@ -59,20 +44,17 @@ int RunRosterCheckCommand(const std::vector<std::string>& args, std::ostream& ou
     std::string roster, base;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            out << kHelp;
-            return 0;
-        } else if (arg == "--base" && i + 1 < args.size()) {
+        if (arg == "--base" && i + 1 < args.size()) {
             base = args[++i];
         } else if (roster.empty() && !arg.empty() && (arg[0] != '-' || arg == "-")) {
             roster = arg;
         } else {
-            err << kHelp;
+            err << FormatCommandUsage("roster-check");
             return kExitUsage;
         }
     }
     if (roster.empty()) {
-        err << kHelp;
+        err << FormatCommandUsage("roster-check");
         return kExitUsage;
     }
     if (base.empty()) base = CurrentAppFolder() + kDefaultDataFileName;

@@ -4,6 +4,7 @@
 #include "core/settings_locator.h"
 #include "link/backup_store.h"
 #include "link/standard_folders.h"
+#include "tools/support/command_help.h"
 
 namespace radiocps {
 
@@ -13,7 +14,7 @@ constexpr int kExitUsage = 64;
 
 int RunSettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty()) {
-        err << "usage: radiocps-cli --settings\n";
+        err << FormatCommandUsage("--settings");
         return kExitUsage;
     }
     const SettingsLocation location = LocateStandardSettings(CurrentAppFolder());
@@ -30,7 +31,7 @@ int RunSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
 
 int RunVersionCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty()) {
-        err << "usage: radiocps-cli --version\n";
+        err << FormatCommandUsage("--version");
         return kExitUsage;
     }
     out << "radiocps-cli " << RADIOCPS_VERSION << "\n";

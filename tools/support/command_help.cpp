@@ -1,0 +1,405 @@
+#include "tools/support/command_help.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace radiocps {
+
+namespace {
+
+const ExitHelp kUsageExit{64, "wrong use of the command line"};
+
+OptionHelp LangOption(const std::string& text) {
+    return {"--lang", "en|zh", ValueKind::Choice, "en zh", "", text};
+}
+
+OptionHelp PortOption(bool severalPorts) {
+    return {"--port",
+            "PORT",
+            ValueKind::Port,
+            "",
+            "",
+            std::string("a port number 1-20 (mapped by [Ports] in Radio.INI) or a device path") +
+                (severalPorts ? "; give it once per radio to work with several at the same "
+                                "time, each device once only, under whatever name"
+                              : "")};
+}
+
+// The timing options every session with a radio takes.
+std::vector<OptionHelp> TimingOptions() {
+    return {
+        {"--interval", "MS", ValueKind::Number, "", "",
+         "the receive timer period in milliseconds, 1-32767 (default from Radio.INI)"},
+        {"--ticks", "N", ValueKind::Number, "", "",
+         "receive ticks tolerated per exchange, 1-32767 (default from Radio.INI)"},
+        {"--retries", "N", ValueKind::Number, "", "",
+         "how often to retry after \"Connection Fail!\", 0-1000 (default 0)"},
+        {"--trace", "", ValueKind::None, "", "", "print the protocol on standard error"},
+    };
+}
+
+OptionHelp FromOption() {
+    return {"--from",
+            "FILE.dat",
+            ValueKind::File,
+            "",
+            "dat",
+            "the image to start from, whose band limits must match the radio's (default: the "
+            "default data file)"};
+}
+
+OptionHelp LogOption(const std::string& more = "") {
+    return {"--log",
+            "FILE.csv",
+            ValueKind::Output,
+            "",
+            "csv",
+            "append one row per port: time, port, ESN, versions, result, seconds" + more};
+}
+
+OptionHelp BackupOption(const std::string& text) {
+    return {"--backup", "DIR", ValueKind::Folder, "", "", text};
+}
+
+std::vector<ExitHelp> SessionExits(bool verifies, bool backsUp, bool rosters = false) {
+    std::vector<ExitHelp> exits = {
+        {0, "done on every port"},
+        {1,
+         "communication failure (\"Connection Fail!\"), or a file or the log cannot be "
+         "written"},
+        {2,
+         "\"Model Error!\" or \"Frequency not match!\": the radio's model or band does not "
+         "match the data"},
+        {3, "the port cannot be opened"},
+    };
+    if (verifies) exits.push_back({5, "the radio differs from the file"});
+    if (backsUp) exits.push_back({6, "the backup could not be saved; nothing was written"});
+    if (rosters) exits.push_back({7, "the radio is not in the roster; nothing was written"});
+    exits.push_back(kUsageExit);
+    if (rosters) exits.push_back({65, "the roster has errors; no radio was touched"});
+    exits.push_back({130,
+                     "stopped by Ctrl-C (143: by SIGTERM); unfinished ports show "
+                     "\"cancelled\""});
+    return exits;
+}
+
+template <typename T>
+void Append(std::vector<T>& to, const std::vector<T>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+std::vector<CommandHelp> BuildCommands() {
+    std::vector<CommandHelp> commands;
+
+    commands.push_back({"export",
+                        "FILE.dat [--lang en|zh]",
+                        "print the data file as JSON, as the program shows it",
+                        "Prints the configuration in the data file as a JSON document, every "
+                        "value as the program's windows show it. 'radiocps-cli import' reads "
+                        "the same document back.",
+                        "dat",
+                        {LangOption("the language of the value texts (default: en)")},
+                        {{0, "printed"},
+                         kUsageExit,
+                         {66,
+                          "FILE.dat cannot be read or is no "
+                          "data file"}}});
+
+    commands.push_back(
+        {"csv-export",
+         "FILE.dat [-o OUT.csv]",
+         "the channels as a CSV list",
+         "Prints the channels in use as a CSV list, one row per channel.",
+         "dat",
+         {{"-o", "OUT.csv", ValueKind::Output, "", "csv", "write the list to OUT.csv"}},
+         {{0, "done"},
+          kUsageExit,
+          {66, "FILE.dat cannot be read or is no data file"},
+          {73, "OUT.csv cannot be written"}}});
+
+    commands.push_back(
+        {"csv-import",
+         "LIST.csv [--base FILE.dat] [--skip-invalid] -o OUT.dat",
+         "a CSV channel list onto a data file",
+         "Applies a channel list onto a data file and writes the result to OUT.dat. Each row "
+         "sets the values it gives of the channel at its Location; other channels, and columns "
+         "the list lacks, keep every value. Columns are matched by name in any order; a row "
+         "with an empty Frequency deletes its channel. A list with errors writes nothing "
+         "unless --skip-invalid is given, which imports the good rows and lists the skipped "
+         "ones. LIST.csv may be - for standard input.",
+         "csv",
+         {{"--base", "FILE.dat", ValueKind::File, "", "dat",
+           "the data file to start from (default: the default data file)"},
+          {"--skip-invalid", "", ValueKind::None, "", "", "import the good rows, skip the rest"},
+          {"-o", "OUT.dat", ValueKind::Output, "", "dat", "the data file to write"}},
+         {{0, "written"},
+          kUsageExit,
+          {65, "the list has errors; nothing was written"},
+          {66, "LIST.csv or the base cannot be read"},
+          {73, "OUT.dat cannot be written"}}});
+
+    commands.push_back(
+        {"import",
+         "CONFIG.json [--base FILE.dat] [--lang en|zh] -o OUT.dat",
+         "a JSON configuration onto a data file",
+         "Applies a configuration in the JSON form of 'radiocps-cli export' onto a data file "
+         "and writes the result to OUT.dat. Every field given is checked and stored as the "
+         "program's windows would take it; fields left out keep the base's values. "
+         "Frequencies may be texts or numbers; one off the radio's channel grid is stored on "
+         "it, with a warning on stderr. CONFIG.json may be - for standard input; files over "
+         "1 MB are refused.\n"
+         "\"identity\" (the radio's ESN) is shown by export but never written by import.",
+         "json",
+         {{"--base", "FILE.dat", ValueKind::File, "", "dat",
+           "the data file to start from (default: the default data file)"},
+          LangOption("the language of the value texts (default: en), as export printed them"),
+          {"-o", "OUT.dat", ValueKind::Output, "", "dat",
+           "the data file to write; it is not written when the document has errors"}},
+         {{0, "written"},
+          kUsageExit,
+          {65,
+           "the document has errors, all listed on stderr, each with its JSON path, value "
+           "and reason; nothing was written"},
+          {66, "CONFIG.json or the base cannot be read"},
+          {73, "OUT.dat cannot be written"}}});
+
+    commands.push_back(
+        {"diff",
+         "A.dat B.dat [--json]",
+         "the changed fields, then the changed bytes no field shows",
+         "Lists every field that differs between two data files, named as the windows name "
+         "it, with A's value and B's, then the changed bytes that no field shows.",
+         "dat",
+         {{"--json", "", ValueKind::None, "", "", "print the differences as JSON"}},
+         {{0, "the files are the same"},
+          {1, "the files differ"},
+          {2, "a file cannot be read or is no data file"},
+          kUsageExit}});
+
+    commands.push_back(
+        {"print",
+         "FILE.dat -o SHEET.pdf [--lang en|zh] [--paper a4|letter]",
+         "the channel sheet as PDF",
+         "Writes the channel sheet of the data file, as the program prints it, to a PDF file.",
+         "dat",
+         {{"-o, --output", "SHEET.pdf", ValueKind::Output, "", "pdf", "the PDF file to write"},
+          LangOption("the language of the sheet (default: en)"),
+          {"--paper", "a4|letter", ValueKind::Choice, "a4 letter", "",
+           "the paper size (default: a4)"}},
+         {{0, "written"},
+          {1, "FILE.dat cannot be read, or SHEET.pdf cannot be written"},
+          kUsageExit}});
+
+    CommandHelp read{"read",
+                     "--port PORT [--port PORT...] [--from FILE.dat] -o OUT.dat [OPTIONS]",
+                     "read radios into data files",
+                     "Reads the whole memory of the radio into OUT.dat. The image starts as the "
+                     "default data file (or --from FILE.dat), whose band limits must match the "
+                     "radio's. With several ports all radios are read at the same time, and OUT "
+                     "names each file with {port}: -o 'out-{port}.dat'. Output files and the "
+                     "log are checked before any radio is touched.",
+                     "",
+                     {},
+                     SessionExits(false, false)};
+    read.options = {PortOption(true),
+                    FromOption(),
+                    {"-o, --output", "OUT.dat", ValueKind::Output, "", "dat",
+                     "the data file to write; with several ports it holds {port}"},
+                    BackupOption("keep every image read in DIR"),
+                    LogOption()};
+    Append(read.options, TimingOptions());
+    commands.push_back(read);
+
+    CommandHelp write{"write",
+                      "--port PORT [--port PORT...] FILE.dat [--verify] [--roster UNITS.csv "
+                      "[--roster-default]] [OPTIONS]",
+                      "write a data file to radios",
+                      "Writes FILE.dat to the radio, after checking that the radio's band "
+                      "matches the file's. With several ports all radios are written at the "
+                      "same time.",
+                      "dat",
+                      {},
+                      SessionExits(true, true, true)};
+    write.options = {
+        PortOption(true),
+        {"--verify", "", ValueKind::None, "", "",
+         "read the radio back after writing and compare it with the file"},
+        {"--roster", "UNITS.csv", ValueKind::File, "", "csv",
+         "each radio gets FILE.dat with its own row of the roster, found by the ESN it reports "
+         "or the port it is on (see roster-check --help); a radio without a row is not written; "
+         "rows no radio took are listed at the end"},
+        {"--roster-default", "", ValueKind::None, "", "",
+         "with --roster, a radio without a row gets FILE.dat as it is"},
+        BackupOption("first read the radio into DIR, and do not write when that backup "
+                     "cannot be saved"),
+        LogOption(", and with --roster the values each radio was given")};
+    Append(write.options, TimingOptions());
+    commands.push_back(write);
+
+    CommandHelp verify{"verify",
+                       "--port PORT [--port PORT...] FILE.dat [OPTIONS]",
+                       "compare radios with a data file",
+                       "Reads the radio and prints what differs from FILE.dat, the file's value "
+                       "first.",
+                       "dat",
+                       {},
+                       SessionExits(true, false)};
+    verify.options = {PortOption(true), BackupOption("keep every image read in DIR"), LogOption()};
+    Append(verify.options, TimingOptions());
+    commands.push_back(verify);
+
+    CommandHelp info{"info",
+                     "--port PORT [--from FILE.dat] [OPTIONS]",
+                     "the radio's ESN, firmware and hardware versions",
+                     "Prints the radio's serial number (ESN), firmware and hardware versions.",
+                     "",
+                     {},
+                     SessionExits(false, false)};
+    info.options = {PortOption(false), FromOption()};
+    Append(info.options, TimingOptions());
+    commands.push_back(info);
+
+    commands.push_back(
+        {"ports",
+         "[--lang en|zh]",
+         "ports 1-20: device, cable, what the system reports, status",
+         "Lists the serial ports 1-20: the device behind each, what the system reports of it, "
+         "whether a cable is present, and why a port cannot be opened.",
+         "",
+         {LangOption("the language of the table (default: en)")},
+         {{0, "listed"}, kUsageExit}});
+
+    commands.push_back(
+        {"roster-check",
+         "UNITS.csv [--base FILE.dat]",
+         "check a roster without radios",
+         "Checks a roster for 'radiocps-cli write --roster' without any radio. A roster has one "
+         "row per radio: the first column is esn (the ESN the radio reports) or port (the port "
+         "as given to --port); every other column is a field path as 'radiocps-cli diff' "
+         "prints it (dtmf.aniCode, fsk.idCode, fiveTone.ids[0].id, channels[5].name), holding "
+         "the value as 'radiocps-cli export' prints it. Each row is checked as an import of its "
+         "values onto the base would be. Columns of codes of different lengths are warned of: "
+         "a spreadsheet drops the leading zeros of codes it reads as numbers, so format code "
+         "columns as text. UNITS.csv may be - for standard input.",
+         "csv",
+         {{"--base", "FILE.dat", ValueKind::File, "", "dat",
+           "the data file the rows are applied to (default: the default data file)"}},
+         {{0, "the roster can be used (warnings on stderr)"},
+          kUsageExit,
+          {65, "the roster has errors, each with its row and column on stderr"},
+          {66, "UNITS.csv or the base cannot be read"}}});
+
+    commands.push_back({"--settings",
+                        "",
+                        "which settings and data files are used",
+                        "Prints which settings file, default data file and backups folder are "
+                        "used.",
+                        "",
+                        {},
+                        {{0, "printed"}, kUsageExit}});
+
+    commands.push_back({"--version",
+                        "",
+                        "the program's version",
+                        "Prints the program's version.",
+                        "",
+                        {},
+                        {{0, "printed"}, kUsageExit}});
+    return commands;
+}
+
+std::string OptionLabel(const OptionHelp& option) {
+    return option.value.empty() ? option.name : option.name + " " + option.value;
+}
+
+}  // namespace
+
+const std::vector<CommandHelp>& CliCommands() {
+    static const std::vector<CommandHelp> commands = BuildCommands();
+    return commands;
+}
+
+const CommandHelp* FindCommandHelp(const std::string& name) {
+    for (const CommandHelp& command : CliCommands())
+        if (command.name == name) return &command;
+    return nullptr;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+    return args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+}
+
+std::string WrapText(const std::string& text, std::size_t indent, std::size_t width) {
+    std::string wrapped;
+    std::istringstream paragraphs(text);
+    std::string paragraph;
+    while (std::getline(paragraphs, paragraph)) {
+        std::istringstream words(paragraph);
+        std::string word, line;
+        while (words >> word) {
+            if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+                wrapped += std::string(indent, ' ') + line + "\n";
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+        }
+        wrapped += std::string(indent, ' ') + line + "\n";
+    }
+    return wrapped;
+}
+
+std::string FormatCommandUsage(const std::string& name) {
+    const CommandHelp* command = FindCommandHelp(name);
+    if (!command) return {};
+    std::string usage = "usage: radiocps-cli " + command->name;
+    if (!command->synopsis.empty()) usage += " " + command->synopsis;
+    return usage + "\n";
+}
+
+std::string FormatCommandHelp(const std::string& name) {
+    const CommandHelp* command = FindCommandHelp(name);
+    if (!command) return {};
+    std::string help = FormatCommandUsage(name);
+    std::istringstream paragraphs(command->description);
+    for (std::string paragraph; std::getline(paragraphs, paragraph);)
+        help += "\n" + WrapText(paragraph, 0);
+    if (!command->options.empty()) {
+        help += "\noptions:\n";
+        std::size_t column = 0;
+        for (const OptionHelp& option : command->options)
+            column = std::max(column, OptionLabel(option).size());
+        column = std::min<std::size_t>(column, 20) + 4;
+        for (const OptionHelp& option : command->options) {
+            const std::string label = "  " + OptionLabel(option);
+            const std::string text = WrapText(option.text, column);
+            if (label.size() + 2 <= column)
+                help += label + text.substr(label.size());
+            else
+                help += label + "\n" + text;
+        }
+    }
+    help += "\nexit status:\n";
+    for (const ExitHelp& exit : command->exits) {
+        const std::string code = "  " + std::to_string(exit.code);
+        help += code + WrapText(exit.text, 7).substr(code.size());
+    }
+    return help;
+}
+
+std::string FormatCommandList(const std::vector<std::string>& names) {
+    std::string list =
+        "usage: radiocps-cli COMMAND [OPTIONS]\n"
+        "       radiocps-cli COMMAND --help   everything about one command\n"
+        "\n"
+        "commands:\n";
+    for (const std::string& name : names) {
+        const CommandHelp* command = FindCommandHelp(name);
+        if (!command) return {};
+        const std::string label = "  " + command->name;
+        list += label + WrapText(command->summary, 15).substr(label.size());
+    }
+    list += "  --help       this text\n";
+    return list;
+}
+
+}  // namespace radiocps
