@@ -1,6 +1,7 @@
 #include "app/editor_launcher.h"
 
 #include "app/frm_about.h"
+#include "app/frm_bench.h"
 #include "editors/channels/frm_batch.h"
 #include "editors/settings/frm_broadcast_channels.h"
 #include "editors/settings/frm_opt_features.h"
@@ -80,6 +81,7 @@ void EditorLauncher::Batch() {
     context_.history.end(context_.image);
 }
 void EditorLauncher::ComPort() { runModal<frmPort>(context_, parent_); }
+void EditorLauncher::ProgrammingBench() { runModal<frmBench>(context_, parent_); }
 void EditorLauncher::About() { runModal<frmAbout>(context_, parent_); }
 
 }  // namespace radiocps

@@ -40,6 +40,7 @@ public:
     virtual void RadioInformation();  // miMessage, Item8
     virtual void Batch();             // miBatch
     virtual void ComPort();           // miComPort
+    virtual void ProgrammingBench();  // miBench
     virtual void About();             // miAbout
 
 protected:

@@ -255,6 +255,9 @@ void MainForm::ToolClicked(const QString& name) {
     else if (n == "miWrite") {
         SaveData();
         WriteToRadio();
+    } else if (n == "miBench") {
+        SaveData();
+        launcher_->ProgrammingBench();
     } else if (n == "miTreeView")
         ToggleView(kTreeBit);
     else if (n == "miToolBar")

@@ -84,6 +84,9 @@ constexpr ToolEntry kLayout[] = {
 
     {b::kProgram, "miRead", K::Command, 1016, nullptr, nullptr, ":/icons/read.png", nullptr},
     {b::kProgram, "miWrite", K::Command, 1017, nullptr, nullptr, ":/icons/write.png", nullptr},
+    {b::kProgram, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
+    {b::kProgram, "miBench", K::Command, 0, "Programming &Bench", "批量编程台(&B)", nullptr, nullptr,
+     nullptr, true},
 
     {b::kView, "miTreeView", K::Toggle, 0, "Navigation &Tree", "导航树(&T)", nullptr, nullptr},
     {b::kView, "miToolBar", K::Toggle, 0, "Tool &Bar", "工具栏(&B)", nullptr, nullptr},

@@ -381,6 +381,47 @@ std::vector<std::string> RosterValuesOf(const Roster& roster, const MemoryImage&
     return values;
 }
 
+RosterAssignment::Assigned RosterAssignment::assign(const RosterRow* row, const std::string& who,
+                                                    int lang) {
+    Assigned out;
+    if (!row) {
+        if (!fileForOthers_) {
+            out.refusal = Pick(lang, "not in roster", "不在名册中");
+            return out;
+        }
+        out.image = file_;
+        out.values = RosterValuesOf(roster_, file_);
+        return out;
+    }
+    const std::string where =
+        Pick(lang, "roster row ", "名册第 ") + std::to_string(row->line) + Pick(lang, "", " 行");
+    for (const auto& [taken, by] : taken_)
+        if (taken == row) {
+            out.refusal = where + Pick(lang, " already taken by ", " 已被 ") + by +
+                          Pick(lang, "; not written", " 使用；未写入");
+            return out;
+        }
+    taken_.emplace_back(row, who);
+    ImportResult made = ApplyRosterRow(roster_, *row, file_, lang);
+    if (!made.ok()) {
+        out.refusal = where + ": " + FormatImportErrors(made.errors);
+        return out;
+    }
+    out.row = row;
+    out.values = RosterValuesOf(roster_, made.image);
+    out.image = std::move(made.image);
+    return out;
+}
+
+std::vector<const RosterRow*> RosterAssignment::unused() const {
+    std::vector<const RosterRow*> rows;
+    for (const RosterRow& row : roster_.rows)
+        if (std::none_of(taken_.begin(), taken_.end(),
+                         [&row](const auto& taken) { return taken.first == &row; }))
+            rows.push_back(&row);
+    return rows;
+}
+
 std::string FormatRosterIssues(const std::vector<RosterIssue>& issues, int lang) {
     std::string text;
     for (const RosterIssue& issue : issues) {

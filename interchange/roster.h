@@ -41,6 +41,13 @@ struct Roster {
     std::vector<RosterRow> rows;
     // The row whose key is exactly `key`; none when there is none.
     const RosterRow* find(std::string_view key) const;
+    // The first row whose key `matches` (a port key that names the same device, ...).
+    template <typename Matches>
+    const RosterRow* findIf(Matches matches) const {
+        for (const RosterRow& row : rows)
+            if (matches(row.key)) return &row;
+        return nullptr;
+    }
 };
 
 struct RosterCheck {
@@ -63,6 +70,32 @@ ImportResult ApplyRosterRow(const Roster& roster, const RosterRow& row, const Me
 // The values `image` holds at the roster's columns, as the export prints them ("" for a
 // channel not in use): what a radio was given, for the log.
 std::vector<std::string> RosterValuesOf(const Roster& roster, const MemoryImage& image);
+
+// Which image each radio of one run gets: the file with its own row, each row for one radio
+// only; for a radio without a row the file as it is, when asked to, else nothing.
+class RosterAssignment {
+public:
+    RosterAssignment(const Roster& roster, const MemoryImage& file, bool fileForOthers)
+        : roster_(roster), file_(file), fileForOthers_(fileForOthers) {}
+
+    struct Assigned {
+        std::optional<MemoryImage> image;  // none: the radio is not to be written
+        const RosterRow* row = nullptr;
+        std::vector<std::string> values;  // what the image holds at the roster's columns
+        std::string refusal;              // why not: "not in roster", ...
+    };
+    // The image for the radio `who` (its port, for messages) whose row is `row` (none: it has
+    // none). `lang` is that of the refusal.
+    Assigned assign(const RosterRow* row, const std::string& who, int lang = 0);
+    // The rows no radio has taken, in roster order.
+    std::vector<const RosterRow*> unused() const;
+
+private:
+    const Roster& roster_;
+    const MemoryImage& file_;
+    bool fileForOthers_;
+    std::vector<std::pair<const RosterRow*, std::string>> taken_;  // row, by whom
+};
 
 // "row 3, column dtmf.aniCode: "12a": digits 0-9, at most 3", one line each.
 std::string FormatRosterIssues(const std::vector<RosterIssue>& issues, int lang = 0);

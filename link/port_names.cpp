@@ -68,4 +68,10 @@ std::string DeviceIdentity(const std::string& device) {
     return "path:" + resolved;
 }
 
+bool NamesDevice(const std::string& argument, const std::string& device,
+                 const std::string& iniPath) {
+    const auto named = ResolvePortArgument(argument, iniPath);
+    return named && DeviceIdentity(*named) == DeviceIdentity(device);
+}
+
 }  // namespace radiocps

@@ -33,4 +33,8 @@ std::string ResolvedDevice(const std::string& device);
 // nothing yet, its resolved form.
 std::string DeviceIdentity(const std::string& device);
 
+// Whether the port `argument` names (as ResolvePortArgument reads it) is the device `device`.
+bool NamesDevice(const std::string& argument, const std::string& device,
+                 const std::string& iniPath);
+
 }  // namespace radiocps

@@ -59,6 +59,7 @@ public:
     void RadioInformation() override { opened_.push_back("RadioInformation"); }
     void Batch() override { opened_.push_back("Batch"); }
     void ComPort() override { opened_.push_back("ComPort"); }
+    void ProgrammingBench() override { opened_.push_back("ProgrammingBench"); }
     void About() override { opened_.push_back("About"); }
 
 private:

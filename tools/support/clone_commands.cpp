@@ -262,54 +262,6 @@ struct PortRun {
     std::vector<std::string> rosterValues;  // what the radio was given at the roster's columns
 };
 
-// Which image each radio of a roster write gets: its own row's, each row for one radio only;
-// the file's for a radio without a row when asked to.
-class RosterUse {
-public:
-    RosterUse(const Roster& roster, const MemoryImage& file, bool fileForOthers)
-        : roster_(roster), file_(file), fileForOthers_(fileForOthers) {}
-
-    TargetChoice choose(PortRun& run, const RosterRow* row) {
-        if (!row) {
-            if (!fileForOthers_) return {std::nullopt, "not in roster"};
-            run.rosterValues = RosterValuesOf(roster_, file_);
-            return {file_, {}};
-        }
-        const std::string where = "roster row " + std::to_string(row->line);
-        if (const auto [it, added] = usedBy_.emplace(row, run.port); !added)
-            return {std::nullopt, where + " already taken by " + it->second + ", not written"};
-        ImportResult made = ApplyRosterRow(roster_, *row, file_);
-        if (!made.ok()) return {std::nullopt, where + ": " + FormatImportErrors(made.errors)};
-        run.rosterValues = RosterValuesOf(roster_, made.image);
-        return {std::move(made.image), {}};
-    }
-    // "row 5: SN-9" for each row no radio took.
-    std::vector<std::string> unused() const {
-        std::vector<std::string> lines;
-        for (const RosterRow& row : roster_.rows)
-            if (!usedBy_.contains(&row))
-                lines.push_back("row " + std::to_string(row.line) + ": " + row.key);
-        return lines;
-    }
-
-private:
-    const Roster& roster_;
-    const MemoryImage& file_;
-    bool fileForOthers_;
-    std::map<const RosterRow*, std::string> usedBy_;
-};
-
-// The row of a roster keyed by port that names the device `device` opens, however it is
-// spelt there.
-const RosterRow* RowForDevice(const Roster& roster, const std::string& device,
-                              const std::string& settingsPath) {
-    for (const RosterRow& row : roster.rows) {
-        const auto named = ResolvePortArgument(row.key, settingsPath);
-        if (named && DeviceIdentity(*named) == DeviceIdentity(device)) return &row;
-    }
-    return nullptr;
-}
-
 // After the session: the exit code and the result text of the port.
 void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, bool several) {
     RadioSession& s = run.runner->session();
@@ -451,7 +403,7 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         roster = LoadRosterFile(a.roster, target, command, err, code);
         if (!roster) return code;
     }
-    std::optional<RosterUse> rosterUse;
+    std::optional<RosterAssignment> rosterUse;
     if (roster) rosterUse.emplace(*roster, target, a.rosterDefault);
     if (std::string problem = CheckFilesToWrite(a, runs); !problem.empty()) {
         err << command << problem << "\n";
@@ -488,13 +440,16 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
             });
         if (rosterUse) {
             const RosterRow* byPort =
-                roster->key == RosterKey::Port
-                    ? RowForDevice(*roster, run.device, context.settingsPath())
-                    : nullptr;
+                roster->key == RosterKey::Port ? roster->findIf([&](const std::string& key) {
+                    return NamesDevice(key, run.device, context.settingsPath());
+                })
+                                               : nullptr;
             session.chooseTarget = [&rosterUse, &roster, &run, byPort](const RadioSession& s) {
-                return rosterUse->choose(run, roster->key == RosterKey::Esn
-                                                  ? roster->find(PrintableText(s.esn()))
-                                                  : byPort);
+                RosterAssignment::Assigned assigned = rosterUse->assign(
+                    roster->key == RosterKey::Esn ? roster->find(PrintableText(s.esn())) : byPort,
+                    run.port);
+                run.rosterValues = std::move(assigned.values);
+                return TargetChoice{std::move(assigned.image), std::move(assigned.refusal)};
             };
         }
         if (backups)
@@ -565,9 +520,10 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     }
     PrintSessionTable(rows, out);
     if (rosterUse)
-        if (const std::vector<std::string> unused = rosterUse->unused(); !unused.empty()) {
+        if (const auto unused = rosterUse->unused(); !unused.empty()) {
             out << "roster rows no radio took:\n";
-            for (const std::string& line : unused) out << "  " << line << "\n";
+            for (const RosterRow* row : unused)
+                out << "  row " << row->line << ": " << row->key << "\n";
         }
     for (const PortRun& run : runs)
         for (const std::string& path : run.runner->session().backups())

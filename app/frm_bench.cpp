@@ -1,0 +1,296 @@
+#include "app/frm_bench.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <iostream>
+
+#include "core/atomic_file.h"
+#include "interchange/import_text_file.h"
+#include "link/frm_session.h"
+#include "link/port_facts.h"
+#include "link/printable_text.h"
+
+namespace radiocps {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr const char* kCsvFilter = "CSV (*.csv)|*.csv";
+
+}  // namespace
+
+frmBench::frmBench(AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), bench_(context) {
+    setObjectName("frmBench");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+    setWindowTitle(q(text("Programming Bench", "批量编程台")));
+    auto button = [this](const char* name, const char* english, const char* chinese) {
+        auto* b = new QPushButton(q(text(english, chinese)), this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    grid = new QTableWidget(0, kColumns, this);
+    grid->setObjectName("grid");
+    grid->setHorizontalHeaderLabels(
+        {q(text("Port", "端口")), q(text("Device", "设备")), q(text("Cable", "电缆")),
+         q(text("Status", "状态")), q(QStringLiteral("ESN").toStdString()),
+         q(text("Roster Row", "名册行")), q(text("Progress", "进度")), q(text("Result", "结果"))});
+    grid->verticalHeader()->hide();
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    const int widths[kColumns] = {80, 150, 50, 170, 110, 80, 170, 200};
+    for (int c = 0; c < kColumns; ++c) grid->setColumnWidth(c, widths[c]);
+
+    lblRoster = new QLabel(this);
+    lblRoster->setObjectName("lblRoster");
+    cmdRoster = button("cmdRoster", "Choose &Roster…", "选择名册(&R)…");
+    cmdNoRoster = button("cmdNoRoster", "&No Roster", "不用名册(&N)");
+    cmdMakeRoster = button("cmdMakeRoster", "&Make Roster…", "生成名册(&M)…");
+    chkRosterDefault = new QCheckBox(
+        q(text("Radios not in the roster get the open file", "名册中没有的对讲机写入当前文件")),
+        this);
+    chkRosterDefault->setObjectName("chkRosterDefault");
+    cmdRefresh = button("cmdRefresh", "Re&fresh Ports", "刷新端口(&F)");
+    cmdReadEsn = button("cmdReadEsn", "Read &ESNs", "读取 ESN(&E)");
+    cmdStart = button("cmdStart", "&Start", "开始(&S)");
+    cmdCancel = button("cmdCancel", "&Cancel", "取消(&C)");
+    cmdSaveLog = button("cmdSaveLog", "Save &Log…", "保存日志(&L)…");
+    cmdClose = button("cmdClose", "Close", "关闭");
+    lblSummary = new QLabel(this);
+    lblSummary->setObjectName("lblSummary");
+    lblSummary->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid, 1);
+    auto* rosterLine = new QHBoxLayout;
+    rosterLine->addWidget(lblRoster, 1);
+    rosterLine->addWidget(cmdRoster);
+    rosterLine->addWidget(cmdNoRoster);
+    rosterLine->addWidget(cmdMakeRoster);
+    layout->addLayout(rosterLine);
+    layout->addWidget(chkRosterDefault);
+    layout->addWidget(lblSummary);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdRefresh);
+    buttons->addWidget(cmdReadEsn);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdStart);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdSaveLog);
+    buttons->addWidget(cmdClose);
+    layout->addLayout(buttons);
+    resize(1080, 460);
+
+    connect(cmdRoster, &QPushButton::clicked, this, &frmBench::ChooseRoster);
+    connect(cmdNoRoster, &QPushButton::clicked, this, [this] {
+        bench_.setRoster(std::nullopt, false);
+        showSummary();
+        enableButtons();
+    });
+    connect(cmdMakeRoster, &QPushButton::clicked, this, &frmBench::MakeRoster);
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmBench::probePorts);
+    connect(cmdReadEsn, &QPushButton::clicked, this, [this] { run(true); });
+    connect(cmdStart, &QPushButton::clicked, this, [this] { run(false); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { bench_.cancel(); });
+    connect(cmdSaveLog, &QPushButton::clicked, this, &frmBench::SaveLog);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
+    connect(chkRosterDefault, &QCheckBox::toggled, this, [this](bool on) {
+        if (bench_.roster()) bench_.setRoster(bench_.roster(), on);
+    });
+    connect(&bench_, &ProgrammingBench::radioChanged, this, &frmBench::showRadio);
+    connect(&bench_, &ProgrammingBench::finished, this, [this] {
+        showSummary();
+        enableButtons();
+    });
+    probePorts();
+    showSummary();
+    enableButtons();
+}
+
+void frmBench::probePorts() {
+    std::vector<PortRow> rows;
+    for (const PortFacts& facts : ProbePorts(context_.settingsPath()))
+        if (facts.open != PortOpen::Missing) rows.push_back(DescribePort(facts, context_.lang()));
+    ShowPorts(rows);
+}
+
+void frmBench::ShowPorts(const std::vector<PortRow>& ports) {
+    if (bench_.running()) return;
+    ports_ = ports;
+    rowOfRadio_.clear();
+    grid->setRowCount(0);
+    grid->setRowCount(int(ports_.size()));
+    for (int r = 0; r < int(ports_.size()); ++r) {
+        const PortRow& p = ports_[std::size_t(r)];
+        auto* port = new QTableWidgetItem(q(p.name));
+        port->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        port->setCheckState(Qt::Unchecked);
+        grid->setItem(r, kPort, port);
+        grid->setItem(r, kDevice, new QTableWidgetItem(q(p.device)));
+        grid->setItem(r, kCable, new QTableWidgetItem(p.cable ? q(text("yes", "有")) : QString()));
+        grid->setItem(r, kStatus, new QTableWidgetItem(q(p.status)));
+        for (int c : {kEsn, kRosterRow, kResult}) grid->setItem(r, c, new QTableWidgetItem());
+    }
+    enableButtons();
+}
+
+void frmBench::run(bool identityOnly) {
+    if (bench_.running()) return;
+    std::vector<std::pair<std::string, std::string>> chosen;
+    rowOfRadio_.clear();
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->item(r, kPort)->checkState() != Qt::Checked) continue;
+        const PortRow& p = ports_[std::size_t(r)];
+        // The device the port opens: a link is shown as "link -> target".
+        const std::string device = p.device.substr(0, p.device.find(" -> "));
+        chosen.emplace_back(p.name, device);
+        rowOfRadio_.push_back(r);
+    }
+    if (chosen.empty()) {
+        context_.warn(
+            text("Tick the ports of the radios to program.", "请勾选要编程的对讲机端口。"));
+        return;
+    }
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c : {kEsn, kRosterRow, kResult}) grid->item(r, c)->setText({});
+        grid->removeCellWidget(r, kProgress);
+    }
+    for (int r : rowOfRadio_) {
+        auto* bar = new QProgressBar(grid);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        grid->setCellWidget(r, kProgress, bar);
+    }
+    bench_.start(chosen, context_.image, identityOnly);
+    showSummary();
+    enableButtons();
+}
+
+void frmBench::showRadio(int index) {
+    if (index < 0 || std::size_t(index) >= rowOfRadio_.size()) return;
+    const BenchRadio& radio = bench_.radios()[std::size_t(index)];
+    const int r = rowOfRadio_[std::size_t(index)];
+    grid->item(r, kEsn)->setText(q(PrintableText(radio.esn)));
+    grid->item(r, kRosterRow)->setText(q(radio.rosterRow));
+    grid->item(r, kResult)->setText(q(radio.result));
+    if (auto* bar = qobject_cast<QProgressBar*>(grid->cellWidget(r, kProgress))) {
+        bar->setValue(radio.progress);
+        const std::string phase =
+            radio.finished
+                ? std::string(radio.succeeded ? text("Done", "完成") : text("Stopped", "已停止"))
+                : frmSession::PhaseText(context_, radio.step);
+        bar->setFormat(q(phase) + QStringLiteral(" %p%"));
+    }
+}
+
+void frmBench::showSummary() {
+    std::string summary;
+    if (const auto& roster = bench_.roster()) {
+        std::string columns;
+        for (const std::string& c : roster->columns) columns += (columns.empty() ? "" : ", ") + c;
+        lblRoster->setText(q(text("Roster: ", "名册：") + std::to_string(roster->rows.size()) +
+                             text(" radio(s), fields ", " 台对讲机，字段 ") + columns));
+    } else {
+        lblRoster->setText(q(text("Roster: none; every radio gets the open file",
+                                  "名册：无；每台对讲机写入当前文件")));
+    }
+    if (!bench_.running() && bench_.wasWrite() && !bench_.radios().empty()) {
+        int ok = 0;
+        for (const BenchRadio& r : bench_.radios()) ok += r.succeeded;
+        summary = text("Done: ", "完成：") + std::to_string(ok) + " / " +
+                  std::to_string(bench_.radios().size());
+        std::string unused;
+        for (const RosterRow* row : bench_.unusedRows())
+            unused +=
+                (unused.empty() ? "" : ", ") + std::to_string(row->line) + " (" + row->key + ")";
+        if (!unused.empty())
+            summary += text(". Roster rows no radio took: ", "。未被使用的名册行：") + unused;
+    }
+    lblSummary->setText(q(summary));
+}
+
+void frmBench::enableButtons() {
+    const bool running = bench_.running();
+    for (QWidget* w : {static_cast<QWidget*>(cmdRoster), static_cast<QWidget*>(cmdRefresh),
+                       static_cast<QWidget*>(cmdReadEsn), static_cast<QWidget*>(cmdStart),
+                       static_cast<QWidget*>(cmdMakeRoster), static_cast<QWidget*>(cmdClose)})
+        w->setEnabled(!running);
+    cmdNoRoster->setEnabled(!running && bench_.roster().has_value());
+    chkRosterDefault->setEnabled(!running && bench_.roster().has_value());
+    cmdCancel->setEnabled(running);
+    cmdSaveLog->setEnabled(!running && bench_.wasWrite() && !bench_.radios().empty());
+}
+
+void frmBench::ChooseRoster() {
+    if (bench_.running() || !context_.prompter) return;
+    const auto path = context_.prompter->chooseOpenFile({{}, kCsvFilter});
+    if (!path) return;
+    const ImportText file = ReadImportText(*path, std::cin, context_.lang());
+    if (!file.text) {
+        context_.critical(*path + ": " + file.error);
+        return;
+    }
+    RosterCheck check = ReadRoster(*file.text, context_.image, context_.lang());
+    if (!check.ok()) {
+        // Only the first few: the user mends the roster in a spreadsheet and chooses it again.
+        std::vector<RosterIssue> first(
+            check.errors.begin(),
+            check.errors.begin() + long(std::min<std::size_t>(check.errors.size(), 12)));
+        context_.critical(text("The roster cannot be used:", "名册不能使用：") +
+                          std::string("\r\n") + FormatRosterIssues(first, context_.lang()));
+        return;
+    }
+    if (!check.warnings.empty()) context_.warn(FormatRosterIssues(check.warnings, context_.lang()));
+    bench_.setRoster(std::move(check.roster), chkRosterDefault->isChecked());
+    showSummary();
+    enableButtons();
+}
+
+void frmBench::MakeRoster() {
+    if (bench_.running() || !context_.prompter) return;
+    std::vector<std::string> esns;
+    for (const BenchRadio& r : bench_.radios())
+        if (!r.esn.empty()) esns.push_back(PrintableText(r.esn));
+    if (esns.empty()) {
+        context_.warn(text("No radio's ESN is known yet: tick the ports and choose Read ESNs.",
+                           "还不知道任何对讲机的 ESN：请勾选端口并选择“读取 ESN”。"));
+        return;
+    }
+    const auto path = context_.prompter->chooseSaveFile({"roster.csv", kCsvFilter, true});
+    if (!path) return;
+    const std::string csv = MakeRosterCsv(context_.image, esns);
+    if (auto error = WriteFileAtomically(*path, csv.data(), csv.size()))
+        context_.critical(*path + ": " + *error);
+}
+
+void frmBench::SaveLog() {
+    if (bench_.running() || !context_.prompter || bench_.radios().empty()) return;
+    const auto path = context_.prompter->chooseSaveFile({"bench-log.csv", kCsvFilter, true});
+    if (!path) return;
+    // The chosen file is replaced, as a save dialog says it will be.
+    std::error_code ec;
+    std::filesystem::remove(*path, ec);
+    if (std::string problem = AppendSessionLog(bench_.logRows(), *path, bench_.logColumns());
+        !problem.empty())
+        context_.critical(*path + ": " + problem);
+}
+
+void frmBench::done(int result) {
+    // Closing the window in any way stops every radio: nothing more is sent.
+    if (bench_.running()) bench_.cancel();
+    QDialog::done(result);
+}
+
+}  // namespace radiocps

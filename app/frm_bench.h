@@ -1,0 +1,71 @@
+#pragma once
+// Program > Programming Bench: the open image written to many radios at once. The window lists
+// the ports the port assistant finds (device, cable, status); the user ticks the ones to
+// program and may choose a roster, which gives each radio its own values. For each radio it
+// shows the ESN, the roster row it took, a progress bar with the phase, and the result. Start
+// writes to every ticked port at once, with the verify and backup switches of the Setup menu;
+// Cancel stops them all; Save Log writes the command line's log; Make Roster writes a roster
+// to fill in, one row per radio whose ESN the bench has read.
+
+#include <QDialog>
+
+#include "app/programming_bench.h"
+#include "core/app_context.h"
+#include "link/port_report.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace radiocps {
+
+class frmBench : public QDialog {
+    Q_OBJECT
+public:
+    frmBench(AppContext& context, QWidget* parent = nullptr);
+
+    // Columns of the radio table.
+    enum Column { kPort, kDevice, kCable, kStatus, kEsn, kRosterRow, kProgress, kResult, kColumns };
+
+    QTableWidget* grid = nullptr;  // one row per port; the port cell carries the tick
+    QLabel* lblRoster = nullptr;
+    QCheckBox* chkRosterDefault = nullptr;
+    QPushButton* cmdRoster = nullptr;
+    QPushButton* cmdNoRoster = nullptr;
+    QPushButton* cmdMakeRoster = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdReadEsn = nullptr;
+    QPushButton* cmdStart = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdSaveLog = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QLabel* lblSummary = nullptr;
+
+    ProgrammingBench& bench() { return bench_; }
+    // Fills the table from these ports (the window probes the numbered ports itself).
+    void ShowPorts(const std::vector<PortRow>& ports);
+    void ChooseRoster();
+    void MakeRoster();
+    void SaveLog();
+
+public slots:
+    void done(int result) override;
+
+private:
+    void probePorts();
+    void run(bool identityOnly);
+    void showRadio(int index);
+    void showSummary();
+    void enableButtons();
+    std::string text(const char* english, const char* chinese) const {
+        return context_.pick(english, chinese);
+    }
+
+    AppContext& context_;
+    ProgrammingBench bench_;
+    std::vector<PortRow> ports_;
+    std::vector<int> rowOfRadio_;  // the table row of each radio of the last run
+};
+
+}  // namespace radiocps

@@ -1,0 +1,161 @@
+#include "app/programming_bench.h"
+
+#include <QElapsedTimer>
+#include <ctime>
+
+#include "link/port_names.h"
+#include "link/printable_text.h"
+#include "link/standard_folders.h"
+
+namespace radiocps {
+
+namespace {
+
+std::int64_t Now() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.nsecsElapsed();
+}
+
+}  // namespace
+
+ProgrammingBench::ProgrammingBench(const AppContext& context, QObject* parent)
+    : QObject(parent), context_(context) {}
+
+ProgrammingBench::~ProgrammingBench() {
+    for (auto& runner : runners_) runner->cancel();
+}
+
+void ProgrammingBench::setRoster(std::optional<Roster> roster, bool fileForOthers) {
+    roster_ = std::move(roster);
+    fileForOthers_ = fileForOthers;
+}
+
+bool ProgrammingBench::running() const {
+    for (const auto& runner : runners_)
+        if (!runner->session().finished()) return true;
+    return false;
+}
+
+void ProgrammingBench::start(const std::vector<std::pair<std::string, std::string>>& ports,
+                             const MemoryImage& image, bool identityOnly) {
+    if (running()) return;
+    runners_.clear();
+    radios_.clear();
+    started_.clear();
+    image_ = image;
+    write_ = !identityOnly;
+    assignment_.reset();
+    runRoster_ = write_ ? roster_ : std::nullopt;
+    if (runRoster_)
+        assignment_ = std::make_unique<RosterAssignment>(*runRoster_, image_, fileForOthers_);
+    if (write_) backups_ = std::make_unique<BackupKeeper>(StandardBackupFolder(context_));
+
+    SessionPlan plan;
+    plan.write = write_;
+    plan.verify = write_ && context_.sessionOptions.VerifyAfterWrite;
+    plan.backupBeforeWrite = write_ && context_.sessionOptions.BackupBeforeWrite;
+    // The engines' messages are the radios' results here, not message boxes: with several
+    // radios at once nobody could tell which one a box speaks of.
+    AppContext base = context_;
+    base.prompter = &silent_;
+    for (const auto& [port, device] : ports) {
+        const std::size_t index = radios_.size();
+        radios_.push_back({port, device});
+        runners_.push_back(std::make_unique<SessionRunner>(base, image_, plan, device));
+        started_.push_back(0);
+        SessionRunner* runner = runners_.back().get();
+        RadioSession& session = runner->session();
+        if (write_)
+            session.keepBackup = [this](const MemoryImage& read, const std::string& esn) {
+                return backups_->save(read, esn, std::time(nullptr));
+            };
+        if (assignment_)
+            session.chooseTarget = [this, index](const RadioSession& s) {
+                const std::string esn = PrintableText(s.esn());
+                const std::string& device = radios_[index].device;
+                const RosterRow* row =
+                    runRoster_->key == RosterKey::Esn
+                        ? runRoster_->find(esn)
+                        : runRoster_->findIf([&](const std::string& key) {
+                              return NamesDevice(key, device, context_.settingsPath());
+                          });
+                RosterAssignment::Assigned assigned =
+                    assignment_->assign(row, radios_[index].port, context_.lang());
+                radios_[index].values = assigned.values;
+                if (assigned.row) radios_[index].rosterRow = std::to_string(assigned.row->line);
+                emit radioChanged(int(index));
+                return TargetChoice{std::move(assigned.image), std::move(assigned.refusal)};
+            };
+        connect(runner, &SessionRunner::stepChanged, this, [this, index](SessionStep step) {
+            BenchRadio& radio = radios_[index];
+            radio.step = step;
+            radio.progress = 0;
+            const RadioSession& s = runners_[index]->session();
+            radio.esn = s.esn();
+            radio.firmware = s.firmware();
+            radio.hardware = s.hardware();
+            emit radioChanged(int(index));
+        });
+        connect(runner, &SessionRunner::progressChanged, this, [this, index](int percent) {
+            radios_[index].progress = percent;
+            emit radioChanged(int(index));
+        });
+        connect(runner, &SessionRunner::finished, this, [this, index] {
+            conclude(index);
+            emit radioChanged(int(index));
+            if (!running()) emit finished();
+        });
+    }
+    for (std::size_t i = 0; i < runners_.size(); ++i) {
+        started_[i] = Now();
+        runners_[i]->start();
+    }
+}
+
+void ProgrammingBench::cancel() {
+    for (auto& runner : runners_) runner->cancel();
+}
+
+void ProgrammingBench::conclude(std::size_t index) {
+    BenchRadio& radio = radios_[index];
+    const RadioSession& s = runners_[index]->session();
+    radio.finished = true;
+    radio.seconds = double(Now() - started_[index]) / 1e9;
+    radio.esn = s.esn();
+    radio.firmware = s.firmware();
+    radio.hardware = s.hardware();
+    radio.step = SessionStep::Done;
+    radio.succeeded = s.result() == SessionResult::Succeeded;
+    switch (s.result()) {
+        case SessionResult::Succeeded:
+            radio.progress = 100;
+            radio.result = context_.pick("OK", "完成");
+            break;
+        case SessionResult::Different:
+            radio.result = context_.pick("Verify failed: the radio does not hold what was written",
+                                         "校验失败：对讲机中的数据与写入的不同");
+            break;
+        case SessionResult::Cancelled:
+            radio.result = std::string(context_.pick("Cancelled", "已取消")) +
+                           context_.pick(" (", "（") + s.failureNote() + context_.pick(")", "）");
+            break;
+        default:
+            radio.result = s.failure();
+            break;
+    }
+}
+
+std::vector<SessionRow> ProgrammingBench::logRows() const {
+    std::vector<SessionRow> rows;
+    for (const BenchRadio& r : radios_)
+        rows.push_back({r.port + " (" + r.device + ")", r.esn, r.firmware, r.hardware, r.result,
+                        r.seconds, r.values});
+    return rows;
+}
+
+std::vector<const RosterRow*> ProgrammingBench::unusedRows() const {
+    return assignment_ ? assignment_->unused() : std::vector<const RosterRow*>{};
+}
+
+}  // namespace radiocps

@@ -1,0 +1,164 @@
+// Program > Programming Bench against simulated radios on pseudo-terminals: two radios written
+// at once, each with its own row of a roster; Cancel in the middle stops every radio.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/frm_bench.h"
+#include "core/data_file.h"
+#include "link/identity_model.h"
+#include "tests/app/shell_fixture.h"
+#include "tools/support/default_image.h"
+#include "tools/support/sim_process.h"
+
+namespace radiocps {
+namespace {
+
+using testing::Shell;
+
+struct Bench {
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<SimProcess>> sims;
+    std::unique_ptr<Shell> shell;
+    std::unique_ptr<frmBench> window;
+
+    std::string path(const std::string& name) const {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+    // Radios with these ESNs on ports 1, 2, ...; the program in `lang`.
+    Bench(const std::vector<std::string>& esns, int lang, QStringList simOptions = {}) {
+        std::string ports;
+        for (std::size_t i = 0; i < esns.size(); ++i) {
+            MemoryImage radio = BuildDefaultImage();
+            StoreIdentity(radio, esns[i], "HW");
+            EXPECT_FALSE(SaveImageFile(radio, path(esns[i] + ".dat")).has_value());
+            sims.push_back(std::make_unique<SimProcess>(
+                QStringList(simOptions)
+                    << "--image" << QString::fromStdString(path(esns[i] + ".dat")) << "--save"
+                    << QString::fromStdString(path(esns[i] + "-saved.dat")),
+                RADIOCPS_BIN_DIR));
+            EXPECT_FALSE(sims.back()->device().empty());
+            ports += std::to_string(i + 1) + "=" + sims.back()->device() + "\n";
+        }
+        shell = std::make_unique<Shell>("[Setup]\nSoftName=radiocps\nLang=" + std::to_string(lang) +
+                                        "\nPort=1\nComInterval[ms]=10\nComRecvCount =50\n"
+                                        "[Ports]\n" +
+                                        ports);
+        shell->context.sessionOptions.VerifyAfterWrite = true;
+        shell->context.sessionOptions.BackupBeforeWrite = false;
+        window = std::make_unique<frmBench>(shell->context);
+    }
+    // The table row of the radio on this simulator.
+    int rowOf(std::size_t sim) const {
+        for (int r = 0; r < window->grid->rowCount(); ++r)
+            if (window->grid->item(r, frmBench::kDevice)->text().toStdString() ==
+                sims[sim]->device())
+                return r;
+        return -1;
+    }
+    std::string cell(std::size_t sim, int column) const {
+        return window->grid->item(rowOf(sim), column)->text().toStdString();
+    }
+    void tickAll() {
+        for (std::size_t i = 0; i < sims.size(); ++i) {
+            ASSERT_GE(rowOf(i), 0) << sims[i]->device();
+            window->grid->item(rowOf(i), frmBench::kPort)->setCheckState(Qt::Checked);
+        }
+    }
+    bool waitUntilDone(int ms = 60000) {
+        return QTest::qWaitFor([this] { return !window->bench().running(); }, ms);
+    }
+    MemoryImage saved(const std::string& esn) const {
+        MemoryImage image;
+        EXPECT_FALSE(ReadImageFile(path(esn + "-saved.dat"), image.bytes(), 0).has_value());
+        return image;
+    }
+};
+
+// Two radios at once, each with its own ANI code and FSK ID from the roster; the log holds
+// what each was given. In both languages.
+TEST(ProgrammingBench, WritesEachRadioItsOwnRowAndShowsBothResults) {
+    for (int lang : {kEnglish, kChinese}) {
+        Bench b({"SN-1", "SN-2"}, lang);
+        b.tickAll();
+        const std::string roster = b.path("units.csv");
+        std::ofstream(roster)
+            << "esn,dtmf.aniCode,fsk.idCode\nSN-2,202,222\nSN-1,101,111\nSN-7,707,777\n";
+        b.shell->prompter.openChoices.push_back(roster);
+        QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+        ASSERT_TRUE(b.window->bench().roster().has_value()) << testing::ReadWholeFile(roster);
+
+        QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+        EXPECT_TRUE(b.window->cmdCancel->isEnabled());
+        EXPECT_FALSE(b.window->cmdStart->isEnabled());
+        ASSERT_TRUE(b.waitUntilDone());
+        QTest::qWait(50);  // the last signals reach the window
+
+        const std::string ok = lang == kEnglish ? "OK" : "完成";
+        EXPECT_EQ(b.cell(0, frmBench::kResult), ok);
+        EXPECT_EQ(b.cell(1, frmBench::kResult), ok);
+        EXPECT_EQ(b.cell(0, frmBench::kEsn), "SN-1");
+        EXPECT_EQ(b.cell(0, frmBench::kRosterRow), "3");
+        EXPECT_EQ(b.cell(1, frmBench::kRosterRow), "2");
+        EXPECT_EQ(b.saved("SN-1").at(0x14BD), 0x01);  // ANI 101
+        EXPECT_EQ(b.saved("SN-2").at(0x14BD), 0x02);  // ANI 202
+        EXPECT_EQ(b.saved("SN-2").at(0x1506), 0x02);  // FSK ID 222
+        EXPECT_NE(b.window->lblSummary->text().toStdString().find("SN-7"), std::string::npos);
+
+        const std::string log = b.path("log.csv");
+        b.shell->prompter.saveChoices.push_back(log);
+        QTest::mouseClick(b.window->cmdSaveLog, Qt::LeftButton);
+        const std::string written = testing::ReadWholeFile(log);
+        EXPECT_NE(written.find("time,port,esn,firmware,hardware,result,seconds,dtmf.aniCode,"
+                               "fsk.idCode\n"),
+                  std::string::npos)
+            << written;
+        EXPECT_NE(written.find("SN-2,"), std::string::npos) << written;
+        EXPECT_NE(written.find(",202,222\n"), std::string::npos) << written;
+        if (lang == kChinese) {
+            EXPECT_EQ(b.window->windowTitle().toStdString(), "批量编程台");
+            EXPECT_EQ(b.window->cmdStart->text().toStdString(), "开始(&S)");
+        }
+    }
+}
+
+// Cancel while the radios are being written: every radio's result says it was cancelled and
+// where, none is left without a result, and the log says the same.
+TEST(ProgrammingBench, CancelStopsEveryRadio) {
+    Bench b({"SN-1", "SN-2"}, kEnglish, {"--reply-delay-ms", "5"});
+    b.tickAll();
+    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&b] {
+            for (const BenchRadio& r : b.window->bench().radios())
+                if (r.step != SessionStep::Write || r.progress < 5) return false;
+            return true;
+        },
+        60000));
+    QTest::mouseClick(b.window->cmdCancel, Qt::LeftButton);
+    ASSERT_TRUE(b.waitUntilDone(5000));
+    QTest::qWait(50);
+    for (std::size_t i = 0; i < b.sims.size(); ++i) {
+        const std::string result = b.cell(i, frmBench::kResult);
+        EXPECT_TRUE(
+            result.starts_with("Cancelled (while writing; the radio may hold part of the file)"))
+            << result;
+        auto* bar = qobject_cast<QProgressBar*>(
+            b.window->grid->cellWidget(b.rowOf(i), frmBench::kProgress));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->format().startsWith(QStringLiteral("Stopped")))
+            << bar->format().toStdString();
+    }
+    for (const SessionRow& row : b.window->bench().logRows())
+        EXPECT_TRUE(row.result.starts_with("Cancelled")) << row.result;
+    EXPECT_TRUE(b.window->cmdStart->isEnabled());
+    EXPECT_FALSE(b.window->cmdCancel->isEnabled());
+}
+
+}  // namespace
+}  // namespace radiocps
