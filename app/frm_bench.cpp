@@ -213,8 +213,8 @@ void frmBench::showSummary() {
                   std::to_string(bench_.radios().size());
         std::string unused;
         for (const RosterRow* row : bench_.unusedRows())
-            unused +=
-                (unused.empty() ? "" : ", ") + std::to_string(row->line) + " (" + row->key + ")";
+            unused += (unused.empty() ? "" : ", ") + text("row ", "第 ") +
+                      std::to_string(row->line) + text("", " 行") + " (" + row->key + ")";
         if (!unused.empty())
             summary += text(". Roster rows no radio took: ", "。未被使用的名册行：") + unused;
     }
