@@ -23,6 +23,8 @@ ProgrammingBench::ProgrammingBench(const AppContext& context, QObject* parent)
     : QObject(parent), context_(context) {}
 
 ProgrammingBench::~ProgrammingBench() {
+    // Whoever listens may be going away too: the sessions stop without a word.
+    blockSignals(true);
     for (auto& runner : runners_) runner->cancel();
 }
 

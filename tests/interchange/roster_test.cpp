@@ -137,5 +137,34 @@ TEST(Roster, MadeRosterReadsBackUnchanged) {
         EXPECT_TRUE(ApplyRosterRow(check.roster, row, base).image.bytes() == base.bytes());
 }
 
+// Each row goes to one radio only: a second radio reporting the same ESN is not written, nor is
+// a radio without a row unless the file is to go to such radios; rows no radio took are named.
+TEST(Roster, EachRowGoesToOneRadio) {
+    const MemoryImage base = BuildDefaultImage();
+    const RosterCheck check = ReadRoster("esn,dtmf.aniCode\nA,111\nB,222\nC,333\n", base);
+    ASSERT_TRUE(check.ok());
+    const Roster& roster = check.roster;
+    for (bool fileForOthers : {false, true}) {
+        RosterAssignment bench(roster, base, fileForOthers);
+        const auto first = bench.assign(roster.find("B"), "port 1");
+        ASSERT_TRUE(first.image.has_value());
+        EXPECT_EQ(first.row, roster.find("B"));
+        EXPECT_EQ(first.values, std::vector<std::string>{"222"});
+        const auto twin = bench.assign(roster.find("B"), "port 2");
+        EXPECT_FALSE(twin.image.has_value());
+        EXPECT_EQ(twin.refusal, "roster row 3 already taken by port 1; not written");
+        const auto stranger = bench.assign(nullptr, "port 3");
+        EXPECT_EQ(stranger.image.has_value(), fileForOthers);
+        if (fileForOthers) {
+            EXPECT_TRUE(stranger.image->bytes() == base.bytes());
+            EXPECT_EQ(stranger.values, std::vector<std::string>{"101"});
+        } else {
+            EXPECT_EQ(stranger.refusal, "not in roster");
+        }
+        EXPECT_EQ(bench.unused(),
+                  (std::vector<const RosterRow*>{roster.find("A"), roster.find("C")}));
+    }
+}
+
 }  // namespace
 }  // namespace radiocps
