@@ -112,9 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ReadBandLimits(context.image, context.bands);
         everyModel(context);
         // dump() throws on text that is not UTF-8: every text must be.
-        const std::string json = ExportImageJson(context).dump();
+        const Json exported = ExportImageJson(context);
+        const std::string json = exported.dump();
         require(!json.empty());
-        require(Json::parse(json) == ExportImageJson(context));
+        require(Json::parse(json) == exported);
     }
     return 0;
 }
