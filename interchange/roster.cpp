@@ -239,8 +239,10 @@ RosterCheck ReadRoster(std::string_view text, const MemoryImage& base, int lang)
         return check;
     }
 
-    // The heading line: the key column, then field paths, each once.
-    const std::vector<std::string>& headings = csv.records[0].fields;
+    // The heading line: the key column, then field paths, each once. Empty headings at the end
+    // are columns a spreadsheet keeps after the last one used: their cells must stay empty.
+    std::vector<std::string> headings = csv.records[0].fields;
+    while (headings.size() > 1 && trimmed(headings.back()).empty()) headings.pop_back();
     const std::string keyHeading = trimmed(headings[0]);
     if (keyHeading == "esn" || keyHeading == "port") {
         check.roster.key = keyHeading == "esn" ? RosterKey::Esn : RosterKey::Port;

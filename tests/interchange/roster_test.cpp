@@ -17,15 +17,15 @@ MemoryImage Imported(const Json& document, const MemoryImage& base) {
     return result.image;
 }
 
-// A roster as a spreadsheet in a country with decimal commas saves it: ';', BOM, CRLF, an
-// empty line at the end. Each row gives exactly the image an import of its values gives.
+// A roster as a spreadsheet in a country with decimal commas saves it: ';', BOM, CRLF, empty
+// columns after the last one used, an empty line at the end. Each row gives exactly the image an import of its values gives.
 TEST(Roster, EachRowIsTheImportOfItsValues) {
     const MemoryImage base = BuildDefaultImage();
     const std::string text =
         "\xEF\xBB\xBF"
-        "esn;dtmf.aniCode;fsk.idCode;channels[1].name;fiveTone.ids[2].id;fmRadio[3];vfos[1].wn\r\n"
-        "SN-1;123;4*6;ALPHA;12AD0;101.5;Narrow\r\n"
-        "SN-2;'007;007;\"B;2\";;;Wide\r\n"
+        "esn;dtmf.aniCode;fsk.idCode;channels[1].name;fiveTone.ids[2].id;fmRadio[3];vfos[1].wn;;\r\n"
+        "SN-1;123;4*6;ALPHA;12AD0;101.5;Narrow;;\r\n"
+        "SN-2;'007;007;\"B;2\";;;Wide;;\r\n"
         ";;;;;;\r\n";
     const RosterCheck check = ReadRoster(text, base);
     ASSERT_TRUE(check.ok()) << FormatRosterIssues(check.errors);
@@ -86,6 +86,8 @@ TEST(Roster, FaultsNameRowAndColumn) {
         {"port,dtmf.aniCode\n,1\n", 2, "port", "no port"},
         {"esn,dtmf.aniCode,fsk.idCode\nA,1\n", 2, "", "has 2 cells"},
         {"esn,dtmf.aniCode\nA,1,9\n", 2, "", "beyond the last column"},
+        {"esn,dtmf.aniCode,,\nA,1,,9\n", 2, "", "beyond the last column"},
+        {"esn,,dtmf.aniCode\nA,,1\n", 1, "", "without a heading"},
         {"esn,dtmf.aniCode\nA,\"1\n", 2, "", "never closed"},
     };
     for (const Case& c : cases) {
