@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -103,6 +104,20 @@ TEST(RosterCheckCommand, SaysWhatTheRosterHoldsOrWhereItIsWrong) {
         << err.str();
     EXPECT_NE(err.str().find("row 3, column fsk.idCode: \"12\""), std::string::npos) << err.str();
 
+    // By port, one device may have one row only, however it is named.
+    files.write("device", "");
+    std::filesystem::create_symlink(files.path("device"), files.path("link"));
+    const std::string ports =
+        files.write("ports.csv", "port,dtmf.aniCode\n" + files.path("device") + ",101\n" +
+                                     files.path("link") + ",102\n21,103\n");
+    err.str({});
+    EXPECT_EQ(RunRosterCheckCommand({ports, "--base", base}, out, err), 65);
+    EXPECT_NE(err.str().find("row 3, column port: " + files.path("link") + ": the same device as " +
+                             files.path("device") + " in row 2"),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("row 4, column port: 21: not a port"), std::string::npos) << err.str();
+
     EXPECT_EQ(RunRosterCheckCommand({files.path("none.csv"), "--base", base}, out, err), 66);
     EXPECT_EQ(RunRosterCheckCommand({}, out, err), 64);
 }
@@ -165,7 +180,11 @@ TEST(RosterWrite, AFaultyRosterTouchesNoRadioAndDefaultWritesTheFile) {
     fileImage.set(0x0100, 0x77);
     const std::string file = files.save(fileImage, "file.dat");
 
-    for (const char* bad : {"esn,dtmf.aniCode\nSN-1,1x1\n", "esn,dtmf.anyCode\nSN-1,101\n"}) {
+    const std::string samePort =
+        "port,dtmf.aniCode\n" + a.device() + ",101\n/dev/../" + a.device() + ",102\n";
+    for (const std::string& bad :
+         {std::string("esn,dtmf.aniCode\nSN-1,1x1\n"), std::string("esn,dtmf.anyCode\nSN-1,101\n"),
+          samePort}) {
         EXPECT_EQ(
             files.write({"--port", a.device(), file, "--roster", files.write("bad.csv", bad)}),
             kCloneExitRoster);

@@ -400,7 +400,7 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     std::optional<Roster> roster;
     if (!a.roster.empty()) {
         int code = kCloneExitOk;
-        roster = LoadRosterFile(a.roster, target, command, err, code);
+        roster = LoadRosterFile(a.roster, target, context.settingsPath(), command, err, code);
         if (!roster) return code;
     }
     std::optional<RosterAssignment> rosterUse;

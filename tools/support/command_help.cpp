@@ -76,7 +76,10 @@ std::vector<ExitHelp> SessionExits(bool verifies, bool backsUp, bool rosters = f
     if (backsUp) exits.push_back({6, "the backup could not be saved; nothing was written"});
     if (rosters) exits.push_back({7, "the radio is not in the roster; nothing was written"});
     exits.push_back(kUsageExit);
-    if (rosters) exits.push_back({65, "the roster has errors; no radio was touched"});
+    if (rosters) {
+        exits.push_back({65, "the roster has errors; no radio was touched"});
+        exits.push_back({66, "UNITS.csv cannot be read; no radio was touched"});
+    }
     exits.push_back({130,
                      "stopped by Ctrl-C (143: by SIGTERM); unfinished ports show "
                      "\"cancelled\""});

@@ -18,9 +18,11 @@ int RunRosterCheckCommand(const std::vector<std::string>& args, std::ostream& ou
                           std::ostream& err);
 
 // Reads and checks the roster at `path` against `base`, printing its warnings and errors to
-// `err` after `command` ("radiocps-cli write: "). None, with the exit code in `code`, when it
-// cannot be read (66) or has errors (65).
+// `err` after `command` ("radiocps-cli write: "). Port numbers in a roster by port map to
+// devices through the settings file at `settingsPath`; two rows for one device are an error.
+// None, with the exit code in `code`, when it cannot be read (66) or has errors (65).
 std::optional<Roster> LoadRosterFile(const std::string& path, const MemoryImage& base,
-                                     const std::string& command, std::ostream& err, int& code);
+                                     const std::string& settingsPath, const std::string& command,
+                                     std::ostream& err, int& code);
 
 }  // namespace radiocps
