@@ -1,5 +1,8 @@
 #include "app/file_commands.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/data_file.h"
 #include "editors/channels/channel_fields.h"
 
@@ -23,6 +26,7 @@ SaveOutcome FileSave(AppContext& context) {
     }
     context.image.TakeSnapshot();
     context.CurrentFileName = *path;
+    if (context.dataFileNamed) context.dataFileNamed(*path);
     return SaveOutcome::Saved;
 }
 
@@ -58,6 +62,7 @@ bool LoadDataFile(AppContext& context, const std::string& path,
         context.image.TakeSnapshot();
         context.history.clear();
     }
+    if (context.dataFileNamed) context.dataFileNamed(path);
     return true;
 }
 
@@ -68,6 +73,17 @@ bool OpenFile(AppContext& context, const std::function<void()>& presentImage,
                               kOpenFilter, false};
     std::optional<std::string> path = context.prompter->chooseOpenFile(request);
     return path && LoadDataFile(context, *path, presentImage);
+}
+
+bool OpenNamedFile(AppContext& context, const std::string& path,
+                   const std::function<void()>& presentImage) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        context.critical(context.pick("The data file was not found:", "找不到数据文件：") +
+                         std::string(kLineBreak) + path);
+        return false;
+    }
+    return OfferToSave(context) && LoadDataFile(context, path, presentImage);
 }
 
 std::string FileNameOnly(const std::string& path) {

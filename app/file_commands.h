@@ -37,6 +37,12 @@ bool LoadDataFile(AppContext& context, const std::string& path,
 bool OpenFile(AppContext& context, const std::function<void()>& presentImage,
               const std::string& presetPath = {});
 
+// A data file named outside the open dialog (on the command line, dropped on the window, from
+// Recent Files): offers to save, then loads it as Open does. A file that is not there is named
+// in the message, and nothing changes. True when the file was loaded.
+bool OpenNamedFile(AppContext& context, const std::string& path,
+                   const std::function<void()>& presentImage);
+
 // The part of a path after its last folder separator.
 std::string FileNameOnly(const std::string& path);
 

@@ -5,6 +5,8 @@
 
 #include "app/editor_launcher.h"
 #include "app/main_form.h"
+#include "app/outside_files.h"
+#include "app/qt_translations.h"
 #include "app/radio_transfer.h"
 #include "app/startup.h"
 #include "widgets/qt_prompter.h"
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     radiocps::StartProgram(context, appFolder, radiocps::LocateStandardSettings(appFolder));
     radiocps::QtPrompter prompter(QApplication::applicationName());
     context.prompter = &prompter;
+    radiocps::UseQtTranslations(context.lang());
     radiocps::ReportSettingsProblem(context);
 
     // One transfer window for the whole run: its timing settings carry over between transfers.
@@ -39,6 +42,9 @@ int main(int argc, char** argv) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             form.resize(screen->availableGeometry().size());
         form.showMaximized();
+        // "radiocps FILE.dat" opens that file; one that cannot be read leaves the default image.
+        if (const std::string file = radiocps::DataFileArgument(app.arguments()); !file.empty())
+            form.OpenDataFile(file);
         // For the start-up benchmark: stop once the window is up, writing nothing.
         if (qEnvironmentVariableIsSet("RADIOCPS_QUIT_WHEN_SHOWN")) {
             QTimer::singleShot(0, &app, &QCoreApplication::quit);  // after the first paint

@@ -2,18 +2,25 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "app/channel_csv_commands.h"
+#include "app/compare_commands.h"
 #include "app/configuration_json_commands.h"
+#include "app/outside_files.h"
 #include "app/edit_commands.h"
 #include "app/editor_launcher.h"
 #include "app/frm_tree_view.h"
+#include "app/qt_translations.h"
 #include "app/radio_transfer.h"
+#include "app/recent_files.h"
 #include "app/session_commands.h"
 #include "app/sheet_commands.h"
 #include "app/tool_layout.h"
@@ -62,6 +69,7 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
             ApplyChange(label, change);
         });
     sheets_ = std::make_unique<SheetCommands>(context_, this);
+    compare_ = std::make_unique<CompareCommands>(context_, this);
 
     pack_ = new ToolPack(this);
     connect(pack_, &ToolPack::toolClicked, this, &MainForm::ToolClicked);
@@ -95,6 +103,11 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
     tree_ = new frmTreeView(context_);
     connect(tree_, &frmTreeView::nodeClicked, this, &MainForm::NodeClicked);
 
+    recent_ = new RecentFiles(
+        context_, [this](const std::string& path) { OpenDataFile(path); }, this);
+    context_.dataFileNamed = [this](const std::string& path) { recent_->add(path); };
+    setAcceptDrops(true);
+
     flagView_ = 1;
     flagView2_ = 255;
     RefreshDisplay();
@@ -107,6 +120,7 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
 MainForm::~MainForm() {
     // The children go after this: nothing may tell the Edit menu about a step any more.
     context_.history.setListener({});
+    context_.dataFileNamed = {};
     if (transfer_) transfer_->removeListener(this);
 }
 
@@ -123,8 +137,10 @@ void MainForm::RefreshData() {
 }
 
 void MainForm::RefreshDisplay() {
+    UseQtTranslations(context_.lang());
     context_.applyLanguageToTones();
     pack_->LoadLayout(context_.lang());
+    recent_->fillMenu(pack_->menu(bands::kRecent));
     pack_->setChecked(bands::kLanguage, "miEnglish", context_.lang() == kEnglish);
     pack_->setChecked(bands::kLanguage, "miChinese", context_.lang() == kChinese);
     ShowSessionOptionChecks(context_, *pack_);
@@ -164,6 +180,11 @@ void MainForm::PresentImage() {
     RefreshData();
     context_.image.TakeSnapshot();
     context_.history.clear();
+}
+
+void MainForm::OpenDataFile(const std::string& path) {
+    SaveData();
+    OpenNamedFile(context_, path, [this] { PresentImage(); });
 }
 
 void MainForm::ReplaceImage(const MemoryImage& image, const EditLabel& label) {
@@ -208,6 +229,9 @@ void MainForm::ToolClicked(const QString& name) {
     else if (n == "miOpenBackup") {
         SaveData();
         OpenBackupFile(context_, [this] { PresentImage(); });
+    } else if (n == "miCompare") {
+        SaveData();
+        compare_->CompareWithFile();
     } else if (n == "miVerifyAfterWrite" || n == "miBackupBeforeWrite")
         ToggleSessionOption(context_, *pack_, n);
     else if (n == "miSave") {
@@ -255,7 +279,9 @@ void MainForm::ToolClicked(const QString& name) {
     else if (n == "miWrite") {
         SaveData();
         WriteToRadio();
-    } else if (n == "miBench") {
+    } else if (n == "miVerify")
+        VerifyWithRadio();
+    else if (n == "miBench") {
         SaveData();
         launcher_->ProgrammingBench();
     } else if (n == "miTreeView")
@@ -342,6 +368,13 @@ void MainForm::WriteToRadio() {
     if (transfer_) transfer_->runModal(kCloneWrite, 0, kLastBlock, this, context_.image);
 }
 
+void MainForm::VerifyWithRadio() {
+    SaveData();
+    if (!transfer_) return;
+    if (auto read = transfer_->runVerify(context_.image))
+        compare_->ShowVerifyResult(read->radio, read->note);
+}
+
 void MainForm::CloneExit(int direction, const CloneTransfer& transfer) {
     if (transfer.startedBy != this) return;  // the radio information window's own reads
     if (direction == kCloneRead) {
@@ -400,6 +433,18 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedDataFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainForm::dropEvent(QDropEvent* event) {
+    const std::optional<std::string> path = DroppedDataFile(event->mimeData());
+    if (!path) return;
+    event->acceptProposedAction();
+    // After the drop has ended: the save question must not keep the file manager waiting.
+    QTimer::singleShot(0, this, [this, file = *path] { OpenDataFile(file); });
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

@@ -17,11 +17,15 @@
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QDragEnterEvent;
+class QDropEvent;
 
 namespace radiocps {
 
 class EditCommands;
+class CompareCommands;
 class RadioTransfer;
+class RecentFiles;
 class StagedRead;
 class SheetCommands;
 class ToolPack;
@@ -47,6 +51,9 @@ public:
     // Every view shows it, it becomes the saved state, and its undo history starts empty.
     // The caller has put it into the image and set CurrentFileName.
     void PresentImage();
+    // A data file named on the command line, dropped on the window or chosen from Recent
+    // Files: the usual save question, then it is loaded and presented.
+    void OpenDataFile(const std::string& path);
     // Every import ends here: the edited image becomes `image` as one change named `label`
     // (the file counts as modified), and every window shows it.
     void ReplaceImage(const MemoryImage& image, const EditLabel& label);
@@ -76,10 +83,14 @@ public:
     QMdiSubWindow& channelWindow() const { return *channelWindow_; }
     EditorLauncher& launcher() const { return *launcher_; }
     SheetCommands& sheetCommands() const { return *sheets_; }
+    RecentFiles& recentFiles() const { return *recent_; }
+    CompareCommands& compareCommands() const { return *compare_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ApplyViewFlags();
@@ -89,6 +100,7 @@ private:
     void OpenFile();
     void ReadFromRadio();
     void WriteToRadio();
+    void VerifyWithRadio();
     void SetLanguage(int lang);
     void updateStatus();
 
@@ -97,6 +109,7 @@ private:
     StagedRead* read_ = nullptr;  // the read from the radio under way
     std::unique_ptr<EditorLauncher> launcher_;
     std::unique_ptr<SheetCommands> sheets_;
+    std::unique_ptr<CompareCommands> compare_;
     ToolPack* pack_;
     QMdiArea* mdi_;
     FrmChannel* channel_;
@@ -104,6 +117,7 @@ private:
     frmTreeView* tree_;
     QLabel* statusFile_;
     EditCommands* edit_ = nullptr;
+    RecentFiles* recent_ = nullptr;
     std::uint8_t flagView_ = 0;
     std::uint8_t flagView2_ = 255;
 };

@@ -37,15 +37,9 @@ void CloneWindowTransfer::runModal(int direction, int stepData, int stepExit, co
     window_.runModal(startedBy, &image);
 }
 
-void CloneWindowTransfer::runSession(int direction, const void* startedBy, MemoryImage& image) {
+void CloneWindowTransfer::runPlan(const SessionPlan& plan, const MemoryImage& image,
+                                  const std::function<void(RadioSession&)>& finished) {
     AppContext& context = *context_;
-    const bool writing = direction == kCloneWrite;
-    SessionPlan plan;
-    plan.read = !writing;
-    plan.write = writing;
-    plan.verify = writing && context.sessionOptions.VerifyAfterWrite;
-    plan.backupBeforeWrite = writing && context.sessionOptions.BackupBeforeWrite;
-
     const CloneEngine& shared = window_.engine();
     SessionRunner runner(context, image, plan, shared.deviceToOpen());
     RadioSession& session = runner.session();
@@ -63,13 +57,49 @@ void CloneWindowTransfer::runSession(int direction, const void* startedBy, Memor
 
     context.FirmwareVersion = session.context().FirmwareVersion;
     context.HardwareVersion = session.context().HardwareVersion;
-    if (!ShowSessionProblem(context, session)) return;
-    if (!writing) CommitRead(image, *session.readImage());
-    note_ = SessionCompletionNote(context, session);
+    finished(session);
+}
+
+void CloneWindowTransfer::runSession(int direction, const void* startedBy, MemoryImage& image) {
+    AppContext& context = *context_;
+    const bool writing = direction == kCloneWrite;
+    SessionPlan plan;
+    plan.read = !writing;
+    plan.write = writing;
+    plan.verify = writing && context.sessionOptions.VerifyAfterWrite;
+    plan.backupBeforeWrite = writing && context.sessionOptions.BackupBeforeWrite;
+
+    bool succeeded = false;
+    runPlan(plan, image, [&](RadioSession& session) {
+        if (!ShowSessionProblem(context, session)) return;
+        succeeded = true;
+        if (!writing) CommitRead(image, *session.readImage());
+        note_ = SessionCompletionNote(context, session);
+    });
+    if (!succeeded) return;
     CloneTransfer transfer{0, startedBy, direction, 0, layout::kLastBlock};
     transfer.image = &image;
     const auto listeners = listeners_;
     for (CloneListener* l : listeners) l->CloneExit(direction, transfer);
+}
+
+std::optional<RadioTransfer::VerifyRead> CloneWindowTransfer::runVerify(const MemoryImage& image) {
+    if (!context_) return std::nullopt;
+    note_.clear();
+    SessionPlan plan;
+    plan.verify = true;
+    std::optional<VerifyRead> read;
+    runPlan(plan, image, [&](RadioSession& session) {
+        // A radio that differs is the answer, not a failure: the caller shows the differences.
+        const bool answered = session.result() == SessionResult::Succeeded ||
+                              session.result() == SessionResult::Different;
+        if (!answered || !session.readImage()) {
+            ShowSessionProblem(*context_, session);
+            return;
+        }
+        read = VerifyRead{*session.readImage(), SessionCompletionNote(*context_, session)};
+    });
+    return read;
 }
 
 }  // namespace radiocps

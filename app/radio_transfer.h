@@ -2,10 +2,13 @@
 // How the main window runs a whole read or write: through the transfer window in the
 // program, through a scripted stand-in in tests.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "link/clone_engine.h"
+#include "link/radio_session.h"
 
 namespace radiocps {
 
@@ -24,6 +27,17 @@ public:
                           MemoryImage& image) = 0;
     // A line for the completion message of the last transfer (the backup file kept), or empty.
     virtual std::string completionNote() const { return {}; }
+
+    // Reads the blocks a write covers back from the radio, to compare them with `image`.
+    // None when the radio could not be read (the reason has been shown) or was not asked.
+    struct VerifyRead {
+        MemoryImage radio;
+        std::string note;  // the backup kept of the read
+    };
+    virtual std::optional<VerifyRead> runVerify(const MemoryImage& image) {
+        (void)image;
+        return std::nullopt;
+    }
 };
 
 // The program's transfers: with a context, full reads and writes run as sessions (identity,
@@ -38,9 +52,13 @@ public:
     void runModal(int direction, int stepData, int stepExit, const void* startedBy,
                   MemoryImage& image) override;
     std::string completionNote() const override { return note_; }
+    std::optional<VerifyRead> runVerify(const MemoryImage& image) override;
 
 private:
     void runSession(int direction, const void* startedBy, MemoryImage& image);
+    // Runs the plan in the session window; `finished` looks at the session before it goes.
+    void runPlan(const SessionPlan& plan, const MemoryImage& image,
+                 const std::function<void(RadioSession&)>& finished);
 
     frmClone& window_;
     AppContext* context_;

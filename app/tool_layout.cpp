@@ -24,6 +24,8 @@ constexpr ToolEntry kLayout[] = {
     {b::kFile, "miNew", K::Command, 1001, nullptr, nullptr, ":/icons/new.png", nullptr, "Ctrl+N"},
     {b::kFile, "miOpen", K::Command, 1002, nullptr, nullptr, ":/icons/open.png", nullptr, "Ctrl+O", true},
     {b::kFile, "miOpenBackup", K::Command, 0, "Open &Backup", "打开备份(&B)", nullptr, nullptr, nullptr, true},
+    {b::kFile, "miRecentMenu", K::Submenu, 0, "Recent &Files", "最近的文件(&F)", nullptr, b::kRecent},
+    {b::kFile, "miCompare", K::Command, 0, "Compare &With", "比较(&W)", nullptr, nullptr, nullptr, true},
     {b::kFile, "miSave", K::Command, 1003, nullptr, nullptr, ":/icons/save.png", nullptr, "Ctrl+S", true},
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kFile, "miImportMenu", K::Submenu, 0, "&Import", "导入(&I)", nullptr, b::kImport},
@@ -84,6 +86,7 @@ constexpr ToolEntry kLayout[] = {
 
     {b::kProgram, "miRead", K::Command, 1016, nullptr, nullptr, ":/icons/read.png", nullptr},
     {b::kProgram, "miWrite", K::Command, 1017, nullptr, nullptr, ":/icons/write.png", nullptr},
+    {b::kProgram, "miVerify", K::Command, 0, "&Verify with Radio", "与对讲机校验(&V)", nullptr, nullptr},
     {b::kProgram, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kProgram, "miBench", K::Command, 0, "Programming &Bench", "批量编程台(&B)", nullptr, nullptr,
      nullptr, true},

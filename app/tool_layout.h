@@ -16,6 +16,7 @@ inline constexpr const char* kToolBar = "ToolBar";
 inline constexpr const char* kStatusBar = "StatusBar";
 inline constexpr const char* kTree = "BandTree";
 inline constexpr const char* kFile = "miFile";
+inline constexpr const char* kRecent = "miRecent";  // File > Recent Files, filled by the window
 inline constexpr const char* kImport = "miImport";
 inline constexpr const char* kExport = "miExport";
 inline constexpr const char* kEdit = "miEdit";

@@ -2,6 +2,7 @@
 // The program-wide values every part reads: one instance, owned by the application (or by a
 // test, or by the command-line tool) and passed by reference.
 
+#include <functional>
 #include <string>
 
 #include "core/app_settings.h"
@@ -41,6 +42,8 @@ struct AppContext {
 
     // Where messages go; a context without one shows nothing.
     Prompter* prompter = nullptr;
+    // Told of every data file the user opened or saved, by its path (Recent Files keeps them).
+    std::function<void(const std::string& path)> dataFileNamed;
 
     int lang() const { return settings.Lang; }
     std::string text(int n) const { return LoadText(settings.Lang, n); }

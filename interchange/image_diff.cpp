@@ -58,19 +58,21 @@ void compare(const std::string& path, const Json& a, const Json& b, std::vector<
     out.push_back({path, a, b});
 }
 
-std::string hexByte(std::uint8_t b) {
+}  // namespace
+
+std::string DiffByteText(std::uint8_t b) {
     char text[3];
     std::snprintf(text, sizeof text, "%02X", b);
     return text;
 }
 
-std::string hexAddress(std::size_t a) {
+std::string DiffAddressText(std::size_t a) {
     char text[7];
     std::snprintf(text, sizeof text, "0x%04X", unsigned(a));
     return text;
 }
 
-std::string valueText(const Json& value) {
+std::string DiffValueText(const Json& value) {
     if (value.is_null()) return "(none)";
     if (value.is_string()) {
         const std::string& s = value.get_ref<const std::string&>();
@@ -78,8 +80,6 @@ std::string valueText(const Json& value) {
     }
     return value.dump();
 }
-
-}  // namespace
 
 void AddExplainedBits(const FieldChange& change, ImageBits& bits) {
     // A memory channel in use on one side only: its record, name and map bits all went with it.
@@ -89,19 +89,19 @@ void AddExplainedBits(const FieldChange& change, ImageBits& bits) {
         AddFieldBits(change.path, bits);
 }
 
-ImageDiff DiffImages(const MemoryImage& before, const MemoryImage& after) {
+ImageDiff DiffImages(const MemoryImage& before, const MemoryImage& after, int lang) {
     if (before.bytes() == after.bytes()) return {};
-    return ImageDiffer(before).diff(after);
+    return ImageDiffer(before, lang).diff(after);
 }
 
-ImageDiffer::ImageDiffer(const MemoryImage& before)
-    : before_(before), export_(ExportImageJson(before, kEnglish)) {}
+ImageDiffer::ImageDiffer(const MemoryImage& before, int lang)
+    : before_(before), lang_(lang), export_(ExportImageJson(before, lang)) {}
 
 ImageDiff ImageDiffer::diff(const MemoryImage& after) const {
     const MemoryImage& before = before_;
     ImageDiff diff;
     if (before.bytes() == after.bytes()) return diff;
-    compare("", export_, ExportImageJson(after, kEnglish), diff.fields);
+    compare("", export_, ExportImageJson(after, lang_), diff.fields);
 
     ImageBits explained;
     for (const FieldChange& change : diff.fields) AddExplainedBits(change, explained);
@@ -116,10 +116,10 @@ std::string FormatDiffText(const ImageDiff& diff) {
     std::string text;
     for (const FieldChange& change : diff.fields)
         text +=
-            change.path + ": " + valueText(change.before) + " -> " + valueText(change.after) + "\n";
+            change.path + ": " + DiffValueText(change.before) + " -> " + DiffValueText(change.after) + "\n";
     for (const ByteChange& change : diff.bytes)
-        text += hexAddress(change.address) + ": " + hexByte(change.before) + " -> " +
-                hexByte(change.after) + "\n";
+        text += DiffAddressText(change.address) + ": " + DiffByteText(change.before) + " -> " +
+                DiffByteText(change.after) + "\n";
     return text;
 }
 
@@ -128,9 +128,9 @@ nlohmann::ordered_json FormatDiffJson(const ImageDiff& diff) {
     for (const FieldChange& change : diff.fields)
         list.push_back({{"path", change.path}, {"before", change.before}, {"after", change.after}});
     for (const ByteChange& change : diff.bytes)
-        list.push_back({{"address", hexAddress(change.address)},
-                        {"before", hexByte(change.before)},
-                        {"after", hexByte(change.after)}});
+        list.push_back({{"address", DiffAddressText(change.address)},
+                        {"before", DiffByteText(change.before)},
+                        {"after", DiffByteText(change.after)}});
     return list;
 }
 

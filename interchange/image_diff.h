@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/memory_image.h"
+#include "core/string_table.h"
 #include "interchange/field_bits.h"
 
 namespace radiocps {
@@ -34,23 +35,31 @@ struct ImageDiff {
     bool empty() const { return fields.empty() && bytes.empty(); }
 };
 
-// Compares the images as the English export shows them, then byte by byte.
-ImageDiff DiffImages(const MemoryImage& before, const MemoryImage& after);
+// Compares the images as the export shows them in a language (English by default), then byte
+// by byte.
+ImageDiff DiffImages(const MemoryImage& before, const MemoryImage& after, int lang = kEnglish);
 
 // The same against one image many times (one base, many results): its export is made once.
 class ImageDiffer {
 public:
-    explicit ImageDiffer(const MemoryImage& before);
+    explicit ImageDiffer(const MemoryImage& before, int lang = kEnglish);
     ImageDiff diff(const MemoryImage& after) const;
 
 private:
     MemoryImage before_;
+    int lang_;
     nlohmann::ordered_json export_;
 };
 
 // The bits a listed field accounts for: those its value is kept in, and for a memory channel in
 // use on one side only, the whole channel.
 void AddExplainedBits(const FieldChange& change, ImageBits& bits);
+
+// A field's value as the text lines show it ("(none)" for an absent row, "" for an empty
+// text); a byte's address ("0x0F86") and value ("12").
+std::string DiffValueText(const nlohmann::ordered_json& value);
+std::string DiffAddressText(std::size_t address);
+std::string DiffByteText(std::uint8_t value);
 
 // One line per change: fields first, then bytes ("0x0F86: 00 -> 12"). Empty when equal.
 std::string FormatDiffText(const ImageDiff& diff);

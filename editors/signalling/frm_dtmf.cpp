@@ -8,36 +8,18 @@
 #include <QVBoxLayout>
 
 #include "widgets/editor_grid.h"
+#include "editors/signalling/signalling_captions.h"
 #include "editors/signalling/signalling_widgets.h"
 
 namespace radiocps::signalling {
 
 namespace {
 constexpr int kUnavailableGrey = 0xC0;
-
-struct Caption {
-    const char* english;
-    const char* chinese;
-};
-constexpr Caption kListCaptions[kDtmfListCount] = {
-    {"Side Tone", "Dtmf侧音"},
-    {"Transmitting Time[ms]", "DTMF发送时间[毫秒]"},
-    {"Pretime[ms]", "预载波时间[毫秒]"},
-    {"End Code", "分隔符"},
-    {"Group Code", "组呼码"},
-    {"Auto Reset Time[s]", "自动复位时间[秒]"},
-};
-constexpr Caption kCodeCaptions[kDtmfCodeCount] = {
-    {"Remotely Stun", "遥晕码"},  {"Remotely Kill", "遥毙码"}, {"PTTID BOT", "PTTID起始码"},
-    {"PTTID EOT", "PTTID结束码"}, {"ANI Code", "ANI码"},
-};
 }  // namespace
 
 FrmDTMF::FrmDTMF(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
     const int lang = context_.lang();
-    auto pick = [&](const Caption& c) {
-        return QString::fromUtf8(Pick(lang, c.english, c.chinese));
-    };
+    auto pick = [&](const Caption& c) { return QString::fromStdString(c.in(lang)); };
     setObjectName("FrmDTMF");
     setWindowTitle("DTMF");
 
@@ -45,7 +27,7 @@ FrmDTMF::FrmDTMF(AppContext& context, QWidget* parent) : QDialog(parent), contex
     settings->setObjectName("Frame1");
     auto* form = new QGridLayout(settings);
     for (int k = 0; k < kDtmfListCount; ++k) {
-        auto* label = new QLabel(pick(kListCaptions[k]), settings);
+        auto* label = new QLabel(pick(kDtmfListCaptions[k]), settings);
         label->setObjectName(QString("lblDTMF(%1)").arg(k));
         lists_[k] = MakeList(DtmfListEntries(k, lang), QString("cboDTMF(%1)").arg(k), settings);
         label->setBuddy(lists_[k]);
@@ -61,7 +43,7 @@ FrmDTMF::FrmDTMF(AppContext& context, QWidget* parent) : QDialog(parent), contex
             [digitsOnly, max](std::string_view t) { return FilterDtmfText(t, digitsOnly, max); },
             int(max), settings);
         codes_[k]->setObjectName(QString("txtDTMF(%1)").arg(k));
-        auto* label = new QLabel(pick(kCodeCaptions[k]), settings);
+        auto* label = new QLabel(pick(kDtmfCodeCaptions[k]), settings);
         label->setObjectName(QString("lblDTMF(%1)").arg(k == kDtmfAni ? 10 : 6 + k));
         label->setBuddy(codes_[k]);
         if (k == kDtmfAni) {  // a short box with its label beside it
@@ -76,7 +58,7 @@ FrmDTMF::FrmDTMF(AppContext& context, QWidget* parent) : QDialog(parent), contex
     form->setColumnStretch(1, 1);
     form->setRowStretch(line, 1);
 
-    auto* callList = new QGroupBox(Pick(lang, "Call List", "呼叫列表"), this);
+    auto* callList = new QGroupBox(pick(kDtmfCallListCaption), this);
     callList->setObjectName("Frame2");
     auto* callLayout = new QVBoxLayout(callList);
     grid_ = new EditorGrid(callList);

@@ -8,21 +8,12 @@
 #include <QVBoxLayout>
 
 #include "widgets/editor_grid.h"
+#include "editors/signalling/signalling_captions.h"
 #include "editors/signalling/signalling_widgets.h"
 
 namespace radiocps::signalling {
 
 namespace {
-struct Caption {
-    const char* english;
-    const char* chinese;
-    bool seconds;
-};
-constexpr Caption kListCaptions[kFiveToneListCount] = {
-    {"Fix Digit", "固定ID数", false},
-    {"Side Tone", "侧音", false},
-    {"Auto Reset Time", "自动复位时间", true},
-};
 constexpr int kColumnWidths[4] = {590, 1550, 1550, 1540};
 }  // namespace
 
@@ -33,10 +24,7 @@ Frm5Tone::Frm5Tone(AppContext& context, QWidget* parent) : QDialog(parent), cont
 
     auto* form = new QGridLayout;
     for (int k = 0; k < kFiveToneListCount; ++k) {
-        const Caption& c = kListCaptions[k];
-        QString caption = QString::fromUtf8(Pick(lang, c.english, c.chinese));
-        if (c.seconds) caption += "[s]";
-        auto* label = new QLabel(caption, this);
+        auto* label = new QLabel(QString::fromStdString(kFiveToneListCaptions[k].in(lang)), this);
         label->setObjectName(QString("Lbl5T(%1)").arg(k));
         lists_[k] = MakeList(FiveToneListEntries(k, lang), QString("Cbo5T(%1)").arg(k), this);
         label->setBuddy(lists_[k]);
@@ -92,9 +80,8 @@ void Frm5Tone::buildGrid() {
     grid_->setMinimumWidth(grid_->twipsToPixels(width) +
                            grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6);
     grid_->setMinimumHeight(grid_->twipsToPixels(300) * 9);
-    grid_->setTextMatrix(0, 1, "ID");
-    grid_->setTextMatrix(0, 2, Pick(lang, "Standard", "标准"));
-    grid_->setTextMatrix(0, 3, Pick(lang, "Name", "名称"));
+    for (int c = 1; c <= 3; ++c)
+        grid_->setTextMatrix(0, c, QString::fromStdString(kFiveToneColumnCaptions[c - 1].in(lang)));
     for (int r = 1; r <= kFiveToneRows; ++r) grid_->setTextMatrix(r, 0, QString::number(r));
 
     grid_->setCharFilter([](QChar c, const GridEdit& e, const QLineEdit&) -> std::optional<QChar> {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/editor_grid.h"
+#include "editors/signalling/signalling_captions.h"
 #include "editors/signalling/signalling_widgets.h"
 
 namespace radiocps::signalling {
@@ -24,10 +25,10 @@ FrmMSK::FrmMSK(AppContext& context, QWidget* parent) : QDialog(parent), context_
     localName_ = new RuleLineEdit([](std::string_view t) { return FilterNameText(t); },
                                   int(kSignallingNameSize), this);
     localName_->setObjectName("TxtMSK(2)");
-    auto* idLabel = new QLabel(Pick(lang, "ID Code", "ID 码"), this);
+    auto* idLabel = new QLabel(QString::fromStdString(kFskIdCodeCaption.in(lang)), this);
     idLabel->setObjectName("LblMSK(0)");
     idLabel->setBuddy(ownId_);
-    auto* nameLabel = new QLabel(Pick(lang, "Local Name", "本机名称"), this);
+    auto* nameLabel = new QLabel(QString::fromStdString(kFskLocalNameCaption.in(lang)), this);
     nameLabel->setObjectName("LblMSK(1)");
     nameLabel->setBuddy(localName_);
     auto* form = new QGridLayout;
@@ -37,7 +38,7 @@ FrmMSK::FrmMSK(AppContext& context, QWidget* parent) : QDialog(parent), context_
     form->addWidget(localName_, 1, 1);
     form->setColumnStretch(1, 1);
 
-    auto* frame = new QGroupBox(Pick(lang, "Call Group", "呼叫列表"), this);
+    auto* frame = new QGroupBox(QString::fromStdString(kFskCallListCaption.in(lang)), this);
     frame->setObjectName("FraMSK");
     auto* frameLayout = new QVBoxLayout(frame);
     grid_ = new EditorGrid(frame);
@@ -85,7 +86,7 @@ void FrmMSK::buildGrid() {
     grid_->setMinimumWidth(grid_->twipsToPixels(3000) +
                            grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6);
     grid_->setMinimumHeight(grid_->twipsToPixels(300) * 9);
-    grid_->setTextMatrix(0, 1, Pick(context_.lang(), "Call ID", "呼叫ID"));
+    grid_->setTextMatrix(0, 1, QString::fromStdString(kFskCallIdCaption.in(context_.lang())));
     for (int r = 1; r <= kFskCallCount; ++r) grid_->setTextMatrix(r, 0, QString::number(r));
 
     grid_->setCharFilter([](QChar c, const GridEdit&, const QLineEdit&) -> std::optional<QChar> {

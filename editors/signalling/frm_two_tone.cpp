@@ -8,21 +8,12 @@
 #include <QVBoxLayout>
 
 #include "widgets/editor_grid.h"
+#include "editors/signalling/signalling_captions.h"
 #include "editors/signalling/signalling_widgets.h"
 
 namespace radiocps::signalling {
 
 namespace {
-struct Caption {
-    const char* english;
-    const char* chinese;
-    bool seconds;  // followed by "[s]"
-};
-constexpr Caption kListCaptions[kTwoToneListCount] = {
-    {"First Tone Time", "首音时长", true}, {"Second Tone TIme", "次音时长", true},
-    {"Long Tone Time", "长音时长", true},  {"Interval Tone Time", "间隔时长", true},
-    {"Side Tone", "侧音", false},          {"Auto Reset Time", "自动复位时间", true},
-};
 constexpr int kColumnWidths[2][3] = {{1550, 1550, 1540}, {1540, 1540, 1540}};
 }  // namespace
 
@@ -33,10 +24,7 @@ Frm2Tone::Frm2Tone(AppContext& context, QWidget* parent) : QDialog(parent), cont
 
     auto* form = new QGridLayout;
     for (int k = 0; k < kTwoToneListCount; ++k) {
-        const Caption& c = kListCaptions[k];
-        QString caption = QString::fromUtf8(Pick(lang, c.english, c.chinese));
-        if (c.seconds) caption += "[s]";
-        auto* label = new QLabel(caption, this);
+        auto* label = new QLabel(QString::fromStdString(kTwoToneListCaptions[k].in(lang)), this);
         label->setObjectName(QString("Lbl2T(%1)").arg(k));
         lists_[k] = MakeList(TwoToneListEntries(k, lang), QString("Cbo2Tone(%1)").arg(k), this);
         label->setBuddy(lists_[k]);
@@ -55,8 +43,7 @@ Frm2Tone::Frm2Tone(AppContext& context, QWidget* parent) : QDialog(parent), cont
         cellEditors_[which] = MakeCellEditor("TxtInput", grids_[which]);
         cellEditors_[which]->setMaxLength(kTwoToneEditorMaxLength);
         buildGrid(which);
-        tabs_->addTab(grids_[which], which == kTwoToneEncodeGrid ? Pick(lang, "Encode", "编码")
-                                                                 : Pick(lang, "Decode", "解码"));
+        tabs_->addTab(grids_[which], QString::fromStdString(kTwoToneGridCaptions[which].in(lang)));
     }
     // Switching tabs commits an edit left open on the other grid; a refused one keeps its tab.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -108,12 +95,9 @@ void Frm2Tone::buildGrid(int which) {
                        g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6);
     g->setMinimumHeight(g->twipsToPixels(300) * 9);
 
-    const QString prefix = QString::fromUtf8(Pick(lang, "Tone-", "提示音"));
-    g->setTextMatrix(0, 1, prefix + "A[Hz]");
-    g->setTextMatrix(0, 2, prefix + "B[Hz]");
-    g->setTextMatrix(0, 3,
-                     which == kTwoToneEncodeGrid ? Pick(lang, "Name", "名称")
-                                                 : Pick(lang, "Group Call", "组呼"));
+    for (int c = 1; c <= 3; ++c)
+        g->setTextMatrix(0, c,
+                         QString::fromStdString(kTwoToneColumnCaptions[which][c - 1].in(lang)));
     for (int r = 1; r <= kTwoToneRows; ++r) g->setTextMatrix(r, 0, QString::number(r));
 
     g->setCharFilter([which](QChar c, const GridEdit& e, const QLineEdit&) -> std::optional<QChar> {

@@ -129,7 +129,8 @@ TEST(Menus, UsualShortcutsAndAnEllipsisWhereAWindowAsksForMore) {
         {bands::kEdit, "miAM", true},         {bands::kEdit, "miMessage", true},
         {bands::kEdit, "miBatch", true},      {bands::kEdit, "miUndo", false},
         {bands::kProgram, "miRead", false},   {bands::kSetup, "miComPort", true},
-        {bands::kToolBar, "miOpen", false},
+        {bands::kToolBar, "miOpen", false},   {bands::kFile, "miCompare", true},
+        {bands::kProgram, "miVerify", false},
     };
     for (const char* lang : {"miEnglish", "miChinese"}) {
         s.click(lang);

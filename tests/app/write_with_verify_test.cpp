@@ -1,10 +1,13 @@
-// Write to Radio with "verify after writing" and "back up before writing" through the program's
-// own session window, a real serial port and the simulated radio.
+// Write to Radio with "verify after writing" and "back up before writing", and Program > Verify
+// with Radio, through the program's own session window, a real serial port and the simulated
+// radio.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "app/compare_commands.h"
 #include "app/radio_transfer.h"
+#include "core/codecs.h"
 #include "core/data_file.h"
 #include "link/frm_clone.h"
 #include "link/standard_folders.h"
@@ -55,6 +58,22 @@ struct ProgramWithRadio {
         return shell.prompter.messages.empty() ? std::string()
                                                : shell.prompter.messages.back().text;
     }
+
+    // Program > Verify with Radio against a simulator holding `radio`: what the compare window
+    // showed (none when it did not come up).
+    std::optional<Comparison> verify(QStringList simOptions = {}) {
+        const std::string radioFile = shell.path("radio.dat");
+        EXPECT_FALSE(SaveImageFile(radio, radioFile).has_value());
+        SimProcess sim(simOptions << "--image" << QString::fromStdString(radioFile),
+                       RADIOCPS_BIN_DIR);
+        EXPECT_FALSE(sim.device().empty()) << sim.errorOutput();
+        clone->engine().portDevice = sim.device();
+        shell.prompter.messages.clear();
+        std::optional<Comparison> shown;
+        form->compareCommands().show = [&](frmCompare& w) { shown = w.comparison(); };
+        form->ToolClicked(QStringLiteral("miVerify"));
+        return shown;
+    }
 };
 
 // The radio keeps one block wrong: the program does not say "Write Successful!"; its message
@@ -82,6 +101,49 @@ TEST(WriteWithVerify, SilenceWhileVerifyingSaysTheWriteHadCompleted) {
     // Transfers: identity 1, backup 2, write 3, verify 4.
     const std::string said = p.write({"--silent-from-transfer", "4:10"});
     EXPECT_EQ(said, "Connection Fail! (while verifying; the write had completed)");
+}
+
+// The radio holds the file: the window says so, and the read is kept as a backup.
+TEST(VerifyWithRadio, ARadioHoldingTheFileIsReportedTheSameWithItsBackup) {
+    ProgramWithRadio p;
+    p.radio = p.shell.context.image;
+    const std::optional<Comparison> shown = p.verify();
+    ASSERT_TRUE(shown.has_value()) << (p.shell.prompter.messages.empty()
+                                           ? std::string("no message")
+                                           : p.shell.prompter.messages.back().text);
+    EXPECT_TRUE(shown->rows.empty());
+    EXPECT_EQ(shown->sameText, "The radio holds what this file holds.");
+    const auto at = shown->heading.find("Backup: ");
+    ASSERT_NE(at, std::string::npos) << shown->heading;
+    EXPECT_TRUE(std::filesystem::exists(StandardBackupFolder(p.shell.context) +
+                                        shown->heading.substr(at + 8)));
+    EXPECT_FALSE(p.shell.context.image.IsModified());
+}
+
+// A radio with another channel 1 and a byte outside what a write covers: only the channel is
+// listed, the radio's value first; the program's image is untouched.
+TEST(VerifyWithRadio, ADifferentRadioListsTheFieldsTheWriteWouldChange) {
+    ProgramWithRadio p;
+    p.radio = p.shell.context.image;
+    EncodeFrequency(p.radio, 1, 0, "146.52000");
+    const MemoryImage before = p.shell.context.image;
+    const std::optional<Comparison> shown = p.verify();
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_EQ(shown->rows.size(), 1u);
+    EXPECT_EQ(shown->rows[0].field, "Channel 1 RX Freq");
+    EXPECT_EQ(shown->rows[0].left, "146.52000");
+    EXPECT_EQ(shown->rows[0].right, DecodeFrequency(before, 1, 0));
+    EXPECT_EQ(shown->captions.left, "Radio");
+    EXPECT_EQ(p.shell.context.image.bytes(), before.bytes());
+    EXPECT_TRUE(p.shell.prompter.messages.empty()) << p.shell.prompter.messages.front().text;
+}
+
+// A radio that does not answer: "Connection Fail!" and no compare window.
+TEST(VerifyWithRadio, ASilentRadioShowsNoComparison) {
+    ProgramWithRadio p;
+    EXPECT_FALSE(p.verify({"--silent-from-transfer", "1"}).has_value());
+    ASSERT_FALSE(p.shell.prompter.messages.empty());
+    EXPECT_NE(p.shell.prompter.messages.back().text.find("Connection Fail!"), std::string::npos);
 }
 
 }  // namespace
