@@ -2,9 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,10 +14,10 @@
 #include "app/channel_csv_commands.h"
 #include "app/compare_commands.h"
 #include "app/configuration_json_commands.h"
-#include "app/outside_files.h"
 #include "app/edit_commands.h"
 #include "app/editor_launcher.h"
 #include "app/frm_tree_view.h"
+#include "app/outside_files.h"
 #include "app/qt_translations.h"
 #include "app/radio_transfer.h"
 #include "app/recent_files.h"

@@ -34,10 +34,7 @@ public:
         MemoryImage radio;
         std::string note;  // the backup kept of the read
     };
-    virtual std::optional<VerifyRead> runVerify(const MemoryImage& image) {
-        (void)image;
-        return std::nullopt;
-    }
+    virtual std::optional<VerifyRead> runVerify(const MemoryImage& /*image*/) { return std::nullopt; }
 };
 
 // The program's transfers: with a context, full reads and writes run as sessions (identity,

@@ -45,8 +45,8 @@ struct ProgramWithRadio {
         for (std::size_t a = 0x0000; a < 0x0C80; ++a) radio.set(a, std::uint8_t(~radio.at(a)));
     }
 
-    // Write to Radio, confirmed, against a simulator with these options.
-    std::string write(QStringList simOptions) {
+    // Clicks the tool with a simulator holding `radio` on the port, started with these options.
+    void clickWithRadio(const char* tool, QStringList simOptions) {
         const std::string radioFile = shell.path("radio.dat");
         EXPECT_FALSE(SaveImageFile(radio, radioFile).has_value());
         SimProcess sim(simOptions << "--image" << QString::fromStdString(radioFile),
@@ -54,24 +54,21 @@ struct ProgramWithRadio {
         EXPECT_FALSE(sim.device().empty()) << sim.errorOutput();
         clone->engine().portDevice = sim.device();
         shell.prompter.messages.clear();
-        form->ToolClicked(QStringLiteral("miWrite"));
+        form->ToolClicked(QString::fromLatin1(tool));
+    }
+
+    // Write to Radio, confirmed: the last message.
+    std::string write(QStringList simOptions) {
+        clickWithRadio("miWrite", simOptions);
         return shell.prompter.messages.empty() ? std::string()
                                                : shell.prompter.messages.back().text;
     }
 
-    // Program > Verify with Radio against a simulator holding `radio`: what the compare window
-    // showed (none when it did not come up).
+    // Program > Verify with Radio: what the compare window showed (none when it did not come up).
     std::optional<Comparison> verify(QStringList simOptions = {}) {
-        const std::string radioFile = shell.path("radio.dat");
-        EXPECT_FALSE(SaveImageFile(radio, radioFile).has_value());
-        SimProcess sim(simOptions << "--image" << QString::fromStdString(radioFile),
-                       RADIOCPS_BIN_DIR);
-        EXPECT_FALSE(sim.device().empty()) << sim.errorOutput();
-        clone->engine().portDevice = sim.device();
-        shell.prompter.messages.clear();
         std::optional<Comparison> shown;
         form->compareCommands().show = [&](frmCompare& w) { shown = w.comparison(); };
-        form->ToolClicked(QStringLiteral("miVerify"));
+        clickWithRadio("miVerify", simOptions);
         return shown;
     }
 };
