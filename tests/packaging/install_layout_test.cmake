@@ -39,7 +39,7 @@ if(NOT installed STREQUAL expected)
 endif()
 
 file(READ ${STAGE}/usr/share/applications/radiocps.desktop desktop)
-foreach(key "Exec=radiocps\n" "Icon=radiocps\n" "Comment=" "Comment[zh_CN]=" "Categories=")
+foreach(key "Exec=radiocps %f\n" "Icon=radiocps\n" "Comment=" "Comment[zh_CN]=" "Categories=")
     string(FIND "${desktop}" "${key}" at)
     if(at LESS 0)
         message(FATAL_ERROR "desktop entry lacks ${key}")
