@@ -22,8 +22,9 @@ constexpr const char* kTextFilter = "Text File(*.txt)|*.txt";
 
 class DiffRowsModel : public QAbstractTableModel {
 public:
-    DiffRowsModel(const std::vector<DiffRow>& rows, const DiffRow& captions, QObject* parent)
-        : QAbstractTableModel(parent), rows_(rows), captions_(captions) {}
+    // Its own copy: the window's members go before its child widgets do.
+    DiffRowsModel(std::vector<DiffRow> rows, DiffRow captions, QObject* parent)
+        : QAbstractTableModel(parent), rows_(std::move(rows)), captions_(std::move(captions)) {}
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(rows_.size());
     }
@@ -42,8 +43,8 @@ private:
     static const std::string& cell(const DiffRow& row, int column) {
         return column == 0 ? row.field : column == 1 ? row.left : row.right;
     }
-    const std::vector<DiffRow>& rows_;
-    const DiffRow& captions_;
+    std::vector<DiffRow> rows_;
+    DiffRow captions_;
 };
 
 }  // namespace
