@@ -288,8 +288,13 @@ void frmBench::SaveLog() {
 }
 
 void frmBench::done(int result) {
-    // Closing the window in any way stops every radio: nothing more is sent.
-    if (bench_.running()) bench_.cancel();
+    // Closing the window while radios run (Escape, the window's close box) stops every radio as
+    // Cancel does, and the window stays to show where each stopped and to save the log: some
+    // may hold part of the file. Closing it again closes it.
+    if (bench_.running()) {
+        bench_.cancel();
+        return;
+    }
     QDialog::done(result);
 }
 

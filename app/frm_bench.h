@@ -4,7 +4,8 @@
 // program and may choose a roster, which gives each radio its own values. For each radio it
 // shows the ESN, the roster row it took, a progress bar with the phase, and the result. Start
 // writes to every ticked port at once, with the verify and backup switches of the Setup menu;
-// Cancel stops them all; Save Log writes the command line's log; Make Roster writes a roster
+// Cancel stops them all, and so does closing the window while they run (it then stays open to
+// show each radio's result); Save Log writes the command line's log; Make Roster writes a roster
 // to fill in, one row per radio whose ESN the bench has read.
 
 #include <QDialog>

@@ -127,37 +127,51 @@ TEST(ProgrammingBench, WritesEachRadioItsOwnRowAndShowsBothResults) {
     }
 }
 
-// Cancel while the radios are being written: every radio's result says it was cancelled and
-// where, none is left without a result, and the log says the same.
+// Cancel while the radios are being written, by the button, by Escape or by closing the
+// window: every radio's result says it was cancelled and where, none is left without a result,
+// and the log says the same. The window stays open to show it; closing it again closes it.
 TEST(ProgrammingBench, CancelStopsEveryRadio) {
-    Bench b({"SN-1", "SN-2"}, kEnglish, {"--reply-delay-ms", "5"});
-    b.tickAll();
-    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&b] {
-            for (const BenchRadio& r : b.window->bench().radios())
-                if (r.step != SessionStep::Write || r.progress < 5) return false;
-            return true;
-        },
-        60000));
-    QTest::mouseClick(b.window->cmdCancel, Qt::LeftButton);
-    ASSERT_TRUE(b.waitUntilDone(5000));
-    QTest::qWait(50);
-    for (std::size_t i = 0; i < b.sims.size(); ++i) {
-        const std::string result = b.cell(i, frmBench::kResult);
-        EXPECT_TRUE(
-            result.starts_with("Cancelled (while writing; the radio may hold part of the file)"))
-            << result;
-        auto* bar = qobject_cast<QProgressBar*>(
-            b.window->grid->cellWidget(b.rowOf(i), frmBench::kProgress));
-        ASSERT_NE(bar, nullptr);
-        EXPECT_TRUE(bar->format().startsWith(QStringLiteral("Stopped")))
-            << bar->format().toStdString();
+    for (const char* how : {"button", "escape", "close"}) {
+        SCOPED_TRACE(how);
+        Bench b({"SN-1", "SN-2"}, kEnglish, {"--reply-delay-ms", "5"});
+        b.window->show();
+        b.tickAll();
+        QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&b] {
+                for (const BenchRadio& r : b.window->bench().radios())
+                    if (r.step != SessionStep::Write || r.progress < 5) return false;
+                return true;
+            },
+            60000));
+        if (how == std::string("button"))
+            QTest::mouseClick(b.window->cmdCancel, Qt::LeftButton);
+        else if (how == std::string("escape"))
+            QTest::keyClick(b.window.get(), Qt::Key_Escape);
+        else
+            b.window->close();
+        ASSERT_TRUE(b.waitUntilDone(5000));
+        QTest::qWait(50);
+        EXPECT_TRUE(b.window->isVisible());
+        for (std::size_t i = 0; i < b.sims.size(); ++i) {
+            const std::string result = b.cell(i, frmBench::kResult);
+            EXPECT_TRUE(result.starts_with(
+                "Cancelled (while writing; the radio may hold part of the file)"))
+                << result;
+            auto* bar = qobject_cast<QProgressBar*>(
+                b.window->grid->cellWidget(b.rowOf(i), frmBench::kProgress));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(bar->format().startsWith(QStringLiteral("Stopped")))
+                << bar->format().toStdString();
+        }
+        for (const SessionRow& row : b.window->bench().logRows())
+            EXPECT_TRUE(row.result.starts_with("Cancelled")) << row.result;
+        EXPECT_TRUE(b.window->cmdStart->isEnabled());
+        EXPECT_FALSE(b.window->cmdCancel->isEnabled());
+        EXPECT_TRUE(b.window->cmdSaveLog->isEnabled());
+        b.window->close();
+        EXPECT_FALSE(b.window->isVisible());
     }
-    for (const SessionRow& row : b.window->bench().logRows())
-        EXPECT_TRUE(row.result.starts_with("Cancelled")) << row.result;
-    EXPECT_TRUE(b.window->cmdStart->isEnabled());
-    EXPECT_FALSE(b.window->cmdCancel->isEnabled());
 }
 
 }  // namespace
