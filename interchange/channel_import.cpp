@@ -9,6 +9,7 @@
 #include "editors/channels/channel_record_model.h"
 #include "interchange/import_run.h"
 #include "interchange/json_export.h"
+#include "interchange/typed_text.h"
 
 namespace radiocps::import {
 
@@ -37,20 +38,6 @@ std::string toneListText(const ToneTable& tones) {
     return tones.entry(0) + ", " + range(ToneTable::kFirstCtcss, ToneTable::kFirstDcsNormal - 1) +
            ", " + range(ToneTable::kFirstDcsNormal, ToneTable::kFirstDcsInverted - 1) + ", " +
            range(ToneTable::kFirstDcsInverted, ToneTable::kSize - 1);
-}
-
-bool isFrequencyTyping(const std::string& text) {
-    if (text.size() > 9) return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '.')) return false;
-    return true;
-}
-
-bool isNameTyping(const std::string& text) {
-    if (text.size() > layout::kNameSize) return false;
-    for (unsigned char c : text)
-        if (c < 32 || c > 122) return false;
-    return true;
 }
 
 class TableImport {
@@ -104,7 +91,7 @@ private:
                                run_.pick("a VFO always has a frequency", "VFO 必须有频率"));
                     return;
                 }
-            } else if (!isFrequencyTyping(text)) {
+            } else if (!IsFrequencyTyping(text)) {
                 run_.error(path, value,
                            run_.pick("a frequency in MHz: digits and a point, at most 9 characters",
                                      "以 MHz 为单位的频率：数字和小数点，最多 9 个字符"));
@@ -158,7 +145,7 @@ private:
             }
             table_.StoreTone(row, column, *text);
         } else if (column == kChName) {
-            if (!isNameTyping(*text)) {
+            if (!IsChannelNameTyping(*text)) {
                 run_.error(path, value,
                            run_.pick("at most 6 characters from space to 'z'",
                                      "最多 6 个字符（空格到 'z'）"));

@@ -278,13 +278,12 @@ ImportResult ImportImageJson(std::string_view text, const MemoryImage& base,
     if (!parsed) return result;
     const Json& document = *parsed;
     if (!run.isObject("", document)) return result;
-    run.onlyKnownKeys("", document,
-                      {"bands", "vfos", "channels", "identity", "optionalFeatures", "fmRadio", "am",
-                       "dtmf", "twoTone", "fiveTone", "fsk"});
+    run.onlyKnownKeys("", document, {std::begin(kConfigurationKeys), std::end(kConfigurationKeys)});
     auto find = [&document](const char* key) -> const Json* {
         const auto it = document.find(key);
         return it == document.end() ? nullptr : &*it;
     };
+    if (const Json* schema = find(kSchemaKey)) run.text(kSchemaKey, *schema);
     // The band first: choosing one rewrites the default channels, which the channel list then
     // edits as the window would after the change.
     if (const Json* bands = find("bands")) import::ImportBands(run, *bands);

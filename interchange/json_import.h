@@ -14,6 +14,13 @@
 
 namespace radiocps {
 
+// The keys of a configuration document, in the export's order. "$schema" names the document's
+// JSON Schema for an editor; it is allowed and ignored.
+inline constexpr const char* kSchemaKey = "$schema";
+inline constexpr const char* kConfigurationKeys[] = {
+    "bands", "vfos",    "channels", "identity", "optionalFeatures", "fmRadio", "am",
+    "dtmf",  "twoTone", "fiveTone", "fsk",      kSchemaKey};
+
 struct ImportError {
     std::string path;    // "channels[3].encode"; empty for the document as a whole
     std::string value;   // the value as JSON text; empty when there is none to show

@@ -2,6 +2,7 @@
 #include "editors/settings/broadcast_channels_model.h"
 #include "editors/settings/optional_features_model.h"
 #include "interchange/import_run.h"
+#include "interchange/typed_text.h"
 
 namespace radiocps::import {
 
@@ -68,9 +69,7 @@ void ImportBroadcastList(ImportRun& run, const std::string& key, const Json& row
         const std::string p = Element(key, i);
         std::string text;
         if (!run.frequencyText(p, rows[i], text) || text == loaded[i]) continue;
-        bool typeable = text.size() <= 9;
-        for (char c : text) typeable = typeable && ((c >= '0' && c <= '9') || c == '.');
-        if (!typeable) {
+        if (!IsFrequencyTyping(text)) {
             run.error(p, rows[i],
                       run.pick("a frequency in MHz: digits and a point",
                                "以 MHz 为单位的频率：数字和小数点"));

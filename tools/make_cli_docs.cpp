@@ -1,10 +1,11 @@
 // Writes what the build installs about radiocps-cli from the program's own help: the manual
-// page (from its template) and the bash completion script.
+// page (from its template), the bash completion script and the configuration's JSON Schema.
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "interchange/json_schema.h"
 #include "tools/support/cli_completion.h"
 #include "tools/support/cli_manual.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     }
     if (what == "completion" && argc == 3)
         return Write(argv[2], radiocps::FormatBashCompletion()) ? 0 : 1;
-    std::cerr << "usage: make-cli-docs manual TEMPLATE.1 OUT.1 | completion OUT\n";
+    if (what == "schema" && argc == 3)
+        return Write(argv[2], radiocps::ConfigurationSchema().dump(2) + "\n") ? 0 : 1;
+    std::cerr << "usage: make-cli-docs manual TEMPLATE.1 OUT.1 | completion OUT | schema OUT\n";
     return 64;
 }

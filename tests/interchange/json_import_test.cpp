@@ -255,7 +255,7 @@ TEST(JsonImport, ListsEveryErrorNotOnlyTheFirst) {
               "D754N, D023I ... D754I\n"
               "dtmf.aniCode: \"*\": digits 0-9, at most 3\n"
               "typo: unknown key; known keys: bands, vfos, channels, identity, optionalFeatures, "
-              "fmRadio, am, dtmf, twoTone, fiveTone, fsk\n");
+              "fmRadio, am, dtmf, twoTone, fiveTone, fsk, $schema\n");
 
     // In document order, whatever order the parts are read in or the parser finds them.
     const ImportResult ordered = ImportImageJson(

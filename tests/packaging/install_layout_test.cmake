@@ -15,6 +15,7 @@ set(expected
     usr/bin/radiocps-sim
     usr/share/radiocps/Default_144430.dat
     usr/share/radiocps/Radio.INI
+    usr/share/radiocps/configuration.schema.json
     usr/share/applications/radiocps.desktop
     usr/share/icons/hicolor/scalable/apps/radiocps.svg
     usr/share/man/man1/radiocps.1.gz

@@ -12,6 +12,7 @@
 #include "tools/support/ports_command.h"
 #include "tools/support/print_command.h"
 #include "tools/support/roster_command.h"
+#include "tools/support/schema_command.h"
 #include "tools/support/settings_command.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr Command kCommands[] = {
     {"csv-export", radiocps::RunCsvExportCommand},
     {"csv-import", radiocps::RunCsvImportCommand},
     {"import", radiocps::RunImportCommand},
+    {"schema", radiocps::RunSchemaCommand},
     {"diff", radiocps::RunDiffCommand},
     {"print", radiocps::RunPrintCommand},
     {"read", radiocps::RunReadCommand},

@@ -167,6 +167,21 @@ std::vector<CommandHelp> BuildCommands() {
           {73, "OUT.dat cannot be written"}}});
 
     commands.push_back(
+        {"schema",
+         "",
+         "the JSON Schema of the configuration export prints and import reads",
+         "Prints the JSON Schema (draft 2020-12) of the configuration document that "
+         "'radiocps-cli export' prints and 'radiocps-cli import' reads: every key, its type, "
+         "the texts each list offers in English and Chinese, what each code and frequency may "
+         "hold. An editor given it completes and checks a configuration as it is written; "
+         "import still checks what a schema cannot, such as a frequency inside the radio's "
+         "bands. The package installs the same schema as "
+         "/usr/share/radiocps/configuration.schema.json.",
+         "",
+         {},
+         {{0, "printed"}, kUsageExit}});
+
+    commands.push_back(
         {"diff",
          "A.dat B.dat [--json]",
          "the changed fields, then the changed bytes no field shows",
