@@ -36,8 +36,8 @@ def run(*args):
 def listed_commands():
     text = run("--help").stdout
     body = text.split("commands:\n", 1)[1]
-    return [line.split()[0] for line in body.splitlines()
-            if line.startswith("  ") and line.split()[0] != "--help"]
+    names = [re.match(r"^  (\S+)", line) for line in body.splitlines()]
+    return [name.group(1) for name in names if name and name.group(1) != "--help"]
 
 
 def help_options(command):

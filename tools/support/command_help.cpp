@@ -169,7 +169,7 @@ std::vector<CommandHelp> BuildCommands() {
     commands.push_back(
         {"schema",
          "",
-         "the JSON Schema of the configuration export prints and import reads",
+         "the JSON Schema of the configuration for editors",
          "Prints the JSON Schema (draft 2020-12) of the configuration document that "
          "'radiocps-cli export' prints and 'radiocps-cli import' reads: every key, its type, "
          "the texts each list offers in English and Chinese, what each code and frequency may "
@@ -410,14 +410,19 @@ std::string FormatCommandList(const std::vector<std::string>& names) {
         "       radiocps-cli COMMAND --help   everything about one command\n"
         "\n"
         "commands:\n";
+    std::size_t column = std::string("--help").size();
+    for (const std::string& name : names) column = std::max(column, name.size());
+    column += 4;  // two blanks before the name, two after the longest
+    auto line = [column](const std::string& name, const std::string& summary) {
+        const std::string label = "  " + name;
+        return label + WrapText(summary, column).substr(label.size());
+    };
     for (const std::string& name : names) {
         const CommandHelp* command = FindCommandHelp(name);
         if (!command) return {};
-        const std::string label = "  " + command->name;
-        list += label + WrapText(command->summary, 15).substr(label.size());
+        list += line(command->name, command->summary);
     }
-    list += "  --help       this text\n";
-    return list;
+    return list + line("--help", "this text");
 }
 
 }  // namespace radiocps
