@@ -83,6 +83,12 @@ bool OpenNamedFile(AppContext& context, const std::string& path,
                          std::string(kLineBreak) + path);
         return false;
     }
+    // Named with the reason, and before the save question: nobody picked this file in a dialog.
+    MemoryImage::Bytes bytes{};
+    if (std::optional<std::string> error = ReadImageFile(path, bytes, context.lang())) {
+        context.critical(path + std::string(kLineBreak) + *error);
+        return false;
+    }
     return OfferToSave(context) && LoadDataFile(context, path, presentImage);
 }
 

@@ -120,7 +120,7 @@ void frmCompare::SaveAsText() {
     if (!path) return;
     const std::string content = text();
     if (std::optional<std::string> error = WriteFileAtomically(*path, content.data(), content.size()))
-        context_.critical(*error);
+        context_.critical(*path + "\r\n" + *error);
 }
 
 }  // namespace radiocps

@@ -93,6 +93,14 @@ TEST(CompareWith, ListsTheChangedFieldsAndNothingElse) {
     s.prompter.saveChoices = {s.path("diff.txt")};
     window.SaveAsText();
     EXPECT_EQ(ReadWholeFile(s.path("diff.txt")), window.text());
+    // A place that cannot be written is named in the message.
+    const std::string nowhere = s.path("no folder/diff.txt");
+    s.prompter.saveChoices = {nowhere};
+    s.prompter.messages.clear();
+    window.SaveAsText();
+    ASSERT_EQ(s.prompter.messages.size(), 1u);
+    EXPECT_NE(s.prompter.messages[0].text.find(nowhere), std::string::npos)
+        << s.prompter.messages[0].text;
 
     // In Chinese the window names the fields in Chinese.
     s.click("miChinese");

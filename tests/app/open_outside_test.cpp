@@ -81,7 +81,7 @@ TEST(OpenFromOutside, TheCommandLineNamesAFileToOpen) {
     EXPECT_TRUE(s.prompter.messages.empty()) << "an unedited start asks nothing";
 }
 
-// A file that cannot be read is named in a message and the default image stays.
+// A file that is missing or no data file is named in a message and the default image stays.
 TEST(OpenFromOutside, AnUnreadableFileLeavesTheDefaultImage) {
     Shell s;
     const MemoryImage before = s.context.image;
@@ -94,8 +94,7 @@ TEST(OpenFromOutside, AnUnreadableFileLeavesTheDefaultImage) {
         EXPECT_EQ(s.prompter.messages[0].icon, Icon::Critical);
         EXPECT_EQ(s.context.image.bytes(), before.bytes());
         EXPECT_EQ(s.context.CurrentFileName, kUntitled);
-        if (path.ends_with("missing.dat"))
-            EXPECT_NE(s.prompter.messages[0].text.find(path), std::string::npos);
+        EXPECT_NE(s.prompter.messages[0].text.find(path), std::string::npos);
     }
     EXPECT_EQ(s.form->recentFiles().paths().size(), 0u);
 }
