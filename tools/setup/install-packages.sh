@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-serialport-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xdotool imagemagick fonts-noto-cjk poppler-utils qt6-translations-l10n)
+          xvfb xdotool imagemagick fonts-noto-cjk poppler-utils qt6-translations-l10n
+          python3-jsonschema)
 # Extra packages named on the command line (e.g. clang for fuzzing).
 packages+=("$@")
 
