@@ -17,6 +17,7 @@ set(expected
     usr/share/radiocps/Radio.INI
     usr/share/radiocps/configuration.schema.json
     usr/share/applications/radiocps.desktop
+    usr/share/metainfo/org.example.radiocps.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/radiocps.svg
     usr/share/man/man1/radiocps.1.gz
     usr/share/man/man1/radiocps-cli.1.gz
