@@ -76,7 +76,7 @@ Json TypedText(const KeyFilter& filter, const std::string& description, bool exa
 }
 
 Json Enum(const std::vector<std::string>& texts, const std::string& description) {
-    // In the order given, each text once; an empty text is what a field without a value shows.
+    // In the order given, each text once.
     std::vector<std::string> unique;
     std::set<std::string> seen;
     for (const std::string& t : texts)
@@ -132,7 +132,7 @@ Json Frequency(const std::string& description) {
             {"description", description}};
 }
 
-// The texts of a list in both languages, with the empty text a list without a value shows.
+// The texts of a list in both languages, and the empty text a list shows for a value it lacks.
 template <typename Texts>
 std::vector<std::string> BothLanguages(Texts texts) {
     std::vector<std::string> all;
