@@ -6,8 +6,8 @@ packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-serialport-de
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xdotool imagemagick fonts-noto-cjk poppler-utils qt6-translations-l10n
           python3-jsonschema)
-# The tests of the manual page, the completion and the package.
-packages+=(python3 man-db bsdextrautils appstream lintian)
+# The tests of the manual page, the completion and the package (cpack needs dpkg-shlibdeps and file).
+packages+=(python3 man-db bsdextrautils appstream lintian dpkg-dev file)
 # Extra packages named on the command line (e.g. clang for fuzzing).
 packages+=("$@")
 
