@@ -148,19 +148,24 @@ void frmBench::ShowPorts(const std::vector<PortRow>& ports) {
 
 void frmBench::run(bool identityOnly) {
     if (bench_.running()) return;
-    std::vector<std::pair<std::string, std::string>> chosen;
+    std::vector<BenchPort> chosen;
     rowOfRadio_.clear();
     for (int r = 0; r < grid->rowCount(); ++r) {
         if (grid->item(r, kPort)->checkState() != Qt::Checked) continue;
         const PortRow& p = ports_[std::size_t(r)];
         // The device the port opens: a link is shown as "link -> target".
         const std::string device = p.device.substr(0, p.device.find(" -> "));
-        chosen.emplace_back(p.name, device);
+        chosen.push_back({p.name, std::to_string(p.port), device});
         rowOfRadio_.push_back(r);
     }
     if (chosen.empty()) {
         context_.warn(
             text("Tick the ports of the radios to program.", "请勾选要编程的对讲机端口。"));
+        return;
+    }
+    if (std::string refusal = bench_.refusalOf(chosen); !refusal.empty()) {
+        rowOfRadio_.clear();
+        context_.warn(refusal);
         return;
     }
     for (int r = 0; r < grid->rowCount(); ++r) {

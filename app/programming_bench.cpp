@@ -39,9 +39,26 @@ bool ProgrammingBench::running() const {
     return false;
 }
 
-void ProgrammingBench::start(const std::vector<std::pair<std::string, std::string>>& ports,
-                             const MemoryImage& image, bool identityOnly) {
-    if (running()) return;
+std::string ProgrammingBench::refusalOf(const std::vector<BenchPort>& ports) const {
+    std::vector<std::string> devices;
+    for (const BenchPort& port : ports) devices.push_back(port.device);
+    if (const auto same = FindSameDevice(devices)) {
+        const BenchPort& first = ports[same->first];
+        const BenchPort& second = ports[same->second];
+        const std::string device = ResolvedDevice(second.device);
+        return context_.lang() == kChinese
+                   ? "端口 " + first.name + " 与 " + second.name + " 是同一设备（" + device +
+                         "）：同一台对讲机会被操作两次。请只勾选其中一个。"
+                   : "Ports " + first.name + " and " + second.name + " are the same device (" +
+                         device + "): one radio would be driven twice. Tick only one of them.";
+    }
+    return {};
+}
+
+std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const MemoryImage& image,
+                                    bool identityOnly) {
+    if (running()) return {};
+    if (std::string refusal = refusalOf(ports); !refusal.empty()) return refusal;
     runners_.clear();
     radios_.clear();
     started_.clear();
@@ -61,10 +78,13 @@ void ProgrammingBench::start(const std::vector<std::pair<std::string, std::strin
     // radios at once nobody could tell which one a box speaks of.
     AppContext base = context_;
     base.prompter = &silent_;
-    for (const auto& [port, device] : ports) {
+    for (const BenchPort& port : ports) {
         const std::size_t index = radios_.size();
-        radios_.push_back({port, device});
-        runners_.push_back(std::make_unique<SessionRunner>(base, image_, plan, device));
+        BenchRadio& radio = radios_.emplace_back();
+        radio.port = port.name;
+        radio.argument = port.argument;
+        radio.device = port.device;
+        runners_.push_back(std::make_unique<SessionRunner>(base, image_, plan, port.device));
         started_.push_back(0);
         SessionRunner* runner = runners_.back().get();
         RadioSession& session = runner->session();
@@ -113,6 +133,7 @@ void ProgrammingBench::start(const std::vector<std::pair<std::string, std::strin
         started_[i] = Now();
         runners_[i]->start();
     }
+    return {};
 }
 
 void ProgrammingBench::cancel() {
@@ -129,6 +150,7 @@ void ProgrammingBench::conclude(std::size_t index) {
     radio.hardware = s.hardware();
     radio.step = SessionStep::Done;
     radio.succeeded = s.result() == SessionResult::Succeeded;
+    radio.logResult = SessionResultWords(s);
     switch (s.result()) {
         case SessionResult::Succeeded:
             radio.progress = 100;
@@ -151,8 +173,8 @@ void ProgrammingBench::conclude(std::size_t index) {
 std::vector<SessionRow> ProgrammingBench::logRows() const {
     std::vector<SessionRow> rows;
     for (const BenchRadio& r : radios_)
-        rows.push_back({r.port + " (" + r.device + ")", r.esn, r.firmware, r.hardware, r.result,
-                        r.seconds, r.values});
+        rows.push_back({r.argument, r.esn, r.firmware, r.hardware, r.logResult, r.seconds,
+                        r.values});
     return rows;
 }
 

@@ -18,9 +18,18 @@
 
 namespace radiocps {
 
+// A port to program: its name in the window, the port as the command line takes it (the log
+// names it so), and the device that is opened.
+struct BenchPort {
+    std::string name;      // "Com 3"
+    std::string argument;  // "3"
+    std::string device;
+};
+
 struct BenchRadio {
-    std::string port;    // "Com 3"
-    std::string device;  // what is opened
+    std::string port;      // "Com 3"
+    std::string argument;  // "3"
+    std::string device;    // what is opened
     std::string esn, firmware, hardware;
     std::string rosterRow;  // "3" when the radio took roster row 3
     SessionStep step = SessionStep::Identity;
@@ -28,6 +37,7 @@ struct BenchRadio {
     bool finished = false;
     bool succeeded = false;
     std::string result;               // once finished: "OK", the failure, "not in roster", ...
+    std::string logResult;            // the same as the log words it: "ok", "cancelled (...)"
     std::vector<std::string> values;  // what it was given at the roster's columns
     double seconds = 0;
 };
@@ -45,10 +55,13 @@ public:
     void setRoster(std::optional<Roster> roster, bool fileForOthers);
     const std::optional<Roster>& roster() const { return roster_; }
 
-    // Starts a session on each (port name, device): a write of `image` (with verify and backup
-    // as the switches say), or only the identity. Nothing when one is running.
-    void start(const std::vector<std::pair<std::string, std::string>>& ports,
-               const MemoryImage& image, bool identityOnly);
+    // Starts a session on each port: a write of `image` (with verify and backup as the switches
+    // say), or only the identity. Nothing when one is running. Two ports that are one device
+    // would drive one radio twice: nothing starts, and the reason is returned (else empty).
+    std::string start(const std::vector<BenchPort>& ports, const MemoryImage& image,
+                      bool identityOnly);
+    // Why these ports cannot be started together (two of them are one device), else empty.
+    std::string refusalOf(const std::vector<BenchPort>& ports) const;
     // Stops every running session as the transfer window's Cancel does.
     void cancel();
     bool running() const;

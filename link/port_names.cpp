@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "core/ini_file.h"
@@ -66,6 +67,16 @@ std::string DeviceIdentity(const std::string& device) {
     }
 #endif
     return "path:" + resolved;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> FindSameDevice(
+    const std::vector<std::string>& devices) {
+    std::map<std::string, std::size_t> seen;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const auto [same, added] = seen.emplace(DeviceIdentity(devices[i]), i);
+        if (!added) return std::pair{same->second, i};
+    }
+    return std::nullopt;
 }
 
 bool NamesDevice(const std::string& argument, const std::string& device,

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace radiocps {
 
@@ -32,6 +34,12 @@ std::string ResolvedDevice(const std::string& device);
 // device number, any other file by its file system and inode), or, for a path that names
 // nothing yet, its resolved form.
 std::string DeviceIdentity(const std::string& device);
+
+// The first two of `devices` (by index, the later one second) that are the same device by
+// DeviceIdentity; none when every one is a device of its own. One radio must not be driven
+// by two sessions at once.
+std::optional<std::pair<std::size_t, std::size_t>> FindSameDevice(
+    const std::vector<std::string>& devices);
 
 // Whether the port `argument` names (as ResolvePortArgument reads it) is the device `device`.
 bool NamesDevice(const std::string& argument, const std::string& device,

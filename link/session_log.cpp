@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "link/printable_text.h"
+#include "link/radio_session.h"
 
 namespace radiocps {
 
@@ -37,6 +38,33 @@ std::string LastHeading(const std::string& path) {
 }
 
 }  // namespace
+
+std::string SessionResultWords(const RadioSession& session) {
+    switch (session.result()) {
+        case SessionResult::Succeeded:
+            return "ok";
+        case SessionResult::Different: {
+            const auto blocks = session.differingBlocks().size();
+            return "different (" + std::to_string(blocks) + " block" + (blocks == 1 ? "" : "s") +
+                   ")";
+        }
+        case SessionResult::BackupFailed:
+            return "backup not saved, nothing written: " + session.failure();
+        case SessionResult::Cancelled:
+            return "cancelled (" + session.failureNote() + ")";
+        case SessionResult::Skipped:
+        case SessionResult::Failed:
+        case SessionResult::Running:
+            break;
+    }
+    return session.failure();
+}
+
+SessionRow SessionLogRow(const std::string& port, const RadioSession& session, double seconds,
+                         std::vector<std::string> fields) {
+    return {port,    session.esn(), session.firmware(), session.hardware(), SessionResultWords(session),
+            seconds, std::move(fields)};
+}
 
 std::string SessionSeconds(double seconds) {
     char text[32];

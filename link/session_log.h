@@ -9,6 +9,8 @@
 
 namespace radiocps {
 
+class RadioSession;
+
 struct SessionRow {
     std::string port;
     std::string esn;
@@ -18,6 +20,15 @@ struct SessionRow {
     double seconds = 0;
     std::vector<std::string> fields;  // the values of the roster's columns; empty: none given
 };
+
+// The result of a finished session as the log and the command line's table word it: "ok",
+// "different (2 blocks)", "cancelled (while writing; ...)", "backup not saved, nothing
+// written: ...", else the session's failure ("not in roster", "Connection Fail! (...)").
+std::string SessionResultWords(const RadioSession& session);
+
+// A finished session's row: `port` as the user gave it ("1", "/dev/ttyUSB0").
+SessionRow SessionLogRow(const std::string& port, const RadioSession& session, double seconds,
+                         std::vector<std::string> fields = {});
 
 // "12.3": seconds as the log and the table show them.
 std::string SessionSeconds(double seconds);

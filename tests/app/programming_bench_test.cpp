@@ -8,11 +8,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
 
 #include "app/frm_bench.h"
 #include "core/data_file.h"
 #include "link/identity_model.h"
 #include "tests/app/shell_fixture.h"
+#include "tools/support/clone_commands.h"
 #include "tools/support/default_image.h"
 #include "tools/support/sim_process.h"
 
@@ -30,21 +35,27 @@ struct Bench {
     std::string path(const std::string& name) const {
         return dir.filePath(QString::fromStdString(name)).toStdString();
     }
-    // Radios with these ESNs on ports 1, 2, ...; the program in `lang`.
-    Bench(const std::vector<std::string>& esns, int lang, QStringList simOptions = {}) {
+    // Radios with these ESNs on ports 1, 2, ...; the program in `lang`. `ownOptions[i]` go to
+    // radio i's simulator only; `extraPorts` are more lines of [Ports] (the ports' devices are
+    // known by then).
+    Bench(const std::vector<std::string>& esns, int lang, QStringList simOptions = {},
+          std::vector<QStringList> ownOptions = {},
+          std::function<std::string(const Bench&)> extraPorts = {}) {
         std::string ports;
+        ownOptions.resize(esns.size());
         for (std::size_t i = 0; i < esns.size(); ++i) {
             MemoryImage radio = BuildDefaultImage();
             StoreIdentity(radio, esns[i], "HW");
             EXPECT_FALSE(SaveImageFile(radio, path(esns[i] + ".dat")).has_value());
             sims.push_back(std::make_unique<SimProcess>(
-                QStringList(simOptions)
+                QStringList(simOptions) + ownOptions[i]
                     << "--image" << QString::fromStdString(path(esns[i] + ".dat")) << "--save"
                     << QString::fromStdString(path(esns[i] + "-saved.dat")),
                 RADIOCPS_BIN_DIR));
             EXPECT_FALSE(sims.back()->device().empty());
             ports += std::to_string(i + 1) + "=" + sims.back()->device() + "\n";
         }
+        if (extraPorts) ports += extraPorts(*this);
         shell = std::make_unique<Shell>("[Setup]\nSoftName=radiocps\nLang=" + std::to_string(lang) +
                                         "\nPort=1\nComInterval[ms]=10\nComRecvCount =50\n"
                                         "[Ports]\n" +
@@ -69,6 +80,10 @@ struct Bench {
             ASSERT_GE(rowOf(i), 0) << sims[i]->device();
             window->grid->item(rowOf(i), frmBench::kPort)->setCheckState(Qt::Checked);
         }
+    }
+    void tickEveryRow() {
+        for (int r = 0; r < window->grid->rowCount(); ++r)
+            window->grid->item(r, frmBench::kPort)->setCheckState(Qt::Checked);
     }
     bool waitUntilDone(int ms = 60000) {
         return QTest::qWaitFor([this] { return !window->bench().running(); }, ms);
@@ -164,13 +179,120 @@ TEST(ProgrammingBench, CancelStopsEveryRadio) {
             EXPECT_TRUE(bar->format().startsWith(QStringLiteral("Stopped")))
                 << bar->format().toStdString();
         }
+        // The log words it as the command line does.
         for (const SessionRow& row : b.window->bench().logRows())
-            EXPECT_TRUE(row.result.starts_with("Cancelled")) << row.result;
+            EXPECT_TRUE(row.result.starts_with(
+                "cancelled (while writing; the radio may hold part of the file)"))
+                << row.result;
         EXPECT_TRUE(b.window->cmdStart->isEnabled());
         EXPECT_FALSE(b.window->cmdCancel->isEnabled());
         EXPECT_TRUE(b.window->cmdSaveLog->isEnabled());
         b.window->close();
         EXPECT_FALSE(b.window->isVisible());
+    }
+}
+
+}  // namespace
+}  // namespace radiocps
+
+namespace radiocps {
+namespace {
+
+// The data rows of a session log, each as its fields, keyed by the ESN; time and seconds
+// (which differ from run to run) left out.
+std::map<std::string, std::vector<std::string>> LogRowsByEsn(const std::string& path) {
+    std::map<std::string, std::vector<std::string>> rows;
+    std::istringstream in(testing::ReadWholeFile(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("time,")) continue;
+        EXPECT_EQ(line.find('"'), std::string::npos) << line;
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+        if (fields.size() < 7) {
+            ADD_FAILURE() << line;
+            continue;
+        }
+        fields.erase(fields.begin() + 6);  // seconds
+        fields.erase(fields.begin());      // time
+        rows[fields[1]] = fields;
+    }
+    return rows;
+}
+
+// The bench's saved log and the command line's --log give the same values for the same
+// results: a radio written and verified, one whose verify finds a block different, one not in
+// the roster. The port is named as the command line takes it.
+TEST(ProgrammingBench, SavedLogMatchesTheCommandLinesLog) {
+    Bench b({"SN-1", "SN-2", "SN-3"}, kEnglish, {}, {{}, {"--corrupt-block", "7"}, {}});
+    b.tickAll();
+    const std::string roster = b.path("units.csv");
+    std::ofstream(roster) << "esn,dtmf.aniCode\nSN-1,101\nSN-2,202\n";
+    b.shell->prompter.openChoices.push_back(roster);
+    QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(b.waitUntilDone());
+    QTest::qWait(50);
+    const std::string benchLog = b.path("bench.csv");
+    b.shell->prompter.saveChoices.push_back(benchLog);
+    QTest::mouseClick(b.window->cmdSaveLog, Qt::LeftButton);
+
+    const std::string cliLog = b.path("cli.csv");
+    std::vector<std::string> args{b.shell->path("Default_144430.dat"), "--roster", roster, "--verify",
+                                  "--log", cliLog};
+    for (const auto& sim : b.sims) args.insert(args.end(), {"--port", sim->device()});
+    std::ostringstream out, err;
+    EXPECT_NE(RunWriteCommand(args, out, err), 0) << err.str();
+
+    auto bench = LogRowsByEsn(benchLog);
+    auto cli = LogRowsByEsn(cliLog);
+    const struct {
+        const char* esn;
+        const char* port;
+        const char* result;
+    } expected[] = {{"SN-1", "1", "ok"},
+                    {"SN-2", "2", "different (1 block)"},
+                    {"SN-3", "3", "not in roster"}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.esn);
+        ASSERT_EQ(bench.count(e.esn), 1u) << testing::ReadWholeFile(benchLog);
+        ASSERT_EQ(cli.count(e.esn), 1u) << testing::ReadWholeFile(cliLog);
+        EXPECT_EQ(bench[e.esn][0], e.port);
+        EXPECT_EQ(bench[e.esn][4], e.result);
+        // Every other value as the command line logs it; the command line was given devices.
+        cli[e.esn][0] = e.port;
+        EXPECT_EQ(bench[e.esn], cli[e.esn]);
+    }
+    EXPECT_EQ(testing::ReadWholeFile(benchLog).substr(0, 45),
+              testing::ReadWholeFile(cliLog).substr(0, 45));
+}
+
+// Two ticked ports that open one device (here a link and the device it names) would drive one
+// radio twice: Start refuses, naming both ports, and nothing is sent. In both languages.
+TEST(ProgrammingBench, RefusesTwoPortsOfOneDevice) {
+    for (int lang : {kEnglish, kChinese}) {
+        SCOPED_TRACE(lang);
+        Bench b({"SN-1"}, lang, {}, {}, [](const Bench& bench) {
+            const std::string link = bench.path("radio-link");
+            std::filesystem::create_symlink(bench.sims[0]->device(), link);
+            return "2=" + link + "\n";
+        });
+        b.tickEveryRow();
+        ASSERT_GE(b.window->grid->rowCount(), 2);
+        b.shell->prompter.messages.clear();
+        QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+        ASSERT_EQ(b.shell->prompter.messages.size(), 1u);
+        const std::string& text = b.shell->prompter.messages[0].text;
+        EXPECT_NE(text.find("Com 1"), std::string::npos) << text;
+        EXPECT_NE(text.find("Com 2"), std::string::npos) << text;
+        EXPECT_NE(text.find(lang == kEnglish ? "same device" : "同一设备"), std::string::npos)
+            << text;
+        EXPECT_TRUE(b.window->bench().radios().empty());
+        EXPECT_FALSE(b.window->bench().running());
+        EXPECT_TRUE(b.window->cmdStart->isEnabled());
+        QTest::qWait(200);
+        EXPECT_FALSE(std::filesystem::exists(b.path("SN-1-saved.dat")));
     }
 }
 

@@ -266,15 +266,12 @@ struct PortRun {
 void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, bool several) {
     RadioSession& s = run.runner->session();
     const std::string prefix = several ? run.port + ": " : "";
+    run.result = SessionResultWords(s);
     switch (s.result()) {
         case SessionResult::Succeeded:
-            run.result = "ok";
             break;
         case SessionResult::Different: {
             run.code = kCloneExitDifferent;
-            const auto blocks = s.differingBlocks().size();
-            run.result =
-                "different (" + std::to_string(blocks) + " block" + (blocks == 1 ? "" : "s") + ")";
             std::string lines = VerifyDifferencesText(s.target(), *s.readImage());
             for (std::size_t at = 0; at < lines.size();) {
                 const std::size_t end = lines.find('\n', at);
@@ -285,21 +282,15 @@ void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, boo
         }
         case SessionResult::BackupFailed:
             run.code = kCloneExitBackup;
-            run.result = "backup not saved, nothing written: " + s.failure();
             err << "radiocps-cli " << NameOf(kind) << ": " << prefix << run.result << "\n";
-            break;
-        case SessionResult::Cancelled:
-            run.code = ExitCodeOf(s.outcome());
-            run.result = "cancelled (" + s.failureNote() + ")";
             break;
         case SessionResult::Skipped:
             run.code = kCloneExitNotInRoster;
-            run.result = s.failure();
             break;
+        case SessionResult::Cancelled:
         case SessionResult::Failed:
         case SessionResult::Running:
             run.code = ExitCodeOf(s.outcome());
-            run.result = s.failure();
             break;
     }
     if (!s.backupError().empty() && s.result() != SessionResult::BackupFailed)
@@ -320,19 +311,23 @@ void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, boo
 std::string ResolvePorts(Kind kind, const CloneArgs& a, const std::string& settingsPath,
                          std::vector<PortRun>& runs) {
     const std::vector<std::string> labels = PortLabels(a.ports);
-    std::map<std::string, std::size_t> byDevice, byOutput;
-    for (std::size_t i = 0; i < a.ports.size(); ++i) {
-        const auto device = ResolvePortArgument(a.ports[i], settingsPath);
+    std::vector<std::string> devices;
+    for (const std::string& port : a.ports) {
+        const auto device = ResolvePortArgument(port, settingsPath);
         if (!device) return "--port takes a port number 1-20 or a device path";
-        const auto [same, added] = byDevice.emplace(DeviceIdentity(*device), i);
-        if (!added) {
-            const std::string& other = a.ports[same->second];
-            if (other == a.ports[i]) return "port " + a.ports[i] + " is given twice";
-            return "--port " + other + " and --port " + a.ports[i] + " are the same device (" +
-                   ResolvedDevice(*device) + ")";
-        }
+        devices.push_back(*device);
+    }
+    if (const auto same = FindSameDevice(devices)) {
+        const std::string& first = a.ports[same->first];
+        const std::string& second = a.ports[same->second];
+        if (first == second) return "port " + second + " is given twice";
+        return "--port " + first + " and --port " + second + " are the same device (" +
+               ResolvedDevice(devices[same->second]) + ")";
+    }
+    std::map<std::string, std::size_t> byOutput;
+    for (std::size_t i = 0; i < a.ports.size(); ++i) {
         runs[i].port = a.ports[i];
-        runs[i].device = *device;
+        runs[i].device = devices[i];
         if (kind != Kind::Read) continue;
         runs[i].output = OutputFor(a.out, labels[i]);
         const auto [clash, free] = byOutput.emplace(runs[i].output, i);
@@ -514,9 +509,10 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     for (PortRun& run : runs) {
         Conclude(kind, run, out, err, several);
         if (code == kCloneExitOk) code = run.code;
-        const RadioSession& s = run.runner->session();
-        rows.push_back({run.port, s.esn(), s.firmware(), s.hardware(), run.result, run.seconds,
-                        run.rosterValues});
+        SessionRow row = SessionLogRow(run.port, run.runner->session(), run.seconds,
+                                       run.rosterValues);
+        row.result = run.result;  // a read's image may not have been saved
+        rows.push_back(std::move(row));
     }
     PrintSessionTable(rows, out);
     if (rosterUse)
