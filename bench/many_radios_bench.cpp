@@ -33,19 +33,25 @@ const std::string kImage = kBin + "/Default_144430.dat";
 
 double gSecondsForOne = 0;
 
+// A simulated radio paced like hardware on its own pseudo-terminal, or null if it did not start.
+std::unique_ptr<SimProcess> StartPacedRadio(const std::string& image) {
+    auto sim = std::make_unique<SimProcess>(
+        QStringList{"--image", QString::fromStdString(image), "--pace", "--chunk-ms", "16"}, kBin);
+    if (sim->device().empty()) return nullptr;
+    // A radio is hardware and never waits for a CPU (see clone_bench).
+    setpriority(PRIO_PROCESS, id_t(sim->processId()), -15);
+    return sim;
+}
+
 void BM_WriteRadiosAtOnce(benchmark::State& state) {
     const int radios = int(state.range(0));
     std::vector<std::unique_ptr<SimProcess>> sims;
     for (int i = 0; i < radios; ++i) {
-        sims.push_back(std::make_unique<SimProcess>(
-            QStringList{"--image", QString::fromStdString(kImage), "--pace", "--chunk-ms", "16"},
-            kBin));
-        if (sims.back()->device().empty()) {
+        sims.push_back(StartPacedRadio(kImage));
+        if (!sims.back()) {
             state.SkipWithError("radiocps-sim did not start");
             return;
         }
-        // A radio is hardware and never waits for a CPU (see clone_bench).
-        setpriority(PRIO_PROCESS, id_t(sims.back()->processId()), -15);
     }
     AppContext context;
     context.AppFolder = kBin + "/";
@@ -115,14 +121,11 @@ void BM_WriteRadiosWithRoster(benchmark::State& state) {
             state.SkipWithError("cannot save a radio's image");
             return;
         }
-        sims.push_back(std::make_unique<SimProcess>(
-            QStringList{"--image", QString::fromStdString(path), "--pace", "--chunk-ms", "16"},
-            kBin));
-        if (sims.back()->device().empty()) {
+        sims.push_back(StartPacedRadio(path));
+        if (!sims.back()) {
             state.SkipWithError("radiocps-sim did not start");
             return;
         }
-        setpriority(PRIO_PROCESS, id_t(sims.back()->processId()), -15);
     }
     const RosterCheck roster = ReadRoster(rosterText, file);
     if (!roster.ok()) {
