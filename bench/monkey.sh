@@ -330,7 +330,8 @@ next_event() {
     if [ -n "$dialog" ]; then
         file_dialog_rounds=$((file_dialog_rounds + 1))
         [ "$file_dialog_rounds" -gt 30 ] && fail "stuck dialog" "\"$dialog\" stays open after 30 answers"
-        if [ $((RANDOM % 5)) -lt 2 ] && [ "$file_dialog_rounds" -lt 4 ] && [[ "$dialog" != Print* ]]; then
+        # Most dialogs get a file: the paths behind them are what the run is after.
+        if [ $((RANDOM % 5)) -lt 4 ] && [ "$file_dialog_rounds" -lt 4 ] && [[ "$dialog" != Print* ]]; then
             local files=(good.dat empty.dat junk.dat short.dat good.csv broken.csv chinese.csv big.csv
                          good.json broken.json array.json partial.json deep.json missing.csv
                          missing.json no-folder/x.json "out$RANDOM.dat" "out$RANDOM.csv"
