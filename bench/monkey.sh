@@ -77,22 +77,23 @@ texts=("145.125" "136" "174.0000" "400.5" "0" "-5" "99999999" "1e9" "12.34567" "
 # click on an item is aimed by the item's place in its menu.
 menu_names=(File Edit Program View Setup Help)
 declare -A menu_key=([File]=alt+f [Edit]=alt+e [Program]=alt+p [View]=alt+v [Setup]=alt+s [Help]=alt+h)
-menu_File=("New" "Open…" "Open Backup…" "Save…" - ">Import" ">Export" - "Print…" "Print Preview"
-           "Export PDF…" - "Exit")
+menu_File=("New" "Open…" "Open Backup…" ">Recent" "Compare With…" "Save…" - ">Import" ">Export" -
+           "Print…" "Print Preview" "Export PDF…" - "Exit")
+menu_Recent=("The newest file")  # the files change; a click takes the first row
 menu_Import=("Channels (CSV)…" "Configuration (JSON)…")
 menu_Export=("Channels (CSV)…" "Configuration (JSON)…")
 menu_Edit=("Undo" "Redo" - "Cut" "Copy" "Paste" "Delete Channels" - "Insert Empty Channel"
            "Remove Channels" "Move Up" "Move Down" "Sort by RX Freq" - "Channel Information"
            "Optional Features…" - "DTMF…" "FSK…" "2-Tone…" "5-Tone…" - "Radio…" "AM…"
            "Embedded Message…" - "Batch Edit…")
-menu_Program=("Read from Radio" "Write to Radio")
+menu_Program=("Read from Radio" "Write to Radio" "Verify with Radio" - "Programming Bench…")
 menu_View=("Navigation Tree" "Tool Bar" "Status Bar")
 menu_Setup=("Communication Port…" ">Language" "Verify after writing" "Back up the radio before writing")
 menu_Language=("English" "中文")
 menu_Help=("About…")
 # Items reached by their accelerator letter once their menu is open.
-declare -A menu_letters=([File]="n o b s i e p v d x" [Edit]="u t y p l i m v w s c o d r e b"
-                         [Program]="r w" [View]="t b s" [Setup]="c l v b" [Help]="a")
+declare -A menu_letters=([File]="n o b f w s i e p v d x" [Edit]="u t y p l i m v w s c o d r e b"
+                         [Program]="r w v b" [View]="t b s" [Setup]="c l v b" [Help]="a")
 
 # Texts put on the clipboard by another program, by kind (the same bytes in every run).
 clip_kinds=(rows sheet own own-broken junk chinese many empty)
@@ -262,9 +263,9 @@ menu_event() {
         local letters=(${menu_letters[$m]})
         pick letters
         keys+=" $picked"
-        # Import, Export and Language open a submenu: take one of its items.
+        # Recent Files, Import, Export and Language open a submenu: take one of its items.
         case "$m:$picked" in
-            File:i | File:e | Setup:l) [ $((RANDOM % 2)) -eq 0 ] && keys+=" Down"; keys+=" Return" ;;
+            File:f | File:i | File:e | Setup:l) [ $((RANDOM % 2)) -eq 0 ] && keys+=" Down"; keys+=" Return" ;;
         esac
     else
         n=$((RANDOM % 8))
