@@ -135,10 +135,26 @@ RowDocument documentOf(const std::vector<std::string>& columns, const std::vecto
     return out;
 }
 
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string lowercase(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 // The cell as the value the export would print there: a text as it stands (without a
-// spreadsheet's apostrophe), anything else read as JSON (true, 3, [136,174]).
+// spreadsheet's apostrophe), anything else read as JSON (true, 3, [136,174]). A spreadsheet
+// writes its own truth values as TRUE and FALSE.
 std::optional<Json> valueOf(const std::string& cell, const Json& kind) {
     if (kind.is_string()) return Json(FromSpreadsheetText(cell));
+    if (kind.is_boolean()) {
+        const std::string word = lowercase(trimmed(cell));
+        if (word == "true" || word == "false") return Json(word == "true");
+    }
     const Json parsed = Json::parse(cell, nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
@@ -159,12 +175,6 @@ bool isBlank(const std::vector<std::string>& fields) {
     return std::all_of(fields.begin(), fields.end(), [](const std::string& f) {
         return f.find_first_not_of(" \t") == std::string::npos;
     });
-}
-
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // Codes a spreadsheet takes for numbers and drops the leading zeros of.
@@ -244,8 +254,8 @@ RosterCheck ReadRoster(std::string_view text, const MemoryImage& base, int lang)
     std::vector<std::string> headings = csv.records[0].fields;
     while (headings.size() > 1 && trimmed(headings.back()).empty()) headings.pop_back();
     const std::string keyHeading = trimmed(headings[0]);
-    if (keyHeading == "esn" || keyHeading == "port") {
-        check.roster.key = keyHeading == "esn" ? RosterKey::Esn : RosterKey::Port;
+    if (lowercase(keyHeading) == "esn" || lowercase(keyHeading) == "port") {
+        check.roster.key = lowercase(keyHeading) == "esn" ? RosterKey::Esn : RosterKey::Port;
     } else {
         error(1, keyHeading, {},
               pick("the first column must be esn (the radio's ESN) or port (the port as given)",

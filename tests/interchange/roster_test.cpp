@@ -61,6 +61,24 @@ TEST(Roster, EachRowIsTheImportOfItsValues) {
     EXPECT_TRUE(second.image.bytes() == Imported(two, base).bytes());
 }
 
+// A spreadsheet saves its truth values as TRUE and FALSE, and may capitalise the key heading.
+TEST(Roster, SpreadsheetTruthValuesAndHeadingsAreRead) {
+    const MemoryImage base = BuildDefaultImage();
+    const RosterCheck check =
+        ReadRoster("ESN,optionalFeatures.amCheck\nA,TRUE\nB, False \nC,true\n", base);
+    ASSERT_TRUE(check.ok()) << FormatRosterIssues(check.errors);
+    EXPECT_EQ(check.roster.key, RosterKey::Esn);
+    for (const auto& [key, value] : {std::pair{"A", true}, {"B", false}, {"C", true}}) {
+        const ImportResult result = ApplyRosterRow(check.roster, *check.roster.find(key), base);
+        ASSERT_TRUE(result.ok()) << FormatImportErrors(result.errors);
+        EXPECT_TRUE(result.image.bytes() ==
+                    Imported({{"optionalFeatures", {{"amCheck", value}}}}, base).bytes())
+            << key;
+    }
+    EXPECT_EQ(ReadRoster(" Port ,dtmf.aniCode\n/dev/ttyUSB0,1\n", base).roster.key,
+              RosterKey::Port);
+}
+
 // Every fault of a roster is found before any radio is touched, with its row and column.
 TEST(Roster, FaultsNameRowAndColumn) {
     const MemoryImage base = BuildDefaultImage();
