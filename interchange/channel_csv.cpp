@@ -574,10 +574,6 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
         result.errors.push_back(TooLargeImportText(lang));
         return result;
     }
-    AppContext english = englishCopy(base);
-    ChannelRecordModel table(english);
-    table.LoadAll();
-
     const CsvText csv = ReadCsv(text);
     if (csv.unclosedQuoteRow) {
         result.errors.push_back(rowText(*csv.unclosedQuoteRow, lang) +
@@ -623,6 +619,10 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
         result.warnings.push_back(pick("columns not known, ignored: ", "未知的列，已忽略：") +
                                   joined(unknown));
 
+    // The table is loaded once the list's shape is known to be one.
+    AppContext english = englishCopy(base);
+    ChannelRecordModel table(english);
+    table.LoadAll();
     const std::vector<ListColumn> lists = listColumns(table, english, lang);
     std::vector<RowPlan> plans;
     std::map<int, int> rowOfChannel;

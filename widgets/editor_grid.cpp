@@ -486,7 +486,11 @@ void EditorGrid::closeEditor() {
 }
 
 void EditorGrid::filteredInsert(QLineEdit* box, const QString& text) {
-    for (QChar c : text) {
+    // A cell holds one line: rows after the first belong to other cells, and inserting a whole
+    // list a character at a time would keep the program busy relaying out the box.
+    qsizetype lineEnd = 0;
+    while (lineEnd < text.size() && text[lineEnd] != u'\n' && text[lineEnd] != u'\r') ++lineEnd;
+    for (QChar c : QStringView(text).left(lineEnd)) {
         if (!c.isPrint()) continue;
         std::optional<QChar> kept = charFilter_ ? charFilter_(c, edit_, *box) : c;
         if (kept && !kept->isNull()) box->insert(QString(*kept));

@@ -91,8 +91,12 @@ void check(const std::string& text, const Base& from) {
     for (std::size_t a = 0; a < MemoryImage::size(); ++a)
         if ((base.image.at(a) ^ result.image.at(a)) & ~named.at(a)) std::abort();
 
-    AppContext imported = base;
+    // The list's import and export take only the image, the model and the language: one
+    // context reused saves copying the base's tone table for every input.
+    static AppContext imported;
     imported.image.bytes() = result.image.bytes();
+    imported.ExtendedModel = base.ExtendedModel;
+    imported.settings.Lang = base.settings.Lang;
     const radiocps::ChannelCsvImport again =
         radiocps::ImportChannelCsv(imported, radiocps::ExportChannelCsv(imported));
     if (!again.usable || again.image.bytes() != result.image.bytes()) std::abort();

@@ -141,6 +141,12 @@ TEST(EditorGrid, FilterAppliesToTypedAndPastedText) {
     QApplication::clipboard()->setText("b;3xyz45678");
     QTest::keyClick(e.box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(e.box->text(), "1A2B34") << "pasted text is filtered and limited like typing";
+
+    // Rows copied from a list: the cell takes the first line only.
+    e.box->clear();
+    QApplication::clipboard()->setText("7c\r\n1\t2\n" + QString("9\n").repeated(5000));
+    QTest::keyClick(e.box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.box->text(), "7C");
 }
 
 TEST(EditorGrid, LeavingTheEditorCommitsAndARefusalDoesNotHoldTheFocus) {
