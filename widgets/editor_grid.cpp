@@ -486,11 +486,15 @@ void EditorGrid::closeEditor() {
 }
 
 void EditorGrid::filteredInsert(QLineEdit* box, const QString& text) {
-    // A cell holds one line: rows after the first belong to other cells, and inserting a whole
-    // list a character at a time would keep the program busy relaying out the box.
-    qsizetype lineEnd = 0;
-    while (lineEnd < text.size() && text[lineEnd] != u'\n' && text[lineEnd] != u'\r') ++lineEnd;
-    for (QChar c : QStringView(text).left(lineEnd)) {
+    // A cell holds one value: the first of the clipboard's. A tab ends it as a line break
+    // does (the next cell of a copied spreadsheet row, not more of this one); separators
+    // before it are passed over, as they always were.
+    auto separator = [](QChar c) { return c == u'\n' || c == u'\r' || c == u'\t'; };
+    qsizetype start = 0;
+    while (start < text.size() && separator(text[start])) ++start;
+    qsizetype end = start;
+    while (end < text.size() && !separator(text[end])) ++end;
+    for (QChar c : QStringView(text).sliced(start, end - start)) {
         if (!c.isPrint()) continue;
         std::optional<QChar> kept = charFilter_ ? charFilter_(c, edit_, *box) : c;
         if (kept && !kept->isNull()) box->insert(QString(*kept));

@@ -142,11 +142,20 @@ TEST(EditorGrid, FilterAppliesToTypedAndPastedText) {
     QTest::keyClick(e.box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(e.box->text(), "1A2B34") << "pasted text is filtered and limited like typing";
 
-    // Rows copied from a list: the cell takes the first line only.
-    e.box->clear();
-    QApplication::clipboard()->setText("7c\r\n1\t2\n" + QString("9\n").repeated(5000));
-    QTest::keyClick(e.box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(e.box->text(), "7C");
+    // Rows or cells copied from a list or a spreadsheet: the cell takes the first value.
+    const std::pair<QString, QString> pastes[] = {
+        {"7c\r\n1\t2\n" + QString("9\n").repeated(5000), "7C"},
+        {"ab\r\n", "AB"},           // one spreadsheet cell
+        {"12\t34\t56\n", "12"},     // a spreadsheet row
+        {"\r\n\n\t7c\n8", "7C"},  // a copy that began at the end of a line
+        {"\n\n", ""},
+    };
+    for (const auto& [clip, kept] : pastes) {
+        e.box->clear();
+        QApplication::clipboard()->setText(clip);
+        QTest::keyClick(e.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e.box->text().toStdString(), kept.toStdString()) << clip.left(20).toStdString();
+    }
 }
 
 TEST(EditorGrid, LeavingTheEditorCommitsAndARefusalDoesNotHoldTheFocus) {
