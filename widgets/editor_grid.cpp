@@ -494,10 +494,18 @@ void EditorGrid::filteredInsert(QLineEdit* box, const QString& text) {
     while (start < text.size() && separator(text[start])) ++start;
     qsizetype end = start;
     while (end < text.size() && !separator(text[end])) ++end;
+    // Every inserted character lays the box out again: a line longer than any cell's text
+    // would keep the program busy for minutes, so no more than that is taken.
+    constexpr int kLongestCellText = 256;
+    int room = kLongestCellText;
     for (QChar c : QStringView(text).sliced(start, end - start)) {
+        if (room == 0) break;
         if (!c.isPrint()) continue;
         std::optional<QChar> kept = charFilter_ ? charFilter_(c, edit_, *box) : c;
-        if (kept && !kept->isNull()) box->insert(QString(*kept));
+        if (kept && !kept->isNull()) {
+            box->insert(QString(*kept));
+            --room;
+        }
     }
 }
 

@@ -156,6 +156,17 @@ TEST(EditorGrid, FilterAppliesToTypedAndPastedText) {
         QTest::keyClick(e.box, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(e.box->text().toStdString(), kept.toStdString()) << clip.left(20).toStdString();
     }
+
+    // A box no filter limits: a line no cell could hold is cut, not laid out a character at
+    // a time for minutes.
+    e.grid->setCharFilter([](QChar c, const GridEdit&, const QLineEdit&) { return c; });
+    e.box->clear();
+    const QString line = QString("1").repeated(20000);
+    QApplication::clipboard()->setText(line);
+    QTest::keyClick(e.box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(line.startsWith(e.box->text()));
+    EXPECT_GT(e.box->text().size(), 0);
+    EXPECT_LT(e.box->text().size(), 1000);
 }
 
 TEST(EditorGrid, LeavingTheEditorCommitsAndARefusalDoesNotHoldTheFocus) {
