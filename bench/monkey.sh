@@ -79,7 +79,7 @@ menu_names=(File Edit Program View Setup Help)
 declare -A menu_key=([File]=alt+f [Edit]=alt+e [Program]=alt+p [View]=alt+v [Setup]=alt+s [Help]=alt+h)
 menu_File=("New" "Open…" "Open Backup…" ">Recent" "Compare With…" "Save…" - ">Import" ">Export" -
            "Print…" "Print Preview" "Export PDF…" - "Exit")
-menu_Recent=("The newest file")  # the files change; a click takes the first row
+menu_Recent=("A recent file")  # the files change: any row of them will do
 menu_Import=("Channels (CSV)…" "Configuration (JSON)…")
 menu_Export=("Channels (CSV)…" "Configuration (JSON)…")
 menu_Edit=("Undo" "Redo" - "Cut" "Copy" "Paste" "Delete Channels" - "Insert Empty Channel"
