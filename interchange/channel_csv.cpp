@@ -65,19 +65,6 @@ constexpr std::pair<Col, int> kOwnColumns[] = {{kBclCol, kBcl},
 
 constexpr const char* kTStepText = "5.00";
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
-
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return std::string(s);
-}
-
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // The table as the program shows it in English: the stored values do not depend on the
@@ -165,7 +152,7 @@ std::vector<ListColumn> listColumns(const ChannelRecordModel& table, const AppCo
         std::vector<std::string> allowed;
         for (auto& [word, text] : list.words) {
             allowed.push_back(word.empty() ? Pick(lang, "(empty)", "（空）") : word);
-            word = lower(word);
+            word = AsciiLower(word);
         }
         list.allowed = joined(allowed);
     }
@@ -200,7 +187,7 @@ public:
     RowPlan read() {
         RowPlan plan;
         plan.row = record_.row;
-        const std::string location = trimmed(value(kLocation));
+        const std::string location = TrimmedCell(value(kLocation));
         const bool digits = !location.empty() && location.size() <= 3 &&
                             std::all_of(location.begin(), location.end(),
                                         [](char c) { return c >= '0' && c <= '9'; });
@@ -212,7 +199,7 @@ public:
         }
         const int tableRow = plan.channel + kFirstChannelRow;
         if (has(kFrequency)) {
-            if (trimmed(value(kFrequency)).empty()) {
+            if (TrimmedCell(value(kFrequency)).empty()) {
                 plan.erase = true;  // as clearing the RX cell of the table
                 return plan;
             }
@@ -245,7 +232,7 @@ private:
             return std::nullopt;
         }
         if (isHugeNumber(*number)) {
-            outOfBands(c, what + inQuotes(trimmed(text)));
+            outOfBands(c, what + inQuotes(TrimmedCell(text)));
             return std::nullopt;
         }
         return inBand(c, FrequencyUnits(*number), what);
@@ -264,7 +251,7 @@ private:
 
     void readDuplex(RowPlan& plan, std::int64_t rx) {
         if (!has(kDuplex)) return;
-        const std::string duplex = lower(trimmed(value(kDuplex)));
+        const std::string duplex = AsciiLower(TrimmedCell(value(kDuplex)));
         plan.txGiven = true;
         if (duplex.empty()) {
             plan.tx = rx;
@@ -304,13 +291,13 @@ private:
     void readTones(RowPlan& plan) {
         if (!has(kTone)) return;
         CsvToneColumns columns;
-        columns.tone = trimmed(value(kTone));
+        columns.tone = TrimmedCell(value(kTone));
         columns.rToneFreq = value(kRToneFreq);
         columns.cToneFreq = value(kCToneFreq);
         columns.dtcsCode = value(kDtcsCode);
-        columns.dtcsPolarity = has(kDtcsPolarity) ? trimmed(value(kDtcsPolarity)) : "NN";
+        columns.dtcsPolarity = has(kDtcsPolarity) ? TrimmedCell(value(kDtcsPolarity)) : "NN";
         columns.rxDtcsCode = value(kRxDtcsCode);
-        columns.crossMode = trimmed(value(kCrossMode));
+        columns.crossMode = TrimmedCell(value(kCrossMode));
         ParsedTones parsed = TonesFromColumns(columns, context_.tones, lang_);
         for (ColumnError& e : parsed.errors) errors.push_back(std::move(e));
         plan.tonesGiven = true;
@@ -329,7 +316,7 @@ private:
     // A list column: the table's text for the CSV word; an empty cell keeps the value.
     void choice(RowPlan& plan, const ListColumn& list) {
         if (!has(list.csv)) return;
-        const std::string word = lower(trimmed(value(list.csv)));
+        const std::string word = AsciiLower(TrimmedCell(value(list.csv)));
         for (const auto& [csvWord, text] : list.words) {
             if (csvWord == word) {
                 plan.choices.emplace_back(list.column, text);
@@ -345,7 +332,7 @@ private:
         for (const ListColumn& list : lists_) choice(plan, list);
         if (!context_.ExtendedModel) {
             // Without a scrambler the table neither shows nor keeps a group.
-            const std::string word = lower(trimmed(value(kScrambleCol)));
+            const std::string word = AsciiLower(TrimmedCell(value(kScrambleCol)));
             if (has(kScrambleCol) && !word.empty() && word != "off")
                 fail(kScrambleCol,
                      inQuotes(value(kScrambleCol)) + pick(": this radio has no scrambler, only Off",
@@ -592,12 +579,13 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
     std::vector<std::string> unknown;
     const std::vector<std::string>& header = csv.records[0].fields;
     for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string name = lower(trimmed(header[i]));
+        const std::string name = AsciiLower(TrimmedCell(header[i]));
         if (name.empty()) continue;  // spreadsheets may add empty columns
-        const auto known = std::find_if(kNames.begin(), kNames.end(),
-                                        [&](const std::string& n) { return lower(n) == name; });
+        const auto known = std::find_if(kNames.begin(), kNames.end(), [&](const std::string& n) {
+            return AsciiLower(n) == name;
+        });
         if (known == kNames.end()) {
-            unknown.push_back(trimmed(header[i]));
+            unknown.push_back(TrimmedCell(header[i]));
             continue;
         }
         const auto c = std::size_t(known - kNames.begin());
@@ -629,7 +617,7 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
     for (std::size_t r = 1; r < csv.records.size(); ++r) {
         const CsvRecord& record = csv.records[r];
         if (std::all_of(record.fields.begin(), record.fields.end(),
-                        [](const std::string& f) { return trimmed(f).empty(); }))
+                        [](const std::string& f) { return TrimmedCell(f).empty(); }))
             continue;
         // Cells missing at the end of a short row give no value: the channel keeps its own.
         std::vector<std::string> missing;

@@ -23,12 +23,6 @@ Kind kindOf(const std::string& tone) {
 std::string dcsCode(const std::string& tone) { return tone.substr(1, 3); }
 char dcsLetter(const std::string& tone) { return tone.back() == 'I' ? 'R' : 'N'; }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 class Reader {
 public:
     Reader(const CsvToneColumns& columns, const ToneTable& table, std::vector<ColumnError>& errors,
@@ -73,7 +67,7 @@ public:
 
 private:
     char polarity(int side) {
-        std::string p = lower(columns_.dtcsPolarity);
+        std::string p = AsciiLower(columns_.dtcsPolarity);
         if (p.empty()) p = "nn";  // a list without polarities means normal both ways
         if (p.size() != 2 || (p[0] != 'n' && p[0] != 'r') || (p[1] != 'n' && p[1] != 'r')) {
             fail("DtcsPolarity", quoted(columns_.dtcsPolarity) +
@@ -152,7 +146,7 @@ ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& ton
     Reader read(columns, toneTable, result.errors, lang);
     const std::string notOneOf = Pick(lang, "\" is not one of ", "\" 不是以下之一：");
     ChannelTones& t = result.tones;
-    const std::string mode = lower(columns.tone);
+    const std::string mode = AsciiLower(columns.tone);
     if (mode.empty()) return result;
     if (mode == "tone") {
         t.encode = read.ctcss("rToneFreq", columns.rToneFreq);
@@ -162,7 +156,7 @@ ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& ton
         t.encode = read.dcs("DtcsCode", columns.dtcsCode, 0);
         t.decode = read.dcs("DtcsCode", columns.dtcsCode, 1);
     } else if (mode == "cross") {
-        const std::string cross = lower(columns.crossMode);
+        const std::string cross = AsciiLower(columns.crossMode);
         const std::size_t arrow = cross.find("->");
         const std::string left = arrow == std::string::npos ? "?" : cross.substr(0, arrow);
         const std::string right = arrow == std::string::npos ? "?" : cross.substr(arrow + 2);

@@ -125,6 +125,19 @@ std::string SpreadsheetText(std::string_view text) {
     return spreadsheetWouldChange(text) ? "'" + std::string(text) : std::string(text);
 }
 
+std::string TrimmedCell(std::string_view cell) {
+    while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
+    while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t')) cell.remove_suffix(1);
+    return std::string(cell);
+}
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
 std::string FromSpreadsheetText(std::string_view cell) {
     if (!cell.empty() && cell.front() == '\'' && spreadsheetWouldChange(cell))
         cell.remove_prefix(1);

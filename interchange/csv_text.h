@@ -40,6 +40,11 @@ std::string SpreadsheetText(std::string_view text);
 // The text back from such a cell: one leading apostrophe before the above is dropped.
 std::string FromSpreadsheetText(std::string_view cell);
 
+// A cell without the blanks and tabs around it, and a heading or word in lower case (ASCII):
+// lists name their columns and values in any case.
+std::string TrimmedCell(std::string_view cell);
+std::string AsciiLower(std::string_view text);
+
 }  // namespace radiocps
 
 namespace radiocps {

@@ -135,24 +135,13 @@ RowDocument documentOf(const std::vector<std::string>& columns, const std::vecto
     return out;
 }
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string lowercase(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The cell as the value the export would print there: a text as it stands (without a
 // spreadsheet's apostrophe), anything else read as JSON (true, 3, [136,174]). A spreadsheet
 // writes its own truth values as TRUE and FALSE.
 std::optional<Json> valueOf(const std::string& cell, const Json& kind) {
     if (kind.is_string()) return Json(FromSpreadsheetText(cell));
     if (kind.is_boolean()) {
-        const std::string word = lowercase(trimmed(cell));
+        const std::string word = AsciiLower(TrimmedCell(cell));
         if (word == "true" || word == "false") return Json(word == "true");
     }
     const Json parsed = Json::parse(cell, nullptr, false);
@@ -252,10 +241,10 @@ RosterCheck ReadRoster(std::string_view text, const MemoryImage& base, int lang)
     // The heading line: the key column, then field paths, each once. Empty headings at the end
     // are columns a spreadsheet keeps after the last one used: their cells must stay empty.
     std::vector<std::string> headings = csv.records[0].fields;
-    while (headings.size() > 1 && trimmed(headings.back()).empty()) headings.pop_back();
-    const std::string keyHeading = trimmed(headings[0]);
-    if (lowercase(keyHeading) == "esn" || lowercase(keyHeading) == "port") {
-        check.roster.key = lowercase(keyHeading) == "esn" ? RosterKey::Esn : RosterKey::Port;
+    while (headings.size() > 1 && TrimmedCell(headings.back()).empty()) headings.pop_back();
+    const std::string keyHeading = TrimmedCell(headings[0]);
+    if (AsciiLower(keyHeading) == "esn" || AsciiLower(keyHeading) == "port") {
+        check.roster.key = AsciiLower(keyHeading) == "esn" ? RosterKey::Esn : RosterKey::Port;
     } else {
         error(1, keyHeading, {},
               pick("the first column must be esn (the radio's ESN) or port (the port as given)",
@@ -265,7 +254,7 @@ RosterCheck ReadRoster(std::string_view text, const MemoryImage& base, int lang)
     const std::map<std::string, Json> fields = fieldsOf(baseExport);
     std::map<std::string, std::size_t> seenColumns;
     for (std::size_t c = 1; c < headings.size(); ++c) {
-        const std::string path = trimmed(headings[c]);
+        const std::string path = TrimmedCell(headings[c]);
         check.roster.columns.push_back(path);
         const auto field = stepsOf(path) ? fields.find(path) : fields.end();
         if (path.empty()) {
