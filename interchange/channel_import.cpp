@@ -59,6 +59,13 @@ public:
         }
     }
 
+    // Deletes a channel in use, as clearing its RX frequency does.
+    void empty(int row) {
+        if (table_.isEmptyRow(row)) return;
+        table_.CommitText(row, kRxFreq, table_.cell(row, kRxFreq), "");
+        AddFieldBits(rowPath(row), stored_);
+    }
+
     // The base takes the bits of the cells stored, as the table left them.
     void finish() { stored_.copy(context_.image, run_.image); }
 
@@ -123,6 +130,14 @@ private:
         }
         const std::string* text = run_.text(path, value);
         if (!text || *text == shown) return;
+        if (vfo && column == kScrambleGroup && table_.isHidden(column)) {
+            // Shown and exported whatever the model: taken back as the column would.
+            const std::optional<std::string> choice = listEntry(path, value, column, *text);
+            if (!choice) return;
+            table_.StoreVfoScrambleGroup(row, *choice);
+            stored(row, column);
+            return;
+        }
         if (table_.editorFor(row, column) == ChannelRecordModel::Editor::None) {
             run_.error(path, value,
                        vfo ? run_.pick("a VFO has no such field", "VFO 没有此项")
@@ -186,7 +201,75 @@ private:
 
 }  // namespace
 
-void ImportBands(ImportRun& run, const Json& bands) {
+namespace {
+
+// The RX and TX texts the table shows for each row (empty for an empty channel).
+std::vector<std::pair<std::string, std::string>> shownFrequencies(const MemoryImage& image,
+                                                                  int lang) {
+    AppContext context;
+    context.settings.Lang = std::uint8_t(lang);
+    context.image.bytes() = image.bytes();
+    ReadBandLimits(context.image, context.bands);
+    ChannelRecordModel table(context);
+    table.LoadAll();
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int row = 0; row <= kLastRow; ++row)
+        rows.emplace_back(table.cell(row, kRxFreq), table.cell(row, kTxFreq));
+    return rows;
+}
+
+// Whether the document gives the RX frequency of a row itself: in its list, or (a whole list)
+// by leaving the channel out.
+bool documentGivesRx(int row, const Json* vfos, const Json* channels, const Json* unlisted) {
+    auto givesRx = [](const Json& object) {
+        return object.is_object() && object.contains("rxFreq");
+    };
+    if (ChannelRecordModel::isVfoRow(row)) {
+        const std::size_t i = row == kVfo0Row ? 0 : 1;
+        return vfos && vfos->is_array() && i < vfos->size() && givesRx((*vfos)[i]);
+    }
+    const int channel = ChannelRecordModel::channelOfRow(row);
+    if (channels && channels->is_array())
+        for (const Json& object : *channels)
+            if (object.is_object() && object.value("channel", Json()) == channel)
+                return givesRx(object);
+    return unlisted && *unlisted == kUnlistedChannelsEmpty;
+}
+
+// One note per row the band change emptied or gave other frequencies.
+void noteBandChange(ImportRun& run, const MemoryImage& before, const Json* vfos,
+                    const Json* channels, const Json* unlisted) {
+    const auto was = shownFrequencies(before, run.lang);
+    const auto now = shownFrequencies(run.image, run.lang);
+    for (int row = kVfo0Row; row <= kLastRow; ++row) {
+        if (was[std::size_t(row)] == now[std::size_t(row)] ||
+            documentGivesRx(row, vfos, channels, unlisted))
+            continue;
+        const auto& [rx, tx] = now[std::size_t(row)];
+        const auto& [oldRx, oldTx] = was[std::size_t(row)];
+        const std::string name =
+            ChannelRecordModel::isVfoRow(row)
+                ? ChannelRecordModel::rowLabel(row)
+                : run.pick("channel ", "信道 ") + ChannelRecordModel::rowLabel(row);
+        const std::string previous =
+            oldRx.empty() ? std::string(run.pick("empty", "空"))
+                          : "RX " + oldRx + (oldTx.empty() ? "" : ", TX " + oldTx);
+        std::string note;
+        if (rx.empty())
+            note = name + run.pick(" cleared by the band change: RX ", " 因频段改变而清除：RX ") +
+                   oldRx + run.pick(" is outside the new bands", " 超出新频段");
+        else
+            note = name + run.pick(" set by the band change: RX ", " 因频段改变而设为：RX ") + rx +
+                   (tx.empty() ? "" : ", TX " + tx) + run.pick(" (was ", "（原为 ") + previous +
+                   run.pick(")", "）");
+        run.warnings.push_back({"bands", "", note});
+    }
+}
+
+}  // namespace
+
+void ImportBands(ImportRun& run, const Json& bands, const Json* vfos, const Json* channels,
+                 const Json* unlisted) {
     if (!run.isObject("bands", bands)) return;
     run.onlyKnownKeys("bands", bands, {"band0", "band1", "bandType", "bandSpan"});
     BandState current;
@@ -233,11 +316,20 @@ void ImportBands(ImportRun& run, const Json& bands) {
                       std::string(run.pick("band type ", "频段类型 ")) + std::to_string(type) +
                           run.pick(" has ", " 对应 ") + wanted.at(item.key()).dump());
     // As the band selector does: new limits, and the band's default channels.
+    const MemoryImage before = run.image;
     WriteBandLimits(LimitsForBandType(type), run.image);
     ApplyBandDefaults(run.image, type);
+    noteBandChange(run, before, vfos, channels, unlisted);
 }
 
-void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels) {
+void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels,
+                        const Json* unlisted) {
+    bool completeList = false;
+    if (unlisted) {
+        const int choice = run.choice(kUnlistedChannelsKey, *unlisted,
+                                      {kUnlistedChannelsKept, kUnlistedChannelsEmpty});
+        completeList = choice == 1;
+    }
     // Each row is applied as soon as it is checked, so errors come in document order.
     std::optional<TableImport> table;
     auto apply = [&](int row, const std::string& path, const Json& object) {
@@ -252,8 +344,8 @@ void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels) 
             apply(i == 0 ? kVfo0Row : kVfo1Row, path, (*vfos)[i]);
         }
     }
+    std::map<int, std::string> seen;  // the channels given, with their paths
     if (channels && run.isArray("channels", *channels, layout::kChannelCount)) {
-        std::map<int, std::string> seen;
         for (std::size_t i = 0; i < channels->size(); ++i) {
             const std::string path = Element("channels", i);
             const Json& object = (*channels)[i];
@@ -282,6 +374,13 @@ void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels) 
             }
             apply(kFirstChannelRow + channel, path, object);
         }
+    }
+    // A whole list: the channels it does not give are empty (a list with errors changes
+    // nothing anyway).
+    if (completeList && run.errors.empty()) {
+        if (!table) table.emplace(run);
+        for (int channel = 0; channel < layout::kChannelCount; ++channel)
+            if (!seen.contains(channel)) table->empty(kFirstChannelRow + channel);
     }
     if (table) table->finish();
 }

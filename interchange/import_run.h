@@ -67,8 +67,14 @@ void StoreChangedFields(ImportRun& run, const ImageBits& changed, Store store) {
 }
 
 // The sections, each checking and applying its key of the document.
-void ImportBands(ImportRun& run, const Json& bands);
-void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels);
+// A band change writes the band's default channels before the channel list is read; it says by
+// channel what it cleared and set, except for the channels whose frequency the document gives
+// (`channels`, `unlisted`: the document's, if given).
+void ImportBands(ImportRun& run, const Json& bands, const Json* vfos, const Json* channels,
+                 const Json* unlisted);
+// `unlisted`: the document's "unlistedChannels", if given.
+void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels,
+                        const Json* unlisted);
 void ImportOptionalFeatures(ImportRun& run, const Json& features);
 void ImportBroadcastList(ImportRun& run, const std::string& key, const Json& rows);
 void ImportDtmf(ImportRun& run, const Json& dtmf);

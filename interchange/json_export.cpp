@@ -1,6 +1,7 @@
 #include "interchange/json_export.h"
 
 #include "editors/channels/channel_record_model.h"
+#include "interchange/json_import.h"
 #include "interchange/settings_export.h"
 #include "interchange/signalling_export.h"
 
@@ -58,6 +59,8 @@ void ExportChannels(AppContext& context, Json& document) {
         if (!table.isEmptyRow(row)) channels.push_back(rowObject(table, row));
     document["vfos"] = std::move(vfos);
     document["channels"] = std::move(channels);
+    // The list is every channel in use: read back, it empties the others.
+    document[kUnlistedChannelsKey] = kUnlistedChannelsEmpty;
 }
 
 void ExportIdentity(AppContext& context, Json& document) {

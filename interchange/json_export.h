@@ -10,8 +10,8 @@ namespace radiocps {
 
 using Json = nlohmann::ordered_json;
 
-// The whole document, in this key order: "bands", "vfos", "channels", "identity", then one
-// key per editor that has an export below. Loads the channel table, so channels outside the
+// The whole document, in this key order: "bands", "vfos", "channels", "unlistedChannels",
+// "identity", then one key per editor that has an export below. Loads the channel table, so channels outside the
 // bands are erased in the context's image as the program does.
 Json ExportImageJson(AppContext& context);
 
@@ -22,7 +22,7 @@ Json ExportImageJson(const MemoryImage& image, int lang, bool extendedModel = fa
 // One export per editor; each adds its keys to the document. An editor without one is simply
 // absent from the document.
 void ExportBands(AppContext& context, Json& document);
-void ExportChannels(AppContext& context, Json& document);  // "vfos" and "channels"
+void ExportChannels(AppContext& context, Json& document);  // "vfos", "channels" and more
 void ExportIdentity(AppContext& context, Json& document);
 
 // The JSON keys of the channel table's columns 1-14, in column order.

@@ -286,8 +286,9 @@ ImportResult ImportImageJson(std::string_view text, const MemoryImage& base,
     if (const Json* schema = find(kSchemaKey)) run.text(kSchemaKey, *schema);
     // The band first: choosing one rewrites the default channels, which the channel list then
     // edits as the window would after the change.
-    if (const Json* bands = find("bands")) import::ImportBands(run, *bands);
-    import::ImportChannelTable(run, find("vfos"), find("channels"));
+    if (const Json* bands = find("bands"))
+        import::ImportBands(run, *bands, find("vfos"), find("channels"), find(kUnlistedChannelsKey));
+    import::ImportChannelTable(run, find("vfos"), find("channels"), find(kUnlistedChannelsKey));
     // "identity" is the radio's own: checked like any part, never written.
     if (const Json* identity = find("identity"); identity && run.isObject("identity", *identity)) {
         run.onlyKnownKeys("identity", *identity, {"esn"});

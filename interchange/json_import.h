@@ -17,9 +17,16 @@ namespace radiocps {
 // The keys of a configuration document, in the export's order. "$schema" names the document's
 // JSON Schema for an editor; it is allowed and ignored.
 inline constexpr const char* kSchemaKey = "$schema";
+// "unlistedChannels": "empty" says the "channels" list is the whole list: every channel it does
+// not give is empty, and the import deletes it. Without it (or with "kept") the list names only
+// the channels to change. The export always says "empty".
+inline constexpr const char* kUnlistedChannelsKey = "unlistedChannels";
+inline constexpr const char* kUnlistedChannelsEmpty = "empty";
+inline constexpr const char* kUnlistedChannelsKept = "kept";
 inline constexpr const char* kConfigurationKeys[] = {
-    "bands", "vfos",    "channels", "identity", "optionalFeatures", "fmRadio", "am",
-    "dtmf",  "twoTone", "fiveTone", "fsk",      kSchemaKey};
+    "bands",   "vfos",     "channels", kUnlistedChannelsKey, "identity", "optionalFeatures",
+    "fmRadio", "am",       "dtmf",     "twoTone",            "fiveTone", "fsk",
+    kSchemaKey};
 
 struct ImportError {
     std::string path;    // "channels[3].encode"; empty for the document as a whole

@@ -301,6 +301,10 @@ Json Section(const std::string& key) {
     if (key == "vfos") return ListOf(ChannelRow(false), 2, "VFO A and VFO B");
     if (key == "channels")
         return ListOf(ChannelRow(true), layout::kChannelCount, "the memory channels in use");
+    if (key == kUnlistedChannelsKey)
+        return Enum({kUnlistedChannelsEmpty, kUnlistedChannelsKept},
+                    "empty: \"channels\" is the whole list and every channel it does not give "
+                    "is deleted; kept (as when absent): only the channels given change");
     if (key == "identity")
         return Object(
             {{"esn",

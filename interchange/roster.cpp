@@ -10,6 +10,7 @@
 #include "interchange/csv_text.h"
 #include "interchange/import_limits.h"
 #include "interchange/json_export.h"
+#include "interchange/json_import.h"
 
 namespace radiocps {
 
@@ -49,8 +50,8 @@ std::optional<std::vector<Step>> stepsOf(std::string_view path) {
 }
 
 // Every field path of the export with a value of its kind: the leaves of the base's export
-// (row numbers, "available" and the radio's own identity left out), and every field of every
-// memory channel, in use or not.
+// (row numbers, "available", the radio's own identity and the channel list's completeness left
+// out), and every field of every memory channel, in use or not.
 std::map<std::string, Json> fieldsOf(const Json& document) {
     std::map<std::string, Json> fields;
     auto collect = [&fields](auto& self, const std::string& path, const Json& value) -> void {
@@ -68,7 +69,8 @@ std::map<std::string, Json> fieldsOf(const Json& document) {
         }
     };
     for (const auto& item : document.items())
-        if (item.key() != "identity" && item.key() != "channels")
+        if (item.key() != "identity" && item.key() != "channels" &&
+            item.key() != kUnlistedChannelsKey)
             collect(collect, item.key(), item.value());
     const Json& vfo = document.at("vfos").at(0);
     for (int n = 0; n < layout::kChannelCount; ++n)

@@ -46,13 +46,15 @@ void ImportOptionalFeatures(ImportRun& run, const Json& features) {
         values[std::size_t(c.id)] = value;
         changed.push_back(&c);
     }
-    // VOX gain and delay can be chosen only while the VOX function is on.
+    // The window keeps VOX gain and delay while the function is off (chosen while it was on):
+    // they are stored, and the user told they wait for the function.
     for (FeatureId id : {FeatureId::VoxGainLevel, FeatureId::VoxDelayTime})
         for (const FeatureControl* c : changed)
             if (c->id == id && !VoxLevelsEnabled(values[std::size_t(FeatureId::VoxFunction)]))
-                run.error(Child(path, c->key), features.at(c->key),
-                          run.pick("can be set only while voxFunction is on",
-                                   "仅在 VOX 功能开启时可设置"));
+                run.warnings.push_back(
+                    {Child(path, c->key), features.at(c->key).dump(),
+                     run.pick("stored; the radio uses it only while voxFunction is on",
+                              "已存入；仅在 VOX 功能开启时电台才使用")});
     ImageBits bits;
     for (const FeatureControl* c : changed) AddFieldBits(Child(path, c->key), bits);
     StoreChangedFields(

@@ -350,6 +350,17 @@ void ChannelRecordModel::StoreChoice(int row, int column, const std::string& tex
     storeFlag(row, *f, value);
 }
 
+void ChannelRecordModel::StoreVfoScrambleGroup(int row, const std::string& text) {
+    const FlagField* f = FlagFieldFor(kScrambleGroup);
+    if (!isVfoRow(row) || cell(row, kScrambleGroup) == text) return;
+    for (const Choice& c : f->choices)
+        if (c.label.text(context_) == text) {
+            cells_[std::size_t(row)][kScrambleGroup] = text;
+            storeFlag(row, *f, c.value);
+            return;
+        }
+}
+
 void ChannelRecordModel::storeFlag(int row, const FlagField& f, int value) {
     if (f.kind == FieldKind::Power) {
         std::uint8_t b0 = recordByte(row, kFlags0) & ~0x20;

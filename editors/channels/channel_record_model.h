@@ -77,6 +77,10 @@ public:
     // A tone list or value list choice; nothing happens when it equals the cell.
     void StoreTone(int row, int column, const std::string& text);
     void StoreChoice(int row, int column, const std::string& text);
+    // A VFO shows its scramble group even where the column is hidden (its load never clears
+    // it): a configuration read back restores it as the window with the column would. Only an
+    // entry of the column's list is stored.
+    void StoreVfoScrambleGroup(int row, const std::string& text);
 
     // The single steps, on an already checked frequency text.
     void StoreRx(int row, const std::string& checked);

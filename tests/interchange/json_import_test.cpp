@@ -61,6 +61,35 @@ TEST(JsonImport, ExportOfTheImportIsTheDocument) {
     }
 }
 
+// A document that says its channel list is whole empties every channel it does not give; one
+// that does not (or says "kept") changes only the channels it gives.
+TEST(JsonImport, AWholeChannelListIsExactlyTheChannels) {
+    const MemoryImage base = BuildDefaultImage();
+    const std::string list = R"("channels": [{"channel": 4, "rxFreq": "435.02500"},
+                                             {"channel": 7, "rxFreq": "145.5"}])";
+    struct Case {
+        std::string document;
+        std::vector<int> channels;
+    } cases[] = {
+        {"{" + list + R"(, "unlistedChannels": "empty"})", {4, 7}},
+        {"{" + list + R"(, "unlistedChannels": "kept"})", {0, 1, 2, 3, 4, 5, 7}},
+        {"{" + list + "}", {0, 1, 2, 3, 4, 5, 7}},
+        {R"({"unlistedChannels": "empty"})", {}},
+    };
+    for (const Case& c : cases) {
+        const ImportResult result = ImportImageJson(c.document, base);
+        ASSERT_TRUE(result.ok()) << c.document << "\n" << FormatImportErrors(result.errors);
+        std::vector<int> inUse;
+        const Json printed = ExportImageJson(result.image, kEnglish);
+        for (const Json& row : printed["channels"]) inUse.push_back(row["channel"].get<int>());
+        EXPECT_EQ(inUse, c.channels) << c.document;
+    }
+    const ImportResult bad = ImportImageJson(R"({"unlistedChannels": "deleted"})", base);
+    ASSERT_EQ(bad.errors.size(), 1u);
+    EXPECT_EQ(FormatImportErrors(bad.errors),
+              "unlistedChannels: \"deleted\": not in the list; allowed: kept, empty\n");
+}
+
 TEST(JsonImport, AbsentKeysLeaveTheBaseAlone) {
     const MemoryImage base = BuildDefaultImage();
     const ImportResult result =
@@ -150,6 +179,19 @@ TEST(JsonImport, GivenValueReplacesTheWholeField) {
     }
 }
 
+// The window keeps a VOX gain chosen while the function was on: an export of a file whose VOX
+// is off still shows it, and reading it back stores it, with a note.
+TEST(JsonImport, VoxLevelsAreStoredWhileTheFunctionIsOff) {
+    const MemoryImage base = BuildDefaultImage();
+    const ImportResult result = ImportImageJson(
+        R"({"optionalFeatures": {"voxFunction": "Off", "voxGainLevel": "5"}})", base);
+    ASSERT_TRUE(result.ok()) << FormatImportErrors(result.errors);
+    EXPECT_EQ(FormatDiffText(DiffImages(base, result.image)),
+              "optionalFeatures.voxGainLevel: 3 -> 5\n");
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_NE(result.warnings[0].reason.find("only while voxFunction is on"), std::string::npos);
+}
+
 TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
     const MemoryImage base = BuildDefaultImage();
     const ImportResult vhf = ImportImageJson(R"({"bands": {"bandType": 0}})", base);
@@ -158,6 +200,22 @@ TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
     WriteBandLimits(LimitsForBandType(kBandVhf), expected);
     ApplyBandDefaults(expected, kBandVhf);
     EXPECT_TRUE(vhf.image.bytes() == expected.bytes());
+    // A document giving its channels gets exactly those: the band's defaults come first, and
+    // a whole list leaves none of them.
+    const ImportResult whole = ImportImageJson(
+        R"({"bands": {"bandType": 1}, "channels": [{"channel": 1, "name": "A"},
+            {"channel": 9, "rxFreq": "420"}], "unlistedChannels": "empty"})",
+        base);
+    ASSERT_TRUE(whole.ok()) << FormatImportErrors(whole.errors);
+    const Json channels = ExportImageJson(whole.image, kEnglish)["channels"];
+    ASSERT_EQ(channels.size(), 2u) << channels.dump();
+    EXPECT_EQ(channels[0]["rxFreq"], "435.02500");  // the band's default, named
+    EXPECT_EQ(channels[0]["name"], "A");
+    EXPECT_EQ(channels[1]["rxFreq"], "420.00000");
+    // Only channel 1 keeps anything of the band change, and only that is said.
+    ASSERT_EQ(whole.warnings.size(), 1u) << FormatImportErrors(whole.warnings);
+    EXPECT_EQ(whole.warnings[0].reason.substr(0, 33), "channel 1 set by the band change:");
+
     // Limits no band type has cannot be chosen.
     const ImportResult odd = ImportImageJson(R"({"bands": {"band0": [100, 200]}})", base);
     ASSERT_EQ(odd.errors.size(), 1u);
@@ -213,8 +271,6 @@ TEST(JsonImport, BadDocumentsNameEveryErrorWithPathValueAndReason) {
          "\"61\"", "allowed: "},
         {R"({"optionalFeatures": {"amCheck": "yes"}})", "optionalFeatures.amCheck", "\"yes\"",
          "true or false"},
-        {R"({"optionalFeatures": {"voxGainLevel": "5"}})", "optionalFeatures.voxGainLevel", "\"5\"",
-         "voxFunction"},
         {R"({"fmRadio": ["200"]})", "fmRadio[0]", "\"200\"", "76-107.950 MHz"},
         {R"({"am": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22]})",
          "am", "", "at most 21"},
@@ -254,8 +310,8 @@ TEST(JsonImport, ListsEveryErrorNotOnlyTheFirst) {
               "channels[1].encode: \"1\": not in the tone list: None, 67.0 ... 254.1, D023N ... "
               "D754N, D023I ... D754I\n"
               "dtmf.aniCode: \"*\": digits 0-9, at most 3\n"
-              "typo: unknown key; known keys: bands, vfos, channels, identity, optionalFeatures, "
-              "fmRadio, am, dtmf, twoTone, fiveTone, fsk, $schema\n");
+              "typo: unknown key; known keys: bands, vfos, channels, unlistedChannels, identity, "
+              "optionalFeatures, fmRadio, am, dtmf, twoTone, fiveTone, fsk, $schema\n");
 
     // In document order, whatever order the parts are read in or the parser finds them.
     const ImportResult ordered = ImportImageJson(

@@ -23,7 +23,8 @@ using Leaves = std::map<std::string, Json>;
 void collect(const std::string& path, const Json& value, Leaves& out) {
     if (value.is_object()) {
         for (const auto& item : value.items())
-            if (item.key() != "no" && item.key() != "available" && item.key() != "channel")
+            if (item.key() != "no" && item.key() != "available" && item.key() != "channel" &&
+                item.key() != kUnlistedChannelsKey)
                 collect(path.empty() ? item.key() : path + "." + item.key(), item.value(), out);
     } else if (value.is_array() && path == "channels") {
         for (const Json& row : value)

@@ -38,7 +38,7 @@ TEST(Export, DefaultFileInEnglish) {
 
     std::vector<std::string> keys;
     for (const auto& item : doc.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"bands", "vfos", "channels", "identity", "optionalFeatures",
+    EXPECT_EQ(keys, (std::vector<std::string>{"bands", "vfos", "channels", "unlistedChannels", "identity", "optionalFeatures",
                                               "fmRadio", "am", "dtmf", "twoTone", "fiveTone", "fsk"}));
 
     EXPECT_EQ(doc["bands"], Json::parse(R"({"band0":[136,174],"band1":[400,470],"bandType":2,"bandSpan":38})"));

@@ -107,5 +107,33 @@ TEST_F(ImportCommand, WarnsOfMovedFrequenciesAndWritesThroughLinks) {
     EXPECT_EQ(ExportImageJson(written, kEnglish)["channels"][5]["rxFreq"], "145.00250");
 }
 
+// A band change rewrites channels as the band selector does; stderr says which, by channel.
+TEST_F(ImportCommand, SaysWhatABandChangeClearedAndSet) {
+    const std::string config = file("c.json", R"({"bands": {"bandType": 1}})");
+    ASSERT_EQ(run({config, "--base", base, "-o", output}), 0) << err;
+    EXPECT_EQ(err,
+              "warning: bands: channel 0 set by the band change: RX 400.02500, TX 400.02500 (was "
+              "RX 136.02500, TX 136.02500)\n"
+              "warning: bands: channel 1 set by the band change: RX 435.02500, TX 435.02500 (was "
+              "RX 145.02500, TX 145.02500)\n"
+              "warning: bands: channel 2 set by the band change: RX 469.98750, TX 469.98750 (was "
+              "RX 173.98750, TX 173.98750)\n");
+    const std::string back = file("v.json", R"({"bands": {"bandType": 0}})");
+    ASSERT_EQ(run({back, "--base", output, "-o", output}), 0) << err;
+    EXPECT_EQ(err,
+              "warning: bands: channel 0 set by the band change: RX 136.02500, TX 136.02500 (was "
+              "RX 400.02500, TX 400.02500)\n"
+              "warning: bands: channel 1 set by the band change: RX 145.02500, TX 145.02500 (was "
+              "RX 435.02500, TX 435.02500)\n"
+              "warning: bands: channel 2 set by the band change: RX 173.98750, TX 173.98750 (was "
+              "RX 469.98750, TX 469.98750)\n"
+              "warning: bands: channel 3 cleared by the band change: RX 400.02500 is outside the "
+              "new bands\n"
+              "warning: bands: channel 4 cleared by the band change: RX 435.02500 is outside the "
+              "new bands\n"
+              "warning: bands: channel 5 cleared by the band change: RX 469.98750 is outside the "
+              "new bands\n");
+}
+
 }  // namespace
 }  // namespace radiocps
