@@ -78,7 +78,6 @@ void addChannelColumn(int column, std::size_t record, int channel, ImageBits& bi
         case kRxFreq:
         case kTxFreq:
             bits.addBytes(record + (column == kRxFreq ? kRxBytes : kTxBytes), 4);
-            if (column == kTxFreq) bits.add(record + kFlags3, 1u << kTxStoreClearsBit);
             if (vfo) {
                 bits.add(record + kFlags0, (1u << kVfoOffsetMinusBit) | (1u << kVfoOffsetPlusBit));
                 bits.addBytes(record + layout::kRowSize, 4);

@@ -40,8 +40,7 @@ private:
 // and paths the export does not have add nothing.
 void AddFieldBits(std::string_view path, ImageBits& bits);
 
-// What taking a memory channel's TX away writes: its TX frequency and encode tone bytes, and
-// not the flag bit that storing a TX frequency clears.
+// What taking a memory channel's TX away writes: its TX frequency and encode tone bytes.
 void AddTxRemovalBits(int channel, ImageBits& bits);
 
 }  // namespace radiocps

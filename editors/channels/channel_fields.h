@@ -47,7 +47,7 @@ inline constexpr int kFlags2 = 14;
 inline constexpr int kFlags3 = 15;
 inline constexpr int kVfoOffsetMinusBit = 6;  // byte 12, VFO records only
 inline constexpr int kVfoOffsetPlusBit = 7;
-inline constexpr int kTxStoreClearsBit = 1;  // byte 15 bit 1, cleared by every TX store
+// Byte 15 bits 0-3 are the scramble group, all four of them: no other store touches them.
 
 // A text of the table: a string-table number, or a fixed English / Chinese pair.
 struct Label {

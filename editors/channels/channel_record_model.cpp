@@ -257,8 +257,6 @@ void ChannelRecordModel::StoreRx(int row, const std::string& checked) {
 void ChannelRecordModel::StoreTx(int row, const std::string& checked) {
     Row& cells = cells_[std::size_t(row)];
     cells[kTxFreq] = checked;
-    setRecordByte(row, kFlags3,
-                  std::uint8_t(recordByte(row, kFlags3) & ~(1u << kTxStoreClearsBit)));
     EncodeFrequencyAt(context_.image, recordAddress(row) + kTxBytes, checked);
     if (cells[kEncode].empty()) cells[kEncode] = context_.text(kNoneText);
 }

@@ -184,7 +184,7 @@ TEST_F(ChannelRecordModelTest, ChangingRxOfAChannelKeepsEverythingElse) {
     for (int c = 4; c < 16; ++c) EXPECT_EQ(after[std::size_t(c)], before[std::size_t(c)]) << c;
     EXPECT_EQ(byteAt(layout::kChannelInUseMap.first), 0x00);  // no creation
 
-    // A TX store clears byte 15 bit 1 and nothing else.
+    // A TX store writes the TX bytes and no flag: byte 15 holds the scramble group.
     table.CommitText(rowOf(4), kTxFreq, "145.62500", "146.0");
     EXPECT_EQ(byteAt(4 * 16 + 15), 0xF0);
     EXPECT_EQ(DecodeFrequency(context.image, 4, 4), "146.00000");

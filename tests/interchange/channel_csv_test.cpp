@@ -609,7 +609,7 @@ TEST(ChannelCsv, ListChangesOnlyWhatItsRowsSay) {
     EncodeName(base, 10, "OLD");
     for (int channel : {0, 1, 20}) base.set(channel, kFlags3, 0xF3);
     EncodeFrequency(base, 20, 0, "145.1");
-    // Channel 1's byte 15 holds bits no column shows; only a TX stored clears its bit 1.
+    // Channel 1's byte 15 holds bits no column shows, and no value of the list changes them.
     const struct {
         std::string list;
         std::string diff;
@@ -629,8 +629,7 @@ TEST(ChannelCsv, ListChangesOnlyWhatItsRowsSay) {
         {"Location,Frequency,Skip\n1,145.025,S\n", "channels[1].scan: Add -> Del\n", {}},
         {"Location,Frequency,Duplex,Offset\n1,145.025,+,0.6\n",
          "channels[1].txFreq: 145.02500 -> 145.62500\n",
-         {},
-         0xF1},
+         {}},
         {"Location,Frequency,Duplex\n1,145.025,off\n",
          "channels[1].txFreq: 145.02500 -> \"\"\nchannels[1].encode: None -> \"\"\n",
          {}},

@@ -6,8 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "core/codecs.h"
+#include "editors/channels/channel_record_model.h"
+#include "interchange/json_export.h"
+#include "tests/core/random_image.h"
+#include "tools/support/default_image.h"
 
 namespace radiocps {
 namespace {
@@ -26,7 +33,7 @@ struct FieldCase {
 const FieldCase kFields[] = {
     // Channel 9: record 0x0090, name 0x1036, map bit 1 of 0x0E21 / 0x0E41.
     {"channels[9].rxFreq", {{0x0090, 4}}},
-    {"channels[9].txFreq", {{0x0094, 4}, {0x009F, 1, 0x02}}},
+    {"channels[9].txFreq", {{0x0094, 4}}},
     {"channels[9].decode", {{0x0098, 2}}},
     {"channels[9].encode", {{0x009A, 2}}},
     {"channels[9].wn", {{0x009C, 1, 0x10}}},
@@ -42,7 +49,7 @@ const FieldCase kFields[] = {
     {"channels[199]", {{0x0C70, 16}, {0x14AA, 6}, {0x0E38, 1, 0x80}, {0x0E58, 1, 0x80}}},
     {"channels[200]", {}},
     // VFO frequencies also set the offset record and its sign bits.
-    {"vfos[0].txFreq", {{0x0F94, 4}, {0x0F9C, 1, 0xC0}, {0x0F9F, 1, 0x02}, {0x0FA0, 4}}},
+    {"vfos[0].txFreq", {{0x0F94, 4}, {0x0F9C, 1, 0xC0}, {0x0FA0, 4}}},
     {"vfos[1].rxFreq", {{0x0FB0, 4}, {0x0FBC, 1, 0xC0}, {0x0FC0, 4}}},
     {"vfos[1].decode", {{0x0FB8, 2}}},
     {"vfos[1].callGroup", {{0x0FBE, 1, 0xF0}}},
@@ -148,6 +155,117 @@ TEST(FieldBits, EachFieldHoldsExactlyTheBitsOfTheMemoryMap) {
         for (int a = 0; a < int(layout::kImageSize); ++a) {
             const int want = expected.contains(a) ? expected[a] : 0;
             EXPECT_EQ(int(bits.at(std::size_t(a))), want) << c.path << " at 0x" << std::hex << a;
+        }
+    }
+}
+
+// Every field of the export by its path (channels and VFOs with every column, extended model).
+void collectPaths(const std::string& path, const Json& value, std::vector<std::string>& out) {
+    if (value.is_object()) {
+        for (const auto& item : value.items())
+            if (item.key() != "no" && item.key() != "available" && item.key() != "channel")
+                collectPaths(path.empty() ? item.key() : path + "." + item.key(), item.value(), out);
+    } else if (value.is_array() && path != "channels" && !path.starts_with("bands")) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            collectPaths(path + "[" + std::to_string(i) + "]", value[i], out);
+    } else if (!value.is_array()) {
+        out.push_back(path);
+    }
+}
+
+std::vector<std::string> everyFieldPath() {
+    std::vector<std::string> paths;
+    collectPaths("", ExportImageJson(BuildDefaultImage(), kEnglish, true), paths);
+    for (const char* row : {"channels[0]", "channels[9]", "channels[199]"})
+        for (int column = channel_table::kRxFreq; column < channel_table::kColumns; ++column)
+            paths.push_back(std::string(row) + "." + ChannelColumnKey(column));
+    return paths;
+}
+
+// A VFO's TX is shown as its RX plus the offset record: both frequencies store the offset.
+bool sharedOnPurpose(const std::string& a, const std::string& b) {
+    for (const char* vfo : {"vfos[0].", "vfos[1]."})
+        if (a.starts_with(vfo) && b.starts_with(vfo) && a.ends_with("Freq") && b.ends_with("Freq"))
+            return true;
+    return false;
+}
+
+// No field keeps its value in a bit of another: storing one can never change another's value.
+TEST(FieldBits, NoTwoFieldsShareABit) {
+    const std::vector<std::string> paths = everyFieldPath();
+    ASSERT_GT(paths.size(), 200u);
+    std::vector<ImageBits> bits(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) AddFieldBits(paths[i], bits[i]);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        for (std::size_t j = i + 1; j < paths.size(); ++j) {
+            if (paths[i] == paths[j] || sharedOnPurpose(paths[i], paths[j])) continue;
+            for (std::size_t a = 0; a < layout::kImageSize; ++a)
+                if (bits[i].at(a) & bits[j].at(a)) {
+                    ADD_FAILURE() << paths[i] << " and " << paths[j] << " share 0x" << std::hex
+                                  << a << " mask " << int(bits[i].at(a) & bits[j].at(a));
+                    break;
+                }
+        }
+}
+
+// Each store of the channel table, on random records in use (VFOs, channels with and without
+// TX, either radio model), changes only bits of its own field.
+TEST(FieldBits, EveryChannelTableStoreStaysInsideItsField) {
+    using namespace channel_table;
+    std::mt19937 rng(415);
+    auto frequency = [&rng] {
+        const long long units = rng() % 2 ? 13600000 + rng() % 3800000 : 40000000 + rng() % 7000000;
+        return FormatFrequency(RoundToStepUnits(units));
+    };
+    for (int trial = 0; trial < 60; ++trial) {
+        AppContext context;
+        context.ExtendedModel = trial % 2;
+        context.tones = BuildToneTable(kEnglish);
+        context.image = testing::RandomImage(rng, true);
+        WriteBandLimits(LimitsForBandType(kBandBoth), context.image);
+        ReadBandLimits(context.image, context.bands);
+        const int channel = int(rng() % 200);
+        EncodeFrequency(context.image, channel, kRxBytes, frequency());
+        EncodeFrequency(context.image, channel, kTxBytes, rng() % 3 ? frequency() : "0");
+        ChannelRecordModel table(context);
+        table.LoadAll();
+        for (int row : {kVfo0Row, kVfo1Row, channel + kFirstChannelRow}) {
+            const std::string rowPath =
+                ChannelRecordModel::isVfoRow(row)
+                    ? std::string(row == kVfo0Row ? "vfos[0]" : "vfos[1]")
+                    : "channels[" + std::to_string(channel) + "]";
+            for (int column = kRxFreq; column < kColumns; ++column) {
+                const auto editor = table.editorFor(row, column);
+                if (editor == ChannelRecordModel::Editor::None) continue;
+                const std::string shown = table.cell(row, column);
+                const bool hadTx = !table.cell(row, kTxFreq).empty();
+                const MemoryImage before = context.image;
+                std::string given;
+                if (column == kRxFreq || column == kTxFreq) {
+                    given = frequency();
+                    table.CommitText(row, column, shown, given);
+                } else if (column == kChName) {
+                    given = "N" + std::to_string(rng() % 100);
+                    table.CommitText(row, column, shown, given);
+                } else if (editor == ChannelRecordModel::Editor::Tone) {
+                    given = context.tones.entry(int(rng() % std::size_t(context.tones.size())));
+                    table.StoreTone(row, column, given);
+                } else {
+                    const std::vector<std::string> choices = table.choiceTexts(column);
+                    given = choices[rng() % choices.size()];
+                    table.StoreChoice(row, column, given);
+                }
+                ImageBits allowed;
+                AddFieldBits(rowPath + "." + ChannelColumnKey(column), allowed);
+                // A TX given to a channel without one brings its encode tone ("None").
+                if (column == kTxFreq && !hadTx)
+                    AddFieldBits(rowPath + "." + ChannelColumnKey(kEncode), allowed);
+                for (std::size_t a = 0; a < layout::kImageSize; ++a)
+                    EXPECT_EQ((before.at(a) ^ context.image.at(a)) & ~allowed.at(a), 0)
+                        << rowPath << "." << ChannelColumnKey(column) << " = " << given
+                        << " changed a bit at 0x" << std::hex << a;
+                if (HasFailure()) return;
+            }
         }
     }
 }
