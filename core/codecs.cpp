@@ -5,6 +5,7 @@
 
 #include "core/app_context.h"
 #include "core/decimal.h"
+#include "core/string_table.h"
 
 namespace radiocps {
 
@@ -96,6 +97,25 @@ std::u32string codePoints(std::string_view text) {
 
 std::int64_t FrequencyUnits(std::string_view text) {
     return ToUnits(ParseLeadingDecimal(text), 5, Rounding::HalfAwayFromZero);
+}
+
+std::optional<std::int64_t> ParseFrequency(std::string_view text) {
+    bool point = false, digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digit) return std::nullopt;
+    return FrequencyUnits(text);
+}
+
+std::string NotAFrequencyText(int lang) {
+    return Pick(lang, "Not a frequency: give MHz as digits with one point.",
+                "不是频率：请以数字和一个小数点给出 MHz。");
 }
 
 std::string FormatFrequency(std::int64_t units) { return FormatFixed(units, 5); }

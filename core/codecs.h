@@ -1,9 +1,10 @@
 #pragma once
 // The radio's field encodings: packed-BCD frequencies (10 Hz units, least significant byte
 // first), QT/DQT tone codes, six-character names, broadcast channels and single bits.
-// Texts in MHz are formatted "0.00000"; texts typed by users are read by their leading number.
+// Texts in MHz are formatted "0.00000"; a frequency a user gives is read whole (ParseFrequency).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ inline constexpr std::int64_t kUnitsPerMHz = 100000;
 
 // The leading number of a text in 10 Hz units, halves rounded away from zero.
 std::int64_t FrequencyUnits(std::string_view text);
+// A frequency in MHz as a user gives one, whole: digits with at most one point and at least
+// one digit ("145.025", "145", ".5", "145."), in 10 Hz units; none for anything else
+// ("145.5.1", "145..5", ".", "-145.5", "1e3", ""). Every text typed, pasted or imported as a
+// frequency is read by this one rule.
+std::optional<std::int64_t> ParseFrequency(std::string_view text);
+inline bool IsFrequencyText(std::string_view text) { return ParseFrequency(text).has_value(); }
+// The message for a text typed as a frequency that is none, in a language.
+std::string NotAFrequencyText(int lang);
 // "145.02500"
 std::string FormatFrequency(std::int64_t units);
 

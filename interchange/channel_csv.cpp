@@ -235,7 +235,7 @@ private:
             outOfBands(c, what + inQuotes(TrimmedCell(text)));
             return std::nullopt;
         }
-        return inBand(c, FrequencyUnits(*number), what);
+        return inBand(c, *ParseFrequency(*number), what);
     }
 
     std::optional<std::int64_t> inBand(Col c, std::int64_t units, const std::string& what) {

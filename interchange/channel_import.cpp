@@ -100,8 +100,8 @@ private:
                 }
             } else if (!IsFrequencyTyping(text)) {
                 run_.error(path, value,
-                           run_.pick("a frequency in MHz: digits and a point, at most 9 characters",
-                                     "以 MHz 为单位的频率：数字和小数点，最多 9 个字符"));
+                           run_.pick("a frequency in MHz: digits and one point, at most 9 characters",
+                                     "以 MHz 为单位的频率：数字和一个小数点，最多 9 个字符"));
                 return;
             } else if (CheckFrequencyText(context_.bands.Limits, text).outOfRange) {
                 run_.error(path, value,

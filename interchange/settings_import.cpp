@@ -71,10 +71,10 @@ void ImportBroadcastList(ImportRun& run, const std::string& key, const Json& row
         const std::string p = Element(key, i);
         std::string text;
         if (!run.frequencyText(p, rows[i], text) || text == loaded[i]) continue;
-        if (!IsFrequencyTyping(text)) {
+        if (!text.empty() && !IsFrequencyTyping(text)) {
             run.error(p, rows[i],
-                      run.pick("a frequency in MHz: digits and a point",
-                               "以 MHz 为单位的频率：数字和小数点"));
+                      run.pick("a frequency in MHz: digits and one point",
+                               "以 MHz 为单位的频率：数字和一个小数点"));
             continue;
         }
         const CheckedFrequency checked = CheckBroadcastFrequencyText(receiver.range, text);

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "core/codecs.h"
 #include "core/memory_layout.h"
 
 namespace radiocps {
@@ -14,11 +15,9 @@ inline constexpr std::size_t kFrequencyTextSize = 9;
 inline bool IsFrequencyChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 inline bool IsChannelNameChar(char c) { return c >= ' ' && c <= 'z'; }
 
+// A frequency a user could type into a cell: at most 9 characters, and a number.
 inline bool IsFrequencyTyping(std::string_view text) {
-    if (text.size() > kFrequencyTextSize) return false;
-    for (char c : text)
-        if (!IsFrequencyChar(c)) return false;
-    return true;
+    return text.size() <= kFrequencyTextSize && IsFrequencyText(text);
 }
 
 inline bool IsChannelNameTyping(std::string_view text) {

@@ -180,11 +180,9 @@ std::optional<std::string> choiceFor(const AppContext& context, int column,
     return std::nullopt;
 }
 
-bool isFrequencyText(const std::string& text) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '.')) return false;
-    return true;
+// What the cell's text box could hold: at most 9 characters, a number.
+bool isFrequencyCell(const std::string& text) {
+    return text.size() <= 9 && IsFrequencyText(text);
 }
 
 }  // namespace
@@ -323,7 +321,7 @@ PasteResult PasteTsv(ChannelRecordModel& model, int firstRow, const std::string&
                     continue;
                 }
                 const CheckedText checked = CheckFrequencyText(context.bands.Limits, cell);
-                if (!isFrequencyText(cell) || FrequencyUnits(cell) <= 0)
+                if (!isFrequencyCell(cell) || FrequencyUnits(cell) <= 0)
                     problem = header + " \"" + cell + "\"" +
                               context.pick(" is not a frequency", " 不是频率");
                 else if (checked.outOfRange)

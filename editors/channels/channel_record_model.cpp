@@ -222,6 +222,12 @@ void ChannelRecordModel::CommitText(int row, int column, const std::string& reme
     if (text == remembered || editorFor(row, column) != Editor::Text) return;
     // Only an RX frequency can be given to an empty channel.
     if (isEmptyRow(row) && column != kRxFreq) return;
+    // The keys give digits and points only; "145..5" or "." is no frequency, and a number read
+    // from its start would be stored without a word.
+    if (column != kChName && !text.empty() && !IsFrequencyText(text)) {
+        context_.warn(NotAFrequencyText(context_.lang()));
+        return;
+    }
     switch (column) {
         case kRxFreq:
             if (!text.empty()) {

@@ -72,7 +72,8 @@ public:
 
     // --- storing ---
     // Commits the text box of columns 1, 2 and 14. Nothing happens when the text equals the
-    // remembered one; frequencies are checked (and clamped with the message) first.
+    // remembered one; a text that is no number ("145..5") is refused with a message and stores
+    // nothing; frequencies are checked (and clamped with the message) first.
     void CommitText(int row, int column, const std::string& remembered, const std::string& text);
     // A tone list or value list choice; nothing happens when it equals the cell.
     void StoreTone(int row, int column, const std::string& text);

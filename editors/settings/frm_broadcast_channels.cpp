@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/codecs.h"
 #include "widgets/char_rule.h"
 #include "widgets/editor_grid.h"
 
@@ -102,6 +103,8 @@ void FrmBroadcastChannels::buildGrid() {
         return AsciiDigitOrPoint(c);
     });
     grid_->setCommitHandler([this](const GridEdit&, const QString& text) {
+        if (!text.isEmpty() && !IsFrequencyText(text.toStdString()))
+            return EditVerdict::reject(q(NotAFrequencyText(context_.lang())));
         return EditVerdict::accept(
             q(settings::CheckBroadcastFrequency(context_, receiver_, text.toStdString())));
     });

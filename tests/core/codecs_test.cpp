@@ -84,6 +84,25 @@ TEST(FrequencyCodec, DecodingStopsAtTheFirstNibbleThatIsNoDigit) {
 
 // --- the channel grid ---
 
+// Every frequency typed, pasted or imported is read by this one rule: a whole number, never
+// the number a malformed text starts with.
+TEST(FrequencyCodec, ParsesOnlyWholeNumbers) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> units;
+    } cases[] = {
+        {"145.025", 14502500}, {"145", 14500000},   {".5", 50000},        {"145.", 14500000},
+        {"0", 0},              {"145.0000049", 14500000}, {"145.000005", 14500001},
+        {"145.5.1", {}},       {"145..5", {}},      {".", {}},            {"..", {}},
+        {"", {}},              {"-145.5", {}},      {"+145", {}},         {"1e3", {}},
+        {" 145", {}},          {"145 ", {}},        {"145,5", {}},        {".....", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseFrequency(c.text), c.units) << '"' << c.text << '"';
+        EXPECT_EQ(IsFrequencyText(c.text), c.units.has_value()) << '"' << c.text << '"';
+    }
+}
+
 TEST(RoundToStep, GoesToTheNearestMultipleOf2_5Or6_25Khz) {
     struct Case {
         const char* text;

@@ -393,6 +393,28 @@ TEST_F(ChannelRecordModelTest, NamesAreStoredAndErased) {
     EXPECT_EQ(table.cell(rowOf(2), kChName), "");
 }
 
+// The keys give digits and points, but "145..5" is no frequency: it is refused with a message
+// and nothing changes, where its leading number used to be stored.
+TEST_F(ChannelRecordModelTest, TypedTextThatIsNoNumberIsRefused) {
+    putChannel(4, "145.025", "145.625", 0xF9, 0, 0, 0xF0);
+    table.LoadAll();
+    const MemoryImage before = context.image;
+    for (int column : {kRxFreq, kTxFreq})
+        for (const char* typed : {"145.5.1", "145..5", ".", "..1"}) {
+            prompter.messages.clear();
+            const std::string shown = table.cell(rowOf(4), column);
+            table.CommitText(rowOf(4), column, shown, typed);
+            EXPECT_EQ(table.cell(rowOf(4), column), shown) << typed;
+            ASSERT_EQ(prompter.texts().size(), 1u) << typed;
+            EXPECT_EQ(prompter.texts()[0], NotAFrequencyText(kEnglish));
+            EXPECT_TRUE(context.image.bytes() == before.bytes()) << typed;
+        }
+    table.CommitText(rowOf(9), kRxFreq, "", "146..0");  // no channel is created either
+    EXPECT_TRUE(table.isEmptyRow(rowOf(9)));
+    table.CommitText(kVfo0Row, kRxFreq, table.cell(kVfo0Row, kRxFreq), "1.4.6");
+    EXPECT_TRUE(context.image.bytes() == before.bytes());
+}
+
 TEST_F(ChannelRecordModelTest, SetCurrentChannelTakesTheFirstProgrammedOne) {
     context.image.set(layout::kCurrentChannel, 0x55);
     table.LoadAll();

@@ -257,6 +257,13 @@ TEST(JsonImport, BadDocumentsNameEveryErrorWithPathValueAndReason) {
          "digits"},
         {R"({"channels": [{"channel": 1, "rxFreq": true}]})", "channels[0].rxFreq", "true",
          "frequency"},
+        // A malformed number is no frequency: its leading number is not stored.
+        {R"({"channels": [{"channel": 1, "rxFreq": "145.5.1"}]})", "channels[0].rxFreq",
+         "\"145.5.1\"", "one point"},
+        {R"({"channels": [{"channel": 1, "txFreq": "145..5"}]})", "channels[0].txFreq",
+         "\"145..5\"", "one point"},
+        {R"({"vfos": [{"rxFreq": "."}]})", "vfos[0].rxFreq", "\".\"", "one point"},
+        {R"({"fmRadio": ["88..5"]})", "fmRadio[0]", "\"88..5\"", "one point"},
         {R"({"channels": [{"channel": 1, "encode": "88.6"}]})", "channels[0].encode", "\"88.6\"",
          "not in the tone list: None, 67.0"},
         {R"({"channels": [{"channel": 1, "wn": "Medium"}]})", "channels[0].wn", "\"Medium\"",
