@@ -247,9 +247,13 @@ std::string DecodeName(const MemoryImage& image, int index) {
         const std::uint8_t b = image.at(base + k);
         if (b >= 0x20 && b <= 0x7A) name += char(b);
     }
-    const auto first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+    return ShownName(name);
+}
+
+std::string ShownName(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 namespace {

@@ -74,7 +74,11 @@ std::string DecodeTone(const ToneTable& tones, std::uint8_t low, std::uint8_t hi
 
 // --- channel names: 6 bytes at 0x1000 + 6 * index, 0xFF after the last character ---
 void EncodeName(MemoryImage& image, int index, std::string_view text);
+// The characters 0x20-0x7A of the 6 bytes, wherever they stand, without blanks at either end.
 std::string DecodeName(const MemoryImage& image, int index);
+// A name as the table shows it: without blanks at either end. The table stores a name so, so
+// that what it stores is what it and the export show ("  AB" is stored as "AB").
+std::string ShownName(std::string_view text);
 
 // --- broadcast receivers: FM channels 0-21, AM channels 0-19 ---
 void EncodeFMChannel(MemoryImage& image, int n, std::string_view text);

@@ -368,6 +368,15 @@ private:
                 {kNames[kName],
                  inQuotes(text) + pick(" cut to ", " 截为 ") + inQuotes(kept) +
                      pick(" (the radio keeps six characters)", "（电台只存六个字符）")});
+        // The table keeps a name as it shows it: without blanks at either end.
+        if (const std::string shown = ShownName(kept); shown != kept) {
+            warnings.push_back({kNames[kName], inQuotes(kept) + pick(" stored as ", " 存为 ") +
+                                                   inQuotes(shown) +
+                                                   pick(" (a name is kept without blanks at "
+                                                        "either end)",
+                                                        "（名称两端的空格不保存）")});
+            kept = shown;
+        }
         return kept;
     }
 

@@ -166,7 +166,16 @@ private:
                                      "最多 6 个字符（空格到 'z'）"));
                 return;
             }
-            table_.CommitText(row, column, shown, *text);
+            const std::string before = shown;  // the cell itself, which the commit changes
+            table_.CommitText(row, column, before, *text);
+            if (table_.cell(row, column) != *text)
+                run_.warnings.push_back(
+                    {path, value.dump(),
+                     std::string(run_.pick("stored as ", "存为 ")) +
+                         Json(table_.cell(row, column)).dump() +
+                         run_.pick(": a name is kept without blanks at either end",
+                                   "：名称两端的空格不保存")});
+            if (table_.cell(row, column) == before) return;
         } else {
             const std::optional<std::string> choice = listEntry(path, value, column, *text);
             if (!choice) return;

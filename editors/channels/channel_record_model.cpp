@@ -269,8 +269,10 @@ void ChannelRecordModel::StoreTx(int row, const std::string& checked) {
 
 void ChannelRecordModel::StoreName(int row, const std::string& text) {
     if (!isChannelRow(row)) return;
-    cells_[std::size_t(row)][kChName] = text;
-    EncodeName(context_.image, channelOfRow(row), text);
+    // Blanks at either end would be stored and never shown: the name is stored as shown.
+    const std::string shown = ShownName(text);
+    cells_[std::size_t(row)][kChName] = shown;
+    EncodeName(context_.image, channelOfRow(row), shown);
 }
 
 void ChannelRecordModel::CreateChannel(int row) {

@@ -393,6 +393,21 @@ TEST_F(ChannelRecordModelTest, NamesAreStoredAndErased) {
     EXPECT_EQ(table.cell(rowOf(2), kChName), "");
 }
 
+// A name is stored as the table shows it: blanks at either end would be stored, exported and
+// never shown.
+TEST_F(ChannelRecordModelTest, NamesAreStoredAsShown) {
+    putChannel(2, "145.025", "145.025", 0xF9, 0, 0, 0xF0);
+    table.LoadAll();
+    for (const char* typed : {"  AB", "AB  ", " A B "}) {
+        table.CommitText(rowOf(2), kChName, table.cell(rowOf(2), kChName), typed);
+        const std::string shown = std::string(typed).find("A B") != std::string::npos ? "A B" : "AB";
+        EXPECT_EQ(table.cell(rowOf(2), kChName), shown) << typed;
+        table.LoadAll();
+        EXPECT_EQ(table.cell(rowOf(2), kChName), shown) << typed;
+        EXPECT_EQ(byteAt(layout::channelName(2)), 'A') << typed;
+    }
+}
+
 // The keys give digits and points, but "145..5" is no frequency: it is refused with a message
 // and nothing changes, where its leading number used to be stored.
 TEST_F(ChannelRecordModelTest, TypedTextThatIsNoNumberIsRefused) {
