@@ -15,7 +15,7 @@
 #include "interchange/import_text_file.h"
 #include "link/frm_session.h"
 #include "link/port_facts.h"
-#include "link/printable_text.h"
+#include "core/printable_text.h"
 
 namespace radiocps {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "link/port_names.h"
-#include "link/printable_text.h"
+#include "core/printable_text.h"
 #include "link/standard_folders.h"
 
 namespace radiocps {

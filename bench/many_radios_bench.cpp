@@ -20,7 +20,7 @@
 #include "core/data_file.h"
 #include "interchange/roster.h"
 #include "link/identity_model.h"
-#include "link/printable_text.h"
+#include "core/printable_text.h"
 #include "link/session_runner.h"
 #include "tools/support/sim_process.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/printable_text.h"
 #include "core/string_table.h"
 #include "interchange/field_bits.h"
 #include "interchange/json_export.h"
@@ -75,8 +76,10 @@ std::string DiffAddressText(std::size_t a) {
 std::string DiffValueText(const Json& value) {
     if (value.is_null()) return "(none)";
     if (value.is_string()) {
+        // Texts from the radio (an ESN) may hold control characters: escaped as the radio's
+        // bytes are everywhere else, so a newline cannot print as another line of the diff.
         const std::string& s = value.get_ref<const std::string&>();
-        return s.empty() ? "\"\"" : s;
+        return s.empty() ? "\"\"" : PrintableCharacters(s);
     }
     return value.dump();
 }

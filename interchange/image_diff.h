@@ -56,7 +56,8 @@ private:
 void AddExplainedBits(const FieldChange& change, ImageBits& bits);
 
 // A field's value as the text lines show it ("(none)" for an absent row, "" for an empty
-// text); a byte's address ("0x0F86") and value ("12").
+// text, a radio's control characters escaped as "\x0A"); a byte's address ("0x0F86") and
+// value ("12").
 std::string DiffValueText(const nlohmann::ordered_json& value);
 std::string DiffAddressText(std::size_t address);
 std::string DiffByteText(std::uint8_t value);

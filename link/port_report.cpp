@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/string_table.h"
-#include "link/printable_text.h"
+#include "core/printable_text.h"
 
 namespace radiocps {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "link/printable_text.h"
+#include "core/printable_text.h"
 #include "link/radio_session.h"
 
 namespace radiocps {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "core/codecs.h"
+#include "core/printable_text.h"
 #include "core/data_file.h"
 #include "tests/core/random_image.h"
 #include "tools/support/default_image.h"
@@ -46,6 +48,31 @@ TEST(ImageDiff, FieldsInExportPathsThenUncoveredBytes) {
     EXPECT_EQ(json.back(),
               nlohmann::ordered_json::parse(R"({"address":"0x0F86","before":"FF","after":"12"})"));
     EXPECT_EQ(json.size(), diff.fields.size() + 1);
+}
+
+// The radio's bytes in a text (an ESN) reach a terminal escaped as the session table shows
+// them: a newline cannot make a line that looks like another field, nor ESC a sequence.
+TEST(ImageDiff, TextFormEscapesTheRadiosControlCharacters) {
+    const MemoryImage a = BuildDefaultImage();
+    MemoryImage b = a;
+    const std::string esn = "A\nx: 1 -> 2\x1B[J\\\xE9";  // 16 bytes
+    for (std::size_t k = 0; k < layout::kEsn.last - layout::kEsn.first + 1; ++k)
+        b.set(layout::kEsn.first + k, k < esn.size() ? std::uint8_t(esn[k]) : 0xFF);
+    const std::string text = FormatDiffText(DiffImages(a, b));
+    std::string shown;
+    for (std::size_t k = 0; k < esn.size() && k <= layout::kEsn.last - layout::kEsn.first; ++k)
+        shown += esn[k];
+    const std::string line = text.substr(text.find("identity.esn: "));
+    EXPECT_EQ(line.substr(line.find(" -> ") + 4, line.find('\n') - line.find(" -> ") - 4),
+              PrintableText(shown))
+        << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
+    // Texts of the program itself stay as they are.
+    MemoryImage c = a;
+    EncodeName(c, 0, "A\\B");
+    EXPECT_NE(FormatDiffText(DiffImages(a, c, kChinese)).find("A\\\\B"), std::string::npos);
+    EXPECT_EQ(DiffValueText("\xE5\x85\xB3"), "\xE5\x85\xB3");  // 关
 }
 
 // A stored value the window shows as the same text (or a channel the table drops) still

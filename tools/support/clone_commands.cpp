@@ -23,7 +23,7 @@
 #include "interchange/roster.h"
 #include "link/backup_store.h"
 #include "link/port_names.h"
-#include "link/printable_text.h"
+#include "core/printable_text.h"
 #include "link/session_runner.h"
 #include "link/signal_cancel.h"
 #include "link/standard_folders.h"

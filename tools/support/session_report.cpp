@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "link/printable_text.h"
+#include "core/printable_text.h"
 
 namespace radiocps {
 

@@ -10,4 +10,10 @@ namespace radiocps {
 
 std::string PrintableText(std::string_view bytes);
 
+// The same for a UTF-8 text whose characters below 0x100 stand for a radio's bytes, as the
+// export writes them (an ESN byte 0xE9 as "é"): each such character escaped as that byte would
+// be, so a newline or ESC from the radio prints as "\x0A" or "\x1B"; characters from 0x100 up
+// (the program's Chinese texts) as they are.
+std::string PrintableCharacters(std::string_view utf8);
+
 }  // namespace radiocps
