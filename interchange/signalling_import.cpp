@@ -203,6 +203,11 @@ void ImportTwoTone(ImportRun& run, const Json& twoTone) {
             run, Child(path, gridKey), *rows, kTwoToneRows,
             {"no", columns[0], columns[1], columns[2]},
             [&](int no, const std::string& p, const Json& row) {
+                // A row giving both tones says what the row holds, as the export prints it:
+                // each takes its value and no more, so a B tone without its A tone, or an A
+                // tone with an empty B, is kept as a radio may hold it. A row giving one tone
+                // is a user's edit of that cell, with the window's rules for the other.
+                const bool wholeRow = row.contains(columns[0]) && row.contains(columns[1]);
                 for (int column = 1; column <= 3; ++column) {
                     const auto it = row.find(columns[std::size_t(column - 1)]);
                     if (it == row.end()) continue;
@@ -218,18 +223,26 @@ void ImportTwoTone(ImportRun& run, const Json& twoTone) {
                     const std::string* text =
                         typed(run, cp, *it, filtered, rule, values.cell(grid, no, column));
                     if (!text) continue;
+                    const bool alone = wholeRow && column <= 2;
                     // A B tone needs its A tone; emptying one is always possible (a radio
                     // may have left a B tone without an A tone).
                     const std::optional<GridCell> cell =
                         TwoToneEditorCell(values, grid, no, column);
-                    if (!text->empty() && (!cell || cell->column != column)) {
+                    if (!alone && !text->empty() && (!cell || cell->column != column)) {
                         run.error(cp, *it, run.pick("give toneA first", "请先给出 toneA"));
                         continue;
                     }
+                    TwoToneValues edited = values;
                     const CommitOutcome outcome =
-                        CommitTwoToneCell(values, grid, no, column, *text, run.messageLang);
-                    if (!outcome.accepted)
+                        CommitTwoToneCell(edited, grid, no, column, *text, run.messageLang);
+                    if (!outcome.accepted) {
                         run.error(cp, *it, std::string(rule) + " (" + outcome.message + ")");
+                        continue;
+                    }
+                    if (alone)
+                        values.cell(grid, no, column) = edited.cell(grid, no, column);
+                    else
+                        values = edited;
                 }
             });
     }
@@ -311,19 +324,19 @@ void ImportFsk(ImportRun& run, const Json& fsk) {
     run.onlyKnownKeys(path, fsk, {"idCode", "localName", "callList"});
     const FskValues loaded = LoadFsk(run.image);
     FskValues values = loaded;
+    // A code as a user types it, or as the export prints one a radio holds ("0000"): the
+    // window keeps either when it stores. The message says what a user types.
     const char* codeRule =
         run.pick("empty or 3 characters 0-9 or *", "为空或 3 个字符（0-9 或 *）");
-    if (const auto it = fsk.find("idCode"); it != fsk.end()) {
-        const std::string filtered =
-            it->is_string() ? FilterFskCodeText(it->get<std::string>()) : "";
-        const std::string* text = typed(run, "fsk.idCode", *it, filtered, codeRule, values.ownId);
-        if (text) {
-            if (IsAcceptedFskCode(*text))
-                values.ownId = *text;
-            else
-                run.error("fsk.idCode", *it, codeRule);
-        }
-    }
+    auto code = [&](const std::string& p, const Json& value, std::string& stored) {
+        const std::string* text = run.text(p, value);
+        if (!text || *text == stored) return;
+        if (IsKeptFskCode(*text))
+            stored = *text;
+        else
+            run.error(p, value, codeRule);
+    };
+    if (const auto it = fsk.find("idCode"); it != fsk.end()) code("fsk.idCode", *it, values.ownId);
     if (const auto it = fsk.find("localName"); it != fsk.end()) {
         const std::string filtered = it->is_string() ? FilterNameText(it->get<std::string>()) : "";
         const char* rule =
@@ -335,15 +348,8 @@ void ImportFsk(ImportRun& run, const Json& fsk) {
     if (const auto calls = fsk.find("callList"); calls != fsk.end()) {
         forEachRow(run, "fsk.callList", *calls, kFskCallCount, {"no", "callId"},
                    [&](int no, const std::string& p, const Json& row) {
-                       const auto it = row.find("callId");
-                       if (it == row.end()) return;
-                       const std::string filtered =
-                           it->is_string() ? FilterFskCodeText(it->get<std::string>()) : "";
-                       const std::string* text = typed(run, Child(p, "callId"), *it, filtered,
-                                                       codeRule, values.calls[std::size_t(no - 1)]);
-                       if (!text) return;
-                       if (!CommitFskCall(values, no, *text, run.messageLang).accepted)
-                           run.error(Child(p, "callId"), *it, codeRule);
+                       if (const auto it = row.find("callId"); it != row.end())
+                           code(Child(p, "callId"), *it, values.calls[std::size_t(no - 1)]);
                    });
     }
     ChangedFields changed(path);

@@ -74,6 +74,14 @@ bool IsAcceptedFskCode(std::string_view text) {
     return text.empty() || text.size() >= kFskCodeLength;
 }
 
+bool IsKeptFskCode(std::string_view text) {
+    if (!IsAcceptedFskCode(text) || text.size() > kFskCodeBytes) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'D') || c == 'F' || c == '*'))
+            return false;
+    return true;
+}
+
 std::string FskInvalidFormatText(int lang) {
     return Pick(lang, "Invalid format!", "请输入3个字符！");
 }

@@ -35,6 +35,12 @@ std::string FilterFskCodeText(std::string_view text);
 
 // A code is empty or has 3 characters; otherwise "Invalid format!".
 bool IsAcceptedFskCode(std::string_view text);
+// A code as the window shows what a radio holds and its store writes back to show the same:
+// empty or 3-4 characters, one per byte, each 0-9, A-D, F or "*" ("0000" for four 0x00 bytes);
+// every code a user can type is one. Not "E" (0xE shows as "*"), nor a code of a byte above
+// 0x0F ("1A2B3C"), which the store cannot write back, nor one of 1 or 2 characters, which the
+// window refuses (a spreadsheet may have cut "007" to "7").
+bool IsKeptFskCode(std::string_view text);
 std::string FskInvalidFormatText(int lang);
 // The grid editor's commit: the call of row n (1..16) takes the text, or the edit is refused.
 CommitOutcome CommitFskCall(FskValues& values, int row, std::string_view text, int lang);

@@ -192,6 +192,86 @@ TEST(JsonImport, VoxLevelsAreStoredWhileTheFunctionIsOff) {
     EXPECT_NE(result.warnings[0].reason.find("only while voxFunction is on"), std::string::npos);
 }
 
+// A 2-Tone row that gives both tones is what the row holds, as export prints what a radio
+// holds; one tone alone is an edit with the window's rules for the other.
+TEST(JsonImport, TwoToneRowsTakeWhatTheyGive) {
+    using namespace signalling;
+    const struct {
+        const char* row;
+        int grid;
+        std::uint16_t baseA, baseB;  // tenths of a hertz; 0: empty
+        const char* a;
+        const char* b;
+    } cases[] = {
+        {R"({"no": 1, "toneA": "1000.0", "toneB": ""})", kTwoToneDecodeGrid, 0, 0, "1000.0", ""},
+        {R"({"no": 1, "toneA": "1000.0", "toneB": ""})", kTwoToneDecodeGrid, 9000, 9500, "1000.0",
+         ""},
+        {R"({"no": 1, "toneA": "1000", "toneB": ""})", kTwoToneEncodeGrid, 9000, 9500, "1000.0",
+         ""},
+        {R"({"no": 1, "toneA": "", "toneB": "1000.0"})", kTwoToneDecodeGrid, 9000, 9500, "",
+         "1000.0"},
+        {R"({"no": 1, "toneA": "", "toneB": "1000.0"})", kTwoToneEncodeGrid, 0, 0, "", "1000.0"},
+        {R"({"no": 1, "toneA": "900.0", "toneB": ""})", kTwoToneDecodeGrid, 9000, 9500, "900.0",
+         ""},
+        // One tone: the window's rules.
+        {R"({"no": 1, "toneA": "1000"})", kTwoToneDecodeGrid, 0, 0, "1000.0", "1000.0"},
+        {R"({"no": 1, "toneA": "1000"})", kTwoToneDecodeGrid, 9000, 9500, "1000.0", "950.0"},
+        {R"({"no": 1, "toneA": ""})", kTwoToneEncodeGrid, 9000, 9500, "", ""},
+        {R"({"no": 1, "toneB": ""})", kTwoToneDecodeGrid, 9000, 9500, "", ""},
+    };
+    for (const auto& c : cases) {
+        MemoryImage base = BuildDefaultImage();
+        const std::size_t at = c.grid == kTwoToneEncodeGrid ? layout::twoToneEncodeEntry(1)
+                                                            : layout::twoToneDecodeEntry(1);
+        base.set(at, std::uint8_t(c.baseA >> 8)), base.set(at + 1, std::uint8_t(c.baseA));
+        base.set(at + 2, std::uint8_t(c.baseB >> 8)), base.set(at + 3, std::uint8_t(c.baseB));
+        const std::string document = std::string(R"({"twoTone": {")") +
+                                     (c.grid == kTwoToneEncodeGrid ? "encode" : "decode") +
+                                     R"(": [)" + c.row + "]}}";
+        const std::string what = document + " onto " + std::to_string(c.baseA) + "/" +
+                                 std::to_string(c.baseB);
+        const ImportResult result = ImportImageJson(document, base);
+        ASSERT_TRUE(result.ok()) << what << "\n" << FormatImportErrors(result.errors);
+        const TwoToneValues values = LoadTwoTone(result.image);
+        EXPECT_EQ(values.cell(c.grid, 1, 1), c.a) << what;
+        EXPECT_EQ(values.cell(c.grid, 1, 2), c.b) << what;
+    }
+}
+
+// Codes a radio holds that a user cannot type: export prints them, and import takes them back
+// onto any base.
+TEST(JsonImport, FskCodesAsExportPrintsThemImportOntoAnyBase) {
+    MemoryImage source = BuildDefaultImage();
+    for (std::size_t a = layout::kFskOwnId.first; a < layout::kFskOwnId.first + 4; ++a)
+        source.set(a, 0x00);
+    for (std::size_t a = layout::fskCallEntry(1); a < layout::fskCallEntry(16) + 4; ++a)
+        source.set(a, 0x00);
+    const std::uint8_t lettered[] = {0x01, 0x0A, 0x0F, 0x0E};
+    for (std::size_t k = 0; k < 4; ++k) source.set(layout::fskCallEntry(2) + k, lettered[k]);
+    const Json exported = ExportImageJson(source, kEnglish);
+    ASSERT_EQ(exported["fsk"]["idCode"], "0000");
+    ASSERT_EQ(exported["fsk"]["callList"][1]["callId"], "1AF*");
+    for (const char* own : {"123", "", "0000"}) {
+        MemoryImage base = BuildDefaultImage();
+        const ImportResult other = ImportImageJson(
+            std::string(R"({"fsk": {"idCode": ")") + own +
+                R"(", "callList": [{"no": 1, "callId": "9*9"}, {"no": 2, "callId": ""}]}})",
+            base);
+        ASSERT_TRUE(other.ok()) << FormatImportErrors(other.errors);
+        const ImportResult result = importOnto(Json{{"fsk", exported["fsk"]}}, other.image);
+        ASSERT_TRUE(result.ok()) << own << "\n" << FormatImportErrors(result.errors);
+        EXPECT_EQ(ExportImageJson(result.image, kEnglish)["fsk"], exported["fsk"]) << own;
+    }
+    // What the window refuses stays refused: 1 or 2 characters (a spreadsheet's "007" cut to
+    // "7"), a code the store cannot write back.
+    for (const char* code : {"7", "12", "E12", "1A2B3", "12a"}) {
+        const ImportResult result = ImportImageJson(
+            std::string(R"({"fsk": {"idCode": ")") + code + "\"}}", BuildDefaultImage());
+        ASSERT_EQ(result.errors.size(), 1u) << code;
+        EXPECT_EQ(result.errors[0].path, "fsk.idCode") << code;
+    }
+}
+
 TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
     const MemoryImage base = BuildDefaultImage();
     const ImportResult vhf = ImportImageJson(R"({"bands": {"bandType": 0}})", base);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/memory_layout.h"
 #include "interchange/image_diff.h"
 #include "interchange/json_export.h"
 #include "tools/support/default_image.h"
@@ -59,6 +60,28 @@ TEST(Roster, EachRowIsTheImportOfItsValues) {
     const ImportResult second = ApplyRosterRow(check.roster, *check.roster.find("SN-2"), base);
     ASSERT_TRUE(second.ok()) << FormatImportErrors(second.errors);
     EXPECT_TRUE(second.image.bytes() == Imported(two, base).bytes());
+}
+
+// A 2-Tone decode row given whole: tone A with an empty tone B keeps A, onto an empty row and
+// onto one holding other tones.
+TEST(Roster, TwoToneRowGivenWholeIsStoredAsGiven) {
+    MemoryImage base = BuildDefaultImage();
+    const std::size_t row2 = layout::twoToneDecodeEntry(2);
+    base.set(row2, 0x23), base.set(row2 + 1, 0x28);      // 900.0 Hz
+    base.set(row2 + 2, 0x25), base.set(row2 + 3, 0x1C);  // 950.0 Hz
+    const std::string text =
+        "esn,twoTone.decode[0].toneA,twoTone.decode[0].toneB,twoTone.decode[1].toneA,"
+        "twoTone.decode[1].toneB\n"
+        "SN-1,1000.0,,1000.0,\n";
+    const RosterCheck check = ReadRoster(text, base);
+    ASSERT_TRUE(check.ok()) << FormatRosterIssues(check.errors);
+    const ImportResult result = ApplyRosterRow(check.roster, check.roster.rows[0], base);
+    ASSERT_TRUE(result.ok()) << FormatImportErrors(result.errors);
+    const Json decode = ExportImageJson(result.image, kEnglish)["twoTone"]["decode"];
+    for (int row : {0, 1}) {
+        EXPECT_EQ(decode[row]["toneA"], "1000.0") << row;
+        EXPECT_EQ(decode[row]["toneB"], "") << row;
+    }
 }
 
 // A spreadsheet saves its truth values as TRUE and FALSE, and may capitalise the key heading.
