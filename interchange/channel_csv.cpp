@@ -250,7 +250,7 @@ private:
     }
 
     void readDuplex(RowPlan& plan, std::int64_t rx) {
-        if (!has(kDuplex)) return;
+        if (!has(kDuplex)) return keepDuplex(plan, rx);
         const std::string duplex = AsciiLower(TrimmedCell(value(kDuplex)));
         plan.txGiven = true;
         if (duplex.empty()) {
@@ -260,23 +260,92 @@ private:
         } else if (duplex == "split") {
             plan.tx = frequency(kOffset, value(kOffset), "TX ");
         } else if (duplex == "+" || duplex == "-") {
-            const auto number = PlainNumber(value(kOffset));
-            if (!number) {
-                fail(kOffset, inQuotes(value(kOffset)) +
-                                  pick(" is not an offset in MHz", " 不是以 MHz 为单位的频差"));
-                return;
-            }
-            const std::string what = "TX (Frequency " + duplex + " Offset) ";
-            if (isHugeNumber(*number)) {
-                outOfBands(kOffset, what + inQuotes(*number));
-                return;
-            }
-            const std::int64_t offset = FrequencyUnits(*number);
-            plan.tx = inBand(kOffset, duplex == "+" ? rx + offset : rx - offset, what);
+            const auto offset = offsetUnits(duplex);
+            if (offset)
+                plan.tx = inBand(kOffset, duplex == "+" ? rx + *offset : rx - *offset,
+                                 "TX (Frequency " + duplex + " Offset) ");
         } else {
             fail(kDuplex,
                  inQuotes(value(kDuplex)) + pick(" is not one of (empty), +, -, split, off",
                                                  " 不是以下之一：（空）, +, -, split, off"));
+        }
+    }
+
+    // The Offset cell of a "+" or "-" row in 10 Hz units, or none with the error.
+    std::optional<std::int64_t> offsetUnits(const std::string& duplex) {
+        const auto number = PlainNumber(value(kOffset));
+        if (!number) {
+            fail(kOffset, inQuotes(value(kOffset)) +
+                              pick(" is not an offset in MHz", " 不是以 MHz 为单位的频差"));
+            return std::nullopt;
+        }
+        if (isHugeNumber(*number)) {
+            outOfBands(kOffset, "TX (Frequency " + duplex + " Offset) " + inQuotes(*number));
+            return std::nullopt;
+        }
+        return *ParseFrequency(*number);
+    }
+
+    // A list without a Duplex column keeps each channel's duplex, as export would write it: a
+    // repeater given another Frequency keeps its offset (TX moves with RX), a simplex channel
+    // stays simplex, a split or receive-only one keeps its TX. An Offset cell is the offset of
+    // that duplex (a split channel's TX); a channel without one can take none.
+    void keepDuplex(RowPlan& plan, std::int64_t rx) {
+        const int row = plan.channel + kFirstChannelRow;
+        const bool offsetGiven = has(kOffset) && !TrimmedCell(value(kOffset)).empty();
+        if (!plan.rx && !offsetGiven) return;
+        std::string duplex;
+        std::int64_t offset = 0;
+        const bool isNew = table_.isEmptyRow(row);
+        const std::string& txCell = table_.cell(row, kTxFreq);
+        if (!isNew && txCell.empty()) {
+            duplex = "off";
+        } else if (!isNew) {
+            const std::int64_t oldRx = FrequencyUnits(table_.cell(row, kRxFreq));
+            const std::int64_t oldTx = FrequencyUnits(txCell);
+            if (oldTx == oldRx)
+                duplex = "";
+            else if (bandOf(context_.bands.Limits, oldTx) != bandOf(context_.bands.Limits, oldRx))
+                duplex = "split";
+            else
+                duplex = oldTx > oldRx ? "+" : "-";
+            offset = oldTx > oldRx ? oldTx - oldRx : oldRx - oldTx;
+        }
+        if (duplex == "split") {
+            if (offsetGiven) {
+                plan.txGiven = true;
+                plan.tx = frequency(kOffset, value(kOffset), "TX ");
+            }
+            return;
+        }
+        if (duplex == "+" || duplex == "-") {
+            const std::optional<std::int64_t> given =
+                offsetGiven ? offsetUnits(duplex) : std::optional<std::int64_t>(offset);
+            if (!given) return;
+            plan.txGiven = true;
+            plan.tx = inBand(offsetGiven ? kOffset : kFrequency,
+                             duplex == "+" ? rx + *given : rx - *given,
+                             "TX (Frequency " + duplex + " Offset) ");
+            return;
+        }
+        // Simplex (a new channel too) or receive only: no offset to give without a Duplex.
+        if (offsetGiven) {
+            const auto number = PlainNumber(value(kOffset));
+            if (!number || CompareWith(ParseLeadingDecimal(*number), 0) != 0) {
+                fail(kOffset,
+                     inQuotes(value(kOffset)) +
+                         (duplex == "off"
+                              ? pick(": the channel has no TX; an Offset needs a Duplex column",
+                                     "：该信道不发射；Offset 需要 Duplex 列")
+                              : pick(": the channel is simplex; an Offset needs a Duplex column "
+                                     "(+, - or split)",
+                                     "：该信道为单频；Offset 需要 Duplex 列（+、- 或 split）")));
+                return;
+            }
+        }
+        if (duplex.empty() && plan.rx && !isNew) {
+            plan.txGiven = true;
+            plan.tx = rx;
         }
     }
 

@@ -49,6 +49,9 @@ struct ChannelCsvImport {
 // channel that it gives; channels without a row stay. A column the list does not have, or a
 // cell missing at the end of a short row, keeps the channel's value (or the new-channel
 // default); an empty Frequency deletes the channel, and a channel not in use needs one.
+// Without a Duplex column a channel keeps its duplex and offset: a repeater given another
+// Frequency keeps its offset (its TX moves with it), and an Offset cell is the offset of the
+// channel's own duplex (the TX of a split one); a simplex or receive-only channel takes none.
 // Lists over kLargestImportText bytes are refused.
 ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
                                   bool skipInvalid = false);

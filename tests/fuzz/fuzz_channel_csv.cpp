@@ -1,12 +1,16 @@
 // Arbitrary text as a channel list, onto a two-band image and onto random bytes: reading never
-// fails; a list that imports changes no bit outside the channels its rows name, its image's
-// own list imports onto it without changing a byte, and every changed byte appears in the
-// diff of the change.
+// fails; a list that imports changes no bit outside the channels its rows name, and in those
+// only the values of the columns it has (a Frequency without Duplex keeps the channel's offset);
+// its image's own list imports onto it without changing a byte and restores its channels onto
+// the base; every changed byte appears in the diff of the change.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/codecs.h"
 #include "editors/channels/channel_record_model.h"
@@ -76,6 +80,88 @@ ImageBits namedChannels(const std::string& text) {
     return bits;
 }
 
+std::string lowerWord(const std::string& text) {
+    std::string lower;
+    for (char c : text)
+        if (c != ' ' && c != '\t') lower += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return lower;
+}
+
+// The table columns a list's columns can change, by the list's header; the TX (and with it the
+// encode tone) also follows a Frequency, and the encode tone a TX that comes or goes.
+std::set<int> changeableColumns(const std::string& text) {
+    using namespace radiocps::channel_table;
+    static const std::map<std::string, std::vector<int>> kColumns = {
+        {"name", {kChName}},          {"frequency", {kRxFreq, kTxFreq, kEncode}},
+        {"duplex", {kTxFreq, kEncode}}, {"offset", {kTxFreq, kEncode}},
+        {"tone", {kDecode, kEncode}},   {"mode", {kWideNarrow}},
+        {"skip", {kScan}},            {"power", {kTxPower}},
+        {"bcl", {kBcl}},              {"mutetype", {kMuteType}},
+        {"pttid", {kPttId}},          {"optsignal", {kOptSignal}},
+        {"callgroup", {kCallGroup}},  {"scramble", {kScrambleGroup}}};
+    std::set<int> columns;
+    const radiocps::CsvText csv = radiocps::ReadCsv(text);
+    if (csv.records.empty()) return columns;
+    for (const std::string& name : csv.records[0].fields)
+        if (const auto it = kColumns.find(lowerWord(name)); it != kColumns.end())
+            columns.insert(it->second.begin(), it->second.end());
+    return columns;
+}
+
+bool hasColumn(const std::string& text, const char* word) {
+    const radiocps::CsvText csv = radiocps::ReadCsv(text);
+    if (csv.records.empty()) return false;
+    for (const std::string& name : csv.records[0].fields)
+        if (lowerWord(name) == word) return true;
+    return false;
+}
+
+// The rows of a table of an image, by channel.
+struct Rows {
+    AppContext context;
+    radiocps::ChannelRecordModel table{context};
+    explicit Rows(const MemoryImage& image, const AppContext& like) {
+        context.image.bytes() = image.bytes();
+        context.ExtendedModel = like.ExtendedModel;
+        context.tones = radiocps::BuildToneTable(radiocps::kEnglish);
+        radiocps::ReadBandLimits(context.image, context.bands);
+        table.LoadAll();
+    }
+    const std::string& cell(int channel, int column) const {
+        return table.cell(channel + radiocps::channel_table::kFirstChannelRow, column);
+    }
+    bool inUse(int channel) const { return !cell(channel, radiocps::channel_table::kRxFreq).empty(); }
+};
+
+// In every channel in use before and after, a value of a column the list does not have stays;
+// a list with a Frequency but neither Duplex nor Offset keeps each repeater's offset (within
+// the rounding of both frequencies onto the channel grid) and each simplex channel simplex.
+void checkColumns(const std::string& text, const AppContext& base, const MemoryImage& after) {
+    using namespace radiocps::channel_table;
+    const std::set<int> changeable = changeableColumns(text);
+    const bool keepsDuplex = !hasColumn(text, "duplex") && !hasColumn(text, "offset");
+    const Rows before(base.image, base), now(after, base);
+    for (int channel = 0; channel < layout::kChannelCount; ++channel) {
+        if (!before.inUse(channel) || !now.inUse(channel)) continue;
+        for (int column = kRxFreq; column < kColumns; ++column)
+            if (!changeable.contains(column) && before.cell(channel, column) != now.cell(channel, column))
+                std::abort();
+        if (!keepsDuplex) continue;
+        const std::string& wasTx = before.cell(channel, kTxFreq);
+        const std::string& isTx = now.cell(channel, kTxFreq);
+        if (wasTx.empty() != isTx.empty()) std::abort();
+        if (wasTx.empty()) continue;
+        auto offset = [](const Rows& rows, int n) {
+            return radiocps::FrequencyUnits(rows.cell(n, kTxFreq)) -
+                   radiocps::FrequencyUnits(rows.cell(n, kRxFreq));
+        };
+        const std::int64_t was = offset(before, channel), is = offset(now, channel);
+        if (was == 0 && is != 0) std::abort();
+        // A split channel keeps its TX; a repeater its offset, give or take the grid.
+        if (wasTx != isTx && std::llabs(was - is) > 625) std::abort();
+    }
+}
+
 struct Base {
     AppContext context;
     radiocps::ImageDiffer differ{context.image};  // the base's export, made once
@@ -100,6 +186,20 @@ void check(const std::string& text, const Base& from) {
     const radiocps::ChannelCsvImport again =
         radiocps::ImportChannelCsv(imported, radiocps::ExportChannelCsv(imported));
     if (!again.usable || again.image.bytes() != result.image.bytes()) std::abort();
+
+    checkColumns(text, base, result.image);
+
+    // The changed image's own list restores each of its channels onto the base.
+    const std::string list = radiocps::ExportChannelCsv(imported);
+    const radiocps::ChannelCsvImport restored = radiocps::ImportChannelCsv(base, list);
+    if (!restored.usable) std::abort();
+    const Rows wanted(result.image, base), got(restored.image, base);
+    for (int channel = 0; channel < layout::kChannelCount; ++channel) {
+        if (!wanted.inUse(channel)) continue;
+        for (int column = radiocps::channel_table::kRxFreq;
+             column < radiocps::channel_table::kColumns; ++column)
+            if (wanted.cell(channel, column) != got.cell(channel, column)) std::abort();
+    }
 
     const radiocps::ImageDiff diff = from.differ.diff(result.image);
     ImageBits shown;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -248,6 +250,7 @@ const ColumnGroup kColumnGroups[] = {
     {{"Name"}, {kChName}},
     {{"Frequency"}, {kRxFreq}},
     {{"Frequency", "Duplex", "Offset"}, {kRxFreq, kTxFreq}},
+    {{"Offset"}, {kTxFreq}},
     {{"Tone", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode"},
      {kDecode, kEncode}},
     {{"Mode"}, {kWideNarrow}},
@@ -260,6 +263,60 @@ const ColumnGroup kColumnGroups[] = {
     {{"CallGroup"}, {kCallGroup}},
 };
 
+// What a row means for a channel's TX cell, written out from the list's rules: the Duplex and
+// Offset the row gives, or else the channel's own duplex and offset kept around the row's
+// Frequency. None: the row must be refused (a TX outside the bands, an offset for a channel
+// that has none).
+std::optional<std::string> meantTx(const BandLimits& limits, const std::string& wasRx,
+                                   const std::string& wasTx, const std::string* frequency,
+                                   const std::string* duplex, const std::string* offset) {
+    const std::int64_t rx = FrequencyUnits(frequency ? *frequency : wasRx);
+    if (!IsInBand(limits, rx)) return std::nullopt;
+    const bool offsetGiven = offset && !offset->empty();
+    auto stored = [&](std::int64_t tx) -> std::optional<std::string> {
+        if (!IsInBand(limits, tx)) return std::nullopt;
+        if (!wasTx.empty() && tx == FrequencyUnits(wasTx)) return wasTx;
+        return RoundToStep(FormatFrequency(tx));
+    };
+    auto bandOf = [&](std::int64_t units) {
+        for (int band : {0, 1})
+            if (!limits.isEmpty(band) && units >= limits.lower[band] * kUnitsPerMHz &&
+                units <= limits.upper[band] * kUnitsPerMHz)
+                return band;
+        return -1;
+    };
+    std::string kind;
+    std::int64_t kept = 0;
+    if (duplex) {
+        kind = *duplex;
+        if (kind == "split" || kind == "+" || kind == "-") kept = FrequencyUnits(*offset);
+    } else {
+        if (!frequency && !offsetGiven) return wasTx;
+        const std::int64_t oldRx = FrequencyUnits(wasRx), oldTx = FrequencyUnits(wasTx);
+        if (wasTx.empty())
+            kind = "off";
+        else if (oldTx == oldRx)
+            kind = "";
+        else if (bandOf(oldTx) != bandOf(oldRx))
+            kind = "split";
+        else
+            kind = oldTx > oldRx ? "+" : "-";
+        if (kind == "split") {
+            if (!offsetGiven) return wasTx;
+            kept = FrequencyUnits(*offset);
+        } else if (kind == "+" || kind == "-") {
+            kept = offsetGiven ? FrequencyUnits(*offset) : std::llabs(oldTx - oldRx);
+        } else if (offsetGiven && FrequencyUnits(*offset) != 0) {
+            return std::nullopt;
+        }
+    }
+    if (kind == "off") return std::string();
+    if (kind == "split") return stored(kept);
+    if (kind == "+") return stored(rx + kept);
+    if (kind == "-") return stored(rx - kept);
+    return stored(rx);
+}
+
 TEST(ChannelCsv, ListNamingSomeChannelsChangesThoseOnly) {
     std::mt19937 rng(20261217);
     auto someImage = [&rng](int kind) {
@@ -268,7 +325,8 @@ TEST(ChannelCsv, ListNamingSomeChannelsChangesThoseOnly) {
                            : testing::RandomImage(rng, true);
     };
     int checkedRows = 0;
-    for (int i = 0; i < 60; ++i) {
+    int refusedRows = 0;
+    for (int i = 0; i < 200; ++i) {
         const MemoryImage base = someImage(int(rng() % 3)), source = someImage(int(rng() % 3));
         const CsvText sourceList = ReadCsv(exported(source));
         if (sourceList.records.size() < 2) continue;
@@ -323,26 +381,50 @@ TEST(ChannelCsv, ListNamingSomeChannelsChangesThoseOnly) {
         }
         expectSameBytes(outside, base, what);
 
-        // Named channels that were in use: the row's values where the list has the column.
+        // Named channels that were in use: the row's values where the list has the column, and
+        // the row's meaning for the TX (its Duplex and Offset, or the channel's own).
         std::set<int> skipped;
         for (int row : result.skippedRows) skipped.insert(row);
+        auto has = [&header](const char* name) {
+            return std::find(header.begin(), header.end(), name) != header.end();
+        };
+        BandState bands;
+        ReadBandLimits(base, bands);
         for (const auto& [channel, from] : sourceOf) {
             const std::vector<std::string> was = cells(base, channel);
-            if (was[0].empty() || skipped.contains(rowOf[channel])) continue;
+            if (was[0].empty()) continue;
+            const CsvRecord* line = nullptr;
+            for (const CsvRecord& r : sourceList.records)
+                if (r.row > 1 && std::stoi(r.fields[0]) == from) line = &r;
+            ASSERT_NE(line, nullptr);
+            auto cell = [&](const char* name) -> const std::string* {
+                return has(name) ? &line->fields[columnOf(name)] : nullptr;
+            };
+            std::string duplex;
+            if (const std::string* d = cell("Duplex")) duplex = *d;
+            const std::size_t tx = kTxFreq - 1, encode = kEncode - 1;
+            const std::optional<std::string> meant =
+                meantTx(bands.Limits, was[0], was[tx], cell("Frequency"),
+                        has("Duplex") ? &duplex : nullptr, cell("Offset"));
+            EXPECT_EQ(skipped.contains(rowOf[channel]), !meant)
+                << what << "channel " << channel << " from " << from << ": "
+                << (result.errors.empty() ? std::string() : result.errors.front());
+            if (!meant || skipped.contains(rowOf[channel])) {
+                ++refusedRows;
+                continue;
+            }
             const std::vector<std::string> row = cells(source, from);
             std::vector<std::string> expected = was;
             for (std::size_t g = 0; g < given.size(); ++g)
                 if (given[g])
                     for (int column : kColumnGroups[g].table)
                         expected[std::size_t(column - 1)] = row[std::size_t(column - 1)];
-            const std::size_t tx = kTxFreq - 1, encode = kEncode - 1;
             // A frequency that changes is stored on the channel grid.
-            for (std::size_t f : {std::size_t(0), tx})
-                if (!expected[f].empty() && expected[f] != was[f])
-                    expected[f] = RoundToStep(expected[f]);
+            if (expected[0] != was[0]) expected[0] = RoundToStep(expected[0]);
+            expected[tx] = *meant;
             if (expected[tx].empty())
                 expected[encode] = "";
-            else if (given[3])
+            else if (given[4])
                 expected[encode] = row[encode].empty() ? "None" : row[encode];
             else if (was[tx].empty())
                 expected[encode] = "None";
@@ -352,7 +434,8 @@ TEST(ChannelCsv, ListNamingSomeChannelsChangesThoseOnly) {
         }
         if (HasFailure()) return;
     }
-    EXPECT_GT(checkedRows, 50);
+    EXPECT_GT(checkedRows, 150);
+    EXPECT_GT(refusedRows, 10);
 }
 
 // --- lists from elsewhere ---
@@ -446,9 +529,10 @@ TEST(ChannelCsv, RowsReplaceTheirChannelsOnly) {
         GetBit(image.at(layout::mapByte(layout::kChannelInUseMap.first, 2)), layout::mapBit(2)), 0);
     EXPECT_EQ(GetBit(image.at(layout::mapByte(layout::kScanMap.first, 40)), layout::mapBit(40)), 1);
 
+    // Without the Duplex and Offset columns the repeater keeps its offset: TX moves with RX.
     const MemoryImage keepsTones = importOk(base, "Location,Frequency\n3,438.0\n");
     EXPECT_EQ(cells(keepsTones, 3)[2], "D023N");
-    EXPECT_EQ(cells(keepsTones, 3)[1], "431.40000");
+    EXPECT_EQ(cells(keepsTones, 3)[1], "430.40000");
 }
 
 // --- lists the radio cannot hold: every error names its row and column, nothing changes ---
@@ -616,8 +700,10 @@ TEST(ChannelCsv, ListChangesOnlyWhatItsRowsSay) {
         std::vector<std::string> warnings;
         std::uint8_t flags3 = 0xF3;
     } cases[] = {
+        // A simplex channel stays simplex.
         {"Location,Name,Frequency\n0,CALL,145.5\n",
-         "channels[0].rxFreq: 136.02500 -> 145.50000\nchannels[0].name: \"\" -> CALL\n",
+         "channels[0].rxFreq: 136.02500 -> 145.50000\nchannels[0].txFreq: 136.02500 -> "
+         "145.50000\nchannels[0].name: \"\" -> CALL\n",
          {}},
         // A list of names renames channels; a short row keeps what it does not reach.
         {"Location,Name\n1,CALL\n", "channels[1].name: \"\" -> CALL\n", {}},
@@ -652,6 +738,61 @@ TEST(ChannelCsv, ListChangesOnlyWhatItsRowsSay) {
             EXPECT_EQ(diff, c.diff) << c.list;
             EXPECT_EQ(result.image.at(layout::channelRecord(1) + kFlags3), c.flags3) << c.list;
         }
+    }
+}
+
+// A list without a Duplex column keeps each channel's duplex and offset: a repeater moved to
+// another Frequency keeps its offset, and an Offset alone is the offset of the channel's duplex.
+TEST(ChannelCsv, AListWithoutDuplexKeepsEachChannelsDuplex) {
+    MemoryImage base = BuildDefaultImage();
+    const struct {
+        int channel;
+        const char* rx;
+        const char* tx;  // "0": none
+    } channels[] = {{30, "146.94", "146.34"}, {31, "145.5", "145.5"}, {32, "145.6", "0"},
+                    {33, "146.0", "446.0"}};
+    for (const auto& c : channels) {
+        EncodeFrequency(base, c.channel, 0, c.rx);
+        EncodeFrequency(base, c.channel, 4, c.tx);
+    }
+    const struct {
+        const char* list;
+        const char* rx;
+        const char* tx;  // nullptr: the row is refused, with this in the error
+        const char* error = "";
+    } cases[] = {
+        {"Location,Frequency\n30,147.00\n", "147.00000", "146.40000"},
+        {"Location,Frequency,Offset\n30,147.00,0.5\n", "147.00000", "146.50000"},
+        {"Location,Offset\n30,0.5\n", "146.94000", "146.44000"},
+        {"Location,Frequency,Offset\n30,147.00,\n", "147.00000", "146.40000"},
+        {"Location,Frequency\n30,136.3\n", "", nullptr,
+         "row 2, Frequency: TX (Frequency - Offset) 135.700000 MHz is outside"},
+        {"Location,Frequency\n31,146.0\n", "146.00000", "146.00000"},
+        {"Location,Frequency,Offset\n31,146.0,0\n", "146.00000", "146.00000"},
+        {"Location,Offset\n31,0.6\n", "", nullptr, "row 2, Offset: \"0.6\": the channel is simplex"},
+        {"Location,Frequency\n32,146.0\n", "146.00000", ""},
+        {"Location,Offset\n32,0.6\n", "", nullptr, "row 2, Offset: \"0.6\": the channel has no TX"},
+        {"Location,Frequency\n33,147.0\n", "147.00000", "446.00000"},
+        {"Location,Frequency,Offset\n33,147.0,440.0\n", "147.00000", "440.00000"},
+        // A new channel sends on its RX frequency.
+        {"Location,Frequency\n34,147.0\n", "147.00000", "147.00000"},
+        {"Location,Frequency,Offset\n34,147.0,0.6\n", "", nullptr, "the channel is simplex"},
+    };
+    for (const auto& c : cases) {
+        const std::string list = c.list;
+        const std::size_t start = list.find('\n') + 1;
+        const int channel = std::stoi(list.substr(start, list.find(',', start) - start));
+        const ChannelCsvImport result = import(base, c.list);
+        if (!c.tx) {
+            ASSERT_FALSE(result.usable) << c.list;
+            ASSERT_EQ(result.errors.size(), 1u) << c.list;
+            EXPECT_NE(result.errors[0].find(c.error), std::string::npos) << result.errors[0];
+            continue;
+        }
+        ASSERT_TRUE(result.usable) << c.list << result.errors.front();
+        const std::vector<std::string> shown = cells(result.image, channel);
+        EXPECT_EQ(shown[0], c.rx) << c.list;
+        EXPECT_EQ(shown[kTxFreq - 1], c.tx) << c.list;
     }
 }
 
