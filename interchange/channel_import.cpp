@@ -301,11 +301,9 @@ void ImportBands(ImportRun& run, const Json& bands, const Json* vfos, const Json
                                          "0（136-174 MHz）、1（400-470 MHz）、2（双段）");
     int type = -1;
     if (const auto it = bands.find("bandType"); it != bands.end()) {
-        if (it->is_number_unsigned() && it->get<std::uint64_t>() <= std::uint64_t(kBandBoth))
-            type = int(it->get<std::uint64_t>());
-        else if (it->is_number_integer() && !it->is_number_unsigned() &&
-                 it->get<std::int64_t>() >= kBandVhf && it->get<std::int64_t>() <= kBandBoth)
-            type = int(it->get<std::int64_t>());
+        if (const std::optional<long long> whole = WholeNumber(*it);
+            whole && *whole >= kBandVhf && *whole <= kBandBoth)
+            type = int(*whole);
         else
             run.error("bands.bandType", *it, std::string(run.pick("one of ", "可选：")) + choices);
     } else {
@@ -367,13 +365,13 @@ void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels,
                                    "缺少 \"channel\"：信道号 0-199"));
                 continue;
             }
-            if (!number->is_number_integer() || number->get<long long>() < 0 ||
-                number->get<long long>() >= layout::kChannelCount) {
+            const std::optional<long long> whole = WholeNumber(*number);
+            if (!whole || *whole < 0 || *whole >= layout::kChannelCount) {
                 run.error(Child(path, "channel"), *number,
                           run.pick("a channel number 0-199", "信道号应为 0-199"));
                 continue;
             }
-            const int channel = number->get<int>();
+            const int channel = int(*whole);
             if (const auto [it, added] = seen.emplace(channel, path); !added) {
                 run.error(Child(path, "channel"), *number,
                           std::string(

@@ -3,6 +3,7 @@
 // texts, and the list of errors, with the small checks each section repeats.
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct ImportRun {
     // The text must be one of `allowed`; the error lists them.
     int choice(const std::string& path, const Json& value, const std::vector<std::string>& allowed);
 };
+
+// A number with no fraction: 5, and 5.0 too (JSON does not tell them apart, nor does a schema);
+// none for anything else.
+std::optional<long long> WholeNumber(const Json& value);
 
 std::string Child(const std::string& path, const std::string& key);
 std::string Element(const std::string& path, std::size_t index);

@@ -1,7 +1,9 @@
 #include "interchange/json_import.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -15,6 +17,20 @@ namespace import {
 
 std::string Child(const std::string& path, const std::string& key) {
     return path.empty() ? key : path + "." + key;
+}
+
+std::optional<long long> WholeNumber(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n <= std::uint64_t(std::numeric_limits<long long>::max())) return (long long)(n);
+        return std::nullopt;
+    }
+    if (value.is_number_integer()) return value.get<long long>();
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) return (long long)(d);
+    }
+    return std::nullopt;
 }
 
 std::string Element(const std::string& path, std::size_t index) {

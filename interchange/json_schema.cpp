@@ -75,15 +75,6 @@ Json TypedText(const KeyFilter& filter, const std::string& description, bool exa
     return {{"type", "string"}, {"pattern", pattern}, {"description", description}};
 }
 
-Json Enum(const std::vector<std::string>& texts, const std::string& description) {
-    // In the order given, each text once.
-    std::vector<std::string> unique;
-    std::set<std::string> seen;
-    for (const std::string& t : texts)
-        if (seen.insert(t).second) unique.push_back(t);
-    return {{"enum", unique}, {"description", description}};
-}
-
 Json Integer(int low, int high, const std::string& description) {
     return {{"type", "integer"}, {"minimum", low}, {"maximum", high}, {"description", description}};
 }
@@ -116,30 +107,42 @@ KeyFilter Keeping(bool (*keeps)(char), std::size_t most) {
     };
 }
 
-// What the windows show may be more than a user can type: a frequency the radio holds is
-// shown with five decimals however large (a VFO's TX is its RX plus an offset, even below
-// zero), and an FSK code's bytes the keys cannot give are shown in hexadecimal. The import
-// keeps such a value when it is given unchanged, so the schema takes it too.
-const Json kShownFrequency = {{"type", "string"},
-                              {"pattern", "^-?[0-9]+\\.[0-9]{5}$"},
-                              {"description", "MHz as the table shows it"}};
-
-Json Frequency(const std::string& description) {
-    return {{"anyOf",
-             {TypedText(Keeping(IsFrequencyChar, kFrequencyTextSize), "MHz as a text"),
-              kShownFrequency,
-              {{"type", "number"}, {"minimum", 0}, {"description", "MHz as a number"}}}},
-            {"description", description}};
+// A frequency a user gives: digits with at most one point, at least one digit, as a text of at
+// most 9 characters or as a number (which the import reads as its shortest text).
+Json TypedFrequency(bool mayBeEmpty) {
+    const std::string number = "[0-9]+\\.?[0-9]*|\\.[0-9]+";
+    return {{"type", "string"},
+            {"maxLength", kFrequencyTextSize},
+            {"pattern", mayBeEmpty ? "^(" + number + ")?$" : "^(" + number + ")$"},
+            {"description", mayBeEmpty ? "MHz as a text: digits and one point; empty: none"
+                                       : "MHz as a text: digits and one point"}};
 }
 
-// The texts of a list in both languages, and the empty text a list shows for a value it lacks.
-template <typename Texts>
-std::vector<std::string> BothLanguages(Texts texts) {
-    std::vector<std::string> all;
-    for (int lang : kLanguages)
-        for (const std::string& t : texts(lang)) all.push_back(t);
-    all.push_back("");
-    return all;
+const Json kNumberFrequency = {{"type", "number"},
+                               {"minimum", 0},
+                               {"maximum", 999.99999},
+                               {"description", "MHz as a number"}};
+
+// A VFO's TX is shown as its RX plus its offset, which a radio may hold below zero or beyond
+// nine characters; the import keeps such a value only unchanged.
+const Json kShownVfoTx = {{"type", "string"},
+                          {"pattern", "^-?[0-9]+\\.[0-9]{5}$"},
+                          {"description", "MHz as the table shows a VFO's TX; kept only unchanged"}};
+
+Json Frequency(const std::string& description, bool mayBeEmpty, bool vfoTx = false) {
+    Json forms = {TypedFrequency(mayBeEmpty), kNumberFrequency};
+    if (vfoTx) forms.push_back(kShownVfoTx);
+    return {{"anyOf", forms}, {"description", description}};
+}
+
+// The texts of a list field in one language, as the import takes them.
+Json Enum(const std::vector<std::string>& texts, const std::string& description) {
+    // In the order given, each text once.
+    std::vector<std::string> unique;
+    std::set<std::string> seen;
+    for (const std::string& t : texts)
+        if (seen.insert(t).second) unique.push_back(t);
+    return {{"enum", unique}, {"description", description}};
 }
 
 Json Bands() {
@@ -155,81 +158,94 @@ Json Bands() {
          {"bandSpan", {{"type", "integer"}, {"description", "width of band 0 in MHz"}}}});
 }
 
-// The channel table's columns; `numbered` adds the channel number, which a channel row needs.
-Json ChannelRow(bool numbered) {
-    using namespace channel_table;
-    Json properties = Json::object();
-    if (numbered)
-        properties["channel"] = Integer(0, int(layout::kChannelCount) - 1, "the channel number");
-    const std::vector<std::string> tones = BothLanguages([](int lang) {
-        const ToneTable table = BuildToneTable(lang);
-        std::vector<std::string> texts;
-        for (int i = 0; i < table.size(); ++i) texts.push_back(table.entry(i));
-        return texts;
-    });
-    AppContext english;
-    english.settings.Lang = kEnglish;
-    for (int column = kRxFreq; column < kColumns; ++column) {
-        const std::string key = ChannelColumnKey(column);
-        if (column == kRxFreq)
-            properties[key] = Frequency("receive frequency; empty deletes the channel");
-        else if (column == kTxFreq)
-            properties[key] = Frequency("transmit frequency; empty: receive only");
-        else if (column == kDecode || column == kEncode)
-            properties[key] = Enum(tones, HeaderLabel(column).text(english));
-        else if (column == kChName)
-            properties[key] =
-                TypedText(Keeping(IsChannelNameChar, layout::kNameSize), "the channel's name");
-        else if (const FlagField* field = FlagFieldFor(column))
-            properties[key] = Enum(BothLanguages([field](int lang) {
-                                       AppContext context;
-                                       context.settings.Lang = std::uint8_t(lang);
-                                       std::vector<std::string> texts;
-                                       for (const Choice& c : field->choices)
-                                           texts.push_back(c.label.text(context));
-                                       for (const Choice& c : field->shown)
-                                           texts.push_back(c.label.text(context));
-                                       texts.push_back(field->shownForOther.text(context));
-                                       return texts;
-                                   }),
-                                   HeaderLabel(column).text(english));
-    }
-    return Object(std::move(properties),
-                  numbered ? std::vector<std::string>{"channel"} : std::vector<std::string>{});
+AppContext ContextIn(int lang) {
+    AppContext context;
+    context.settings.Lang = std::uint8_t(lang);
+    return context;
 }
 
-Json OptionalFeatures() {
+// The texts a value-list column offers and a loaded cell may show, in one language.
+std::vector<std::string> FlagTexts(const channel_table::FlagField& field, int lang) {
+    const AppContext context = ContextIn(lang);
+    std::vector<std::string> texts;
+    for (const channel_table::Choice& c : field.choices) texts.push_back(c.label.text(context));
+    for (const channel_table::Choice& c : field.shown) texts.push_back(c.label.text(context));
+    texts.push_back(field.shownForOther.text(context));
+    return texts;
+}
+
+// A row of the channel table: a memory channel (with its number) or a VFO, in one language.
+// A VFO always has both frequencies and no scan flag or name; a memory channel's TX and encode
+// tone may be empty. Without the scrambler a channel shows its scramble group as off only, a
+// VFO whatever it holds.
+Json ChannelRow(bool vfo, int lang) {
+    using namespace channel_table;
+    Json properties = Json::object();
+    if (!vfo) properties["channel"] = Integer(0, int(layout::kChannelCount) - 1, "the channel number");
+    const ToneTable table = BuildToneTable(lang);
+    std::vector<std::string> tones;
+    for (int i = 0; i < table.size(); ++i) tones.push_back(table.entry(i));
+    const AppContext english = ContextIn(kEnglish);
+    const AppContext context = ContextIn(lang);
+    for (int column = kRxFreq; column < kColumns; ++column) {
+        const std::string key = ChannelColumnKey(column);
+        const std::string header = HeaderLabel(column).text(english);
+        if (column == kRxFreq) {
+            properties[key] = Frequency(
+                vfo ? "receive frequency" : "receive frequency; empty deletes the channel", !vfo);
+        } else if (column == kTxFreq) {
+            properties[key] = Frequency(
+                vfo ? "transmit frequency" : "transmit frequency; empty: receive only", !vfo, vfo);
+        } else if (column == kDecode) {
+            properties[key] = Enum(tones, header);
+        } else if (column == kEncode) {
+            std::vector<std::string> texts = tones;
+            if (!vfo) texts.push_back("");  // a channel without TX sends no tone
+            properties[key] = Enum(texts, vfo ? header : header + "; empty only without txFreq");
+        } else if (vfo && (column == kScan || column == kChName)) {
+            properties[key] = Enum({""}, "a VFO has none");
+        } else if (column == kChName) {
+            properties[key] =
+                TypedText(Keeping(IsChannelNameChar, layout::kNameSize), "the channel's name");
+        } else if (!vfo && column == kScrambleGroup) {
+            properties[key] = Enum({FlagFieldFor(column)->choices[0].label.text(context)},
+                                   header + ": off, as the table keeps it without the scrambler");
+        } else if (const FlagField* field = FlagFieldFor(column)) {
+            properties[key] = Enum(FlagTexts(*field, lang), header);
+        }
+    }
+    return Object(std::move(properties),
+                  vfo ? std::vector<std::string>{} : std::vector<std::string>{"channel"});
+}
+
+Json OptionalFeatures(int lang) {
     using namespace settings;
     Json properties = Json::object();
     for (const FeatureControl& c : FeatureControls()) {
         if (c.kind == FeatureKind::CheckBox) {
             properties[c.key] = {{"type", "boolean"}, {"description", c.label.in(kEnglish)}};
+            // This radio model has no such setting: it shows, and keeps, false.
+            if (c.field.extendedOnly) properties[c.key]["const"] = false;
             continue;
         }
-        properties[c.key] = Enum(BothLanguages([&c](int lang) {
-                                     std::vector<std::string> texts;
-                                     for (const LocalText& e : c.entries)
-                                         texts.push_back(e.in(lang));
-                                     return texts;
-                                 }),
-                                 c.label.in(kEnglish));
+        std::vector<std::string> texts;
+        for (const LocalText& e : c.entries) texts.push_back(e.in(lang));
+        properties[c.key] = Enum(texts, c.label.in(kEnglish));
     }
     return Object(std::move(properties));
 }
 
 // A window's value lists, each the texts it offers.
 void AddLists(Json& properties, const char* const* keys, int count,
-              std::vector<std::string> (*entries)(int, int)) {
-    for (int k = 0; k < count; ++k)
-        properties[keys[k]] =
-            Enum(BothLanguages([entries, k](int lang) { return entries(k, lang); }), keys[k]);
+              std::vector<std::string> (*entries)(int, int), int lang) {
+    for (int k = 0; k < count; ++k) properties[keys[k]] = Enum(entries(k, lang), keys[k]);
 }
 
 const std::string kNameText = "at most 6 characters from space to 'z'";
 
-Json Dtmf() {
+Json Dtmf(int lang) {
     Json properties = Json::object();
-    AddLists(properties, kDtmfListKeys, kDtmfListCount, DtmfListEntries);
+    AddLists(properties, kDtmfListKeys, kDtmfListCount, DtmfListEntries, lang);
     for (int k = 0; k < kDtmfCodeCount; ++k) {
         const DtmfCodeField& f = DtmfCodeFields()[std::size_t(k)];
         properties[kDtmfCodeKeys[k]] = TypedText(
@@ -246,9 +262,9 @@ Json Dtmf() {
     return Object(std::move(properties));
 }
 
-Json TwoTone() {
+Json TwoTone(int lang) {
     Json properties = Json::object();
-    AddLists(properties, kTwoToneListKeys, kTwoToneListCount, TwoToneListEntries);
+    AddLists(properties, kTwoToneListKeys, kTwoToneListCount, TwoToneListEntries, lang);
     for (int grid : {kTwoToneEncodeGrid, kTwoToneDecodeGrid}) {
         const auto& keys = grid == kTwoToneEncodeGrid ? kTwoToneEncodeKeys : kTwoToneDecodeKeys;
         Json cells = Json::object();
@@ -263,17 +279,17 @@ Json TwoTone() {
     return Object(std::move(properties));
 }
 
-Json FiveTone() {
+Json FiveTone(int lang) {
     Json properties = Json::object();
-    AddLists(properties, kFiveToneListKeys, kFiveToneListCount, FiveToneListEntries);
+    AddLists(properties, kFiveToneListKeys, kFiveToneListCount, FiveToneListEntries, lang);
     std::vector<std::string> standards = FiveToneStandards();
-    standards.push_back("");
+    standards.push_back("");  // the row has no id
     properties["ids"] = Rows(
         kFiveToneRows,
         {{"id",
           TypedText([](std::string_view t) { return FilterFiveToneText(kFiveToneIdColumn, t); },
                     "empty, or 5 digits 0-9 or A-D", true)},
-         {"standard", Enum(standards, "the ID's standard")},
+         {"standard", Enum(standards, "the ID's standard; empty only without an id")},
          {"name",
           TypedText([](std::string_view t) { return FilterFiveToneText(kFiveToneNameColumn, t); },
                     kNameText)}},
@@ -282,25 +298,31 @@ Json FiveTone() {
 }
 
 Json Fsk() {
+    // Typed: empty or 3 of 0-9 and "*"; as a radio holds one: 3 or 4 of 0-9, A-D, F and "*".
+    const Json kept = {{"type", "string"},
+                       {"pattern", "^([*0-9A-DF]{3,4})?$"},
+                       {"description", "empty, 3 characters 0-9 or *, or a code the radio holds "
+                                       "as the window shows it (3 or 4 of 0-9, A-D, F and *)"}};
+    // Whatever else the window shows for the bytes a radio holds: kept only unchanged.
     const Json shown = {
         {"type", "string"},
         {"pattern", "^[*0-9A-F]{0," + std::to_string(2 * kFskCodeBytes) + "}$"},
         {"description", "a code the radio holds, as the window shows it; kept only unchanged"}};
-    const Json code = {
-        {"anyOf", {TypedText(FilterFskCodeText, "empty or 3 characters 0-9 or *", true), shown}}};
+    const Json code = {{"anyOf", {kept, shown}}};
     return Object(
         {{"idCode", code},
          {"localName", TypedText([](std::string_view t) { return FilterNameText(t); }, kNameText)},
          {"callList", Rows(kFskCallCount, {{"callId", code}}, "the FSK call list")}});
 }
 
-Json Section(const std::string& key) {
+Json Section(const std::string& key, int lang) {
     if (key == kSchemaKey)
         return {{"type", "string"}, {"description", "where this schema is; not imported"}};
     if (key == "bands") return Bands();
-    if (key == "vfos") return ListOf(ChannelRow(false), 2, "VFO A and VFO B");
+    if (key == "vfos") return ListOf(ChannelRow(true, lang), 2, "VFO A and VFO B");
     if (key == "channels")
-        return ListOf(ChannelRow(true), layout::kChannelCount, "the memory channels in use");
+        return ListOf(ChannelRow(false, lang), layout::kChannelCount,
+                      "the memory channels in use");
     if (key == kUnlistedChannelsKey)
         return Enum({kUnlistedChannelsEmpty, kUnlistedChannelsKept},
                     "empty: \"channels\" is the whole list and every channel it does not give "
@@ -309,32 +331,52 @@ Json Section(const std::string& key) {
         return Object(
             {{"esn",
               {{"type", "string"}, {"description", "the radio's serial number; never imported"}}}});
-    if (key == "optionalFeatures") return OptionalFeatures();
+    if (key == "optionalFeatures") return OptionalFeatures(lang);
     if (key == settings::kFmRadio.key || key == settings::kAmReceiver.key)
-        return ListOf(Frequency("a channel's frequency"), settings::kBroadcastRows,
+        return ListOf(Frequency("a channel's frequency; empty: none", true),
+                      settings::kBroadcastRows,
                       "the broadcast receiver's channels, the first frequency first");
-    if (key == "dtmf") return Dtmf();
-    if (key == "twoTone") return TwoTone();
-    if (key == "fiveTone") return FiveTone();
+    if (key == "dtmf") return Dtmf(lang);
+    if (key == "twoTone") return TwoTone(lang);
+    if (key == "fiveTone") return FiveTone(lang);
     if (key == "fsk") return Fsk();
     return nullptr;
 }
 
+// What import checks beyond the schema: rules across fields, and the radio's bands.
+constexpr const char* kNotInTheSchema =
+    " What the schema cannot say, and import checks: a frequency inside the radio's bands "
+    "(a broadcast channel inside its receiver's range) and, given as a number, one that prints "
+    "in at most 9 characters; a memory channel not in use takes its rxFreq first; an encode "
+    "tone needs a txFreq, and is empty only without one; a 2-Tone tone from 400.0 to 2550.0 "
+    "Hz, and a B tone after its A tone unless the row gives both; a 5-Tone standard only with "
+    "an id, and empty only without one; DTMF call entries 9-12 are never available; bands only "
+    "those of a band type; each channel and each row number at most once. Values a radio may "
+    "hold that no window would keep (a VFO's TX below zero, an FSK code of 1-2 or 5-8 "
+    "characters or with an E, band limits of no band type) are taken only unchanged.";
+
 }  // namespace
 
 Json ConfigurationSchema() {
-    Json properties = Json::object();
-    for (const char* key : kConfigurationKeys) properties[key] = Section(key);
-    Json schema = {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
-                   {"title", "radiocps configuration"},
-                   {"description",
-                    "The configuration of the radio as 'radiocps-cli export' prints it and "
-                    "'radiocps-cli import' reads it. Every key is optional: an import changes "
-                    "only what the document gives. List texts may be English or Chinese, as "
-                    "the export's --lang printed them."}};
-    const Json document = Object(std::move(properties));
-    for (const auto& [key, value] : document.items()) schema[key] = value;
-    return schema;
+    // One document in one language: list texts as the export's --lang printed them, all
+    // English or all Chinese, as import reads them with the same --lang.
+    Json definitions = Json::object();
+    for (int lang : kLanguages) {
+        Json properties = Json::object();
+        for (const char* key : kConfigurationKeys) properties[key] = Section(key, lang);
+        definitions[lang == kEnglish ? "english" : "chinese"] = Object(std::move(properties));
+    }
+    return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
+            {"title", "radiocps configuration"},
+            {"description",
+             std::string("The configuration of the radio as 'radiocps-cli export' prints it and "
+                         "'radiocps-cli import' reads it. Every key is optional: an import "
+                         "changes only what the document gives. List texts are all English or "
+                         "all Chinese, as the export's --lang printed them and import's --lang "
+                         "reads them.") +
+                 kNotInTheSchema},
+            {"$defs", std::move(definitions)},
+            {"anyOf", Json::array({{{"$ref", "#/$defs/english"}}, {{"$ref", "#/$defs/chinese"}}})}};
 }
 
 }  // namespace radiocps

@@ -35,18 +35,19 @@ void forEachRow(ImportRun& run, const std::string& path, const Json& rows, int c
                     range);
             continue;
         }
-        if (!no->is_number_integer() || no->get<long long>() < 1 || no->get<long long>() > count) {
+        const std::optional<long long> number = WholeNumber(*no);
+        if (!number || *number < 1 || *number > count) {
             run.error(Child(p, "no"), *no,
                       std::string(run.pick("a row number ", "行号应为 ")) + range);
             continue;
         }
-        if (const auto [it, added] = seen.emplace(no->get<int>(), p); !added) {
+        if (const auto [it, added] = seen.emplace(int(*number), p); !added) {
             run.error(Child(p, "no"), *no,
                       std::string(run.pick("row given twice, first at ", "行重复，首次出现在 ")) +
                           it->second);
             continue;
         }
-        apply(no->get<int>(), p, row);
+        apply(int(*number), p, row);
     }
 }
 

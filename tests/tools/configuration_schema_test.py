@@ -171,5 +171,129 @@ class ConfigurationSchema(unittest.TestCase):
         self.assertGreater(refused, 100)
 
 
+# Refusals the schema cannot foresee: the reason import gives, and the words the schema's
+# description names it by.
+NOT_IN_THE_SCHEMA = [
+    (("outside the radio's bands", "\u8d85\u51fa\u7535\u53f0\u9891\u6bb5"),
+     "inside the radio's bands"),
+    (("outside the receiver's range", "\u8d85\u51fa\u63a5\u6536\u8303\u56f4"),
+     "inside its receiver's range"),
+    (("not in use", "\u672a\u4f7f\u7528"), "not in use takes its rxFreq first"),
+    (("no encode tone without a txFreq", "\u6ca1\u6709\u53d1\u5c04\u9891\u7387"),
+     "an encode tone needs a txFreq"),
+    (("(Invalid value!)", "\u503c\u65e0\u6548"), "from 400.0 to 2550.0 Hz"),
+    (("give toneA first", "toneA"), "a B tone after its A tone"),
+    (("give the id first", "\u8bf7\u5148\u7ed9\u51fa id"), "a 5-Tone standard only with an id"),
+    (('.standard: "": ',), "and empty only without one"),
+    (("entries 9-12 are never available", "9-12"), "DTMF call entries 9-12 are never available"),
+    (("band type", "\u9891\u6bb5\u7c7b\u578b"), "bands only those of a band type"),
+    (("given twice", "\u91cd\u590d"), "each channel and each row number at most once"),
+]
+
+
+def kept_only_unchanged(path, value):
+    """Values a radio may hold that the schema takes and import keeps only unchanged."""
+    if not isinstance(value, str):
+        return False
+    key = path[-1]
+    if path[0] == "vfos" and key == "txFreq":
+        return value.startswith("-") or len(value) > 9
+    if key in ("idCode", "callId"):
+        return len(value) in (1, 2, 5, 6, 7, 8) or "E" in value
+    return False
+
+
+class SchemaTakesWhatImportTakes(unittest.TestCase):
+    """A document the schema takes, import takes, but for what the description lists."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.schema = json.loads(cli("schema").stdout)
+        cls.validator = jsonschema.Draft202012Validator(cls.schema)
+
+    def test_the_description_names_what_the_schema_cannot_say(self):
+        for _, words in NOT_IN_THE_SCHEMA:
+            self.assertIn(words, self.schema["description"])
+
+    def test_documents_the_schema_takes_import_takes(self):
+        cases = {
+            "channel 5.0": {"channels": [{"channel": 5.0, "rxFreq": "145.5"}]},
+            "bandType 2.0": {"bands": {"bandType": 2.0}},
+            "a 2-Tone row 1.0": {"twoTone": {"encode": [{"no": 1.0, "toneA": "1000"}]}},
+            "an FSK code a radio holds": {"fsk": {"idCode": "0000"}},
+            "an FSK code with letters": {"fsk": {"callList": [{"no": 1, "callId": "1AF*"}]}},
+            "a 2-Tone row with B only": {"twoTone": {"decode": [{"no": 1, "toneA": "", "toneB": "1000"}]}},
+            "a frequency as a number": {"channels": [{"channel": 9, "rxFreq": 145.5}]},
+            "a frequency ending in a point": {"channels": [{"channel": 9, "rxFreq": "145."}]},
+        }
+        for what, document in cases.items():
+            with self.subTest(what):
+                self.assertTrue(self.validator.is_valid(document), what)
+                code, errors = import_exit(document)
+                self.assertEqual(code, 0, f"{what}: {errors}")
+
+    def test_random_changes_the_schema_takes_import_takes(self):
+        rng = random.Random(2026)
+        values = [None, True, False, 0, -1, 1, 5.0, 200, 1.5, -0.5, 1e6, 1e300, 146.52, "",
+                  "x", "A", "a", "*", "0", "12", "145.00000", "145.5.1", "145..5", ".....", ".",
+                  "-145.5", "146.5", "145.", "440.1", "12345", "1234567", "ABCDEFGHIJ", "ABC",
+                  "0000", "1*5", "1AF*", "E12", "\u5173", "\u5f00", "Off", "On", "None", "88.5",
+                  "D023N", "Add", "Del", "Wide", "High", "1000.0", "2", "  AB", [], {}, ["1"],
+                  {"no": 1}]
+        taken = refused = 0
+        for lang in ["en", "zh"]:
+            exported = export(DEFAULT, lang)
+            other = export(DEFAULT, "zh" if lang == "en" else "en")
+            paths = [p for p in leaves(exported, []) if p and not isinstance(
+                value_at(exported, p), (dict, list))]
+            for n in range(150):
+                document = copy.deepcopy(exported)
+                path = rng.choice(paths)
+                parent = value_at(document, path[:-1])
+                # A value of this language's lists, of the other language's, or of another kind.
+                choice = rng.random()
+                if choice < 0.3:
+                    value = value_at(other, path)
+                elif choice < 0.5:
+                    value = value_at(exported, rng.choice(paths))
+                else:
+                    value = copy.deepcopy(rng.choice(values))
+                parent[path[-1]] = value
+                if not self.validator.is_valid(document):
+                    continue
+                taken += 1
+                code, errors = import_exit(document, lang)
+                if code == 0:
+                    continue
+                for line in errors.splitlines():
+                    if line.startswith(("warning: ", "radiocps-cli ")) or not line.strip():
+                        continue  # a warning, or the summary after the errors
+                    explained = any(reason in line for reasons, _ in NOT_IN_THE_SCHEMA
+                                    for reason in reasons) or \
+                        kept_only_unchanged(path, value)
+                    if not explained:
+                        refused += 1
+                        self.fail(f"{lang}: the schema takes {path} = {value!r} but import "
+                                  f"refuses it: {line}")
+        self.assertGreater(taken, 100)
+        self.assertEqual(refused, 0)
+
+
+def leaves(node, path):
+    yield path
+    if isinstance(node, dict):
+        for key, value in node.items():
+            yield from leaves(value, path + [key])
+    elif isinstance(node, list):
+        for index, value in enumerate(node):
+            yield from leaves(value, path + [index])
+
+
+def value_at(node, path):
+    for step in path:
+        node = node[step]
+    return node
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=1)
