@@ -1,6 +1,9 @@
-// Documents naming one field, taken from another image's export and read onto images they were
-// not exported from (random bytes and realistic files): the field shows exactly the value
-// given, every other field of the export stays, and no bit outside the field changes.
+// Locality: documents naming one field, taken from another image's export and read onto images
+// they were not exported from (random bytes, random bytes under a sound band block, realistic
+// files): the field shows exactly the value given (a frequency off the channel grid: the one the
+// window stores, with a warning), every other field of the export stays, and no bit outside the
+// field changes. A document is refused exactly when the window showing the base would not take
+// the value.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,7 +15,9 @@
 #include "interchange/json_export.h"
 #include "interchange/json_import.h"
 #include "tests/core/random_image.h"
+#include "tests/interchange/random_configuration.h"
 #include "tests/interchange/random_document.h"
+#include "tests/interchange/round_trip_checks.h"
 
 namespace radiocps {
 namespace {
@@ -128,11 +133,13 @@ Trial pickField(std::mt19937& rng, const Leaves& source, const Leaves& base) {
 }
 
 MemoryImage someImage(std::mt19937& rng) {
-    switch (rng() % 3) {
+    switch (rng() % 4) {
         case 0:
             return testing::RandomImage(rng, true);
         case 1:
             return testing::RandomImage(rng, false);
+        case 2:
+            return testing::RandomBandImage(rng);
         default:
             return testing::RealisticImage(rng);
     }
@@ -151,9 +158,18 @@ TEST(PartialImport, OneFieldOntoAForeignBaseChangesThatFieldOnly) {
             if (trial.path.starts_with("bands") || trial.path.starts_with("identity")) continue;
             const Json document = documentFor(trial.path, trial.value, baseExport);
             const ImportResult result = ImportImageJson(document.dump(), base, {lang, false});
-            if (!result.ok()) continue;  // a value the base cannot take: refused whole
-            ++imported;
             const std::string what = "lang " + std::to_string(lang) + ", " + document.dump();
+            // Refused whole exactly when the window showing the base would not take the value.
+            const bool takes = testing::WindowTakes(trial.path, trial.value, base, before, lang);
+            // A frequency off the channel grid is stored on it, and the import says so.
+            const bool noted = !result.warnings.empty() && testing::IsTableFrequencyPath(trial.path);
+            if (!result.ok()) {
+                EXPECT_FALSE(takes) << what << "\n" << FormatImportErrors(result.errors);
+                if (HasFailure()) return;
+                continue;
+            }
+            EXPECT_TRUE(takes || noted) << what << ": taken, though no window takes it";
+            ++imported;
 
             const Leaves after = leavesOf(ExportImageJson(result.image, lang));
             const bool wholeChannel = trial.path.ends_with(".rxFreq") &&
@@ -167,6 +183,12 @@ TEST(PartialImport, OneFieldOntoAForeignBaseChangesThatFieldOnly) {
                 EXPECT_FALSE(after.contains(trial.path)) << what;
             else if (!after.contains(trial.path))
                 ADD_FAILURE() << what << ": " << trial.path << " is not shown";
+            else if (noted)
+                EXPECT_EQ(after.at(trial.path),
+                          CheckFrequencyText(testing::LimitsOf(baseExport),
+                                             trial.value.get<std::string>())
+                              .text)
+                    << what;
             else
                 EXPECT_EQ(after.at(trial.path), trial.value) << what;
 
