@@ -98,6 +98,12 @@ private:
                                run_.pick("a VFO always has a frequency", "VFO 必须有频率"));
                     return;
                 }
+            } else if (text.starts_with('-')) {
+                // A VFO's TX shows below zero when its minus offset exceeds its RX.
+                run_.error(path, value,
+                           std::string(run_.pick("outside the radio's bands: ", "超出电台频段：")) +
+                               bandsText(context_.bands.Limits));
+                return;
             } else if (!IsFrequencyTyping(text)) {
                 run_.error(path, value,
                            run_.pick("a frequency in MHz: digits and one point, at most 9 characters",

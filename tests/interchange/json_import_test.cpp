@@ -353,6 +353,9 @@ TEST(JsonImport, BadDocumentsNameEveryErrorWithPathValueAndReason) {
         {R"({"channels": [{"channel": 50, "decode": "88.5"}]})", "channels[0].decode", "\"88.5\"",
          "not in use"},
         {R"({"vfos": [{"rxFreq": ""}]})", "vfos[0].rxFreq", "\"\"", "VFO"},
+        // A VFO's TX as shown when its minus offset exceeds its RX.
+        {R"({"vfos": [{"txFreq": "-0.00001"}]})", "vfos[0].txFreq", "\"-0.00001\"",
+         "outside the radio's bands: 136-174, 400-470 MHz"},
         {R"({"vfos": [{"name": "A"}]})", "vfos[0].name", "\"A\"", "VFO"},
         {R"({"optionalFeatures": {"timeOutTimer": "61"}})", "optionalFeatures.timeOutTimer",
          "\"61\"", "allowed: "},
