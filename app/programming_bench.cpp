@@ -6,6 +6,7 @@
 #include "link/port_names.h"
 #include "core/printable_text.h"
 #include "link/standard_folders.h"
+#include "register/register_use.h"
 
 namespace radiocps {
 
@@ -62,6 +63,7 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
     runners_.clear();
     radios_.clear();
     started_.clear();
+    logRows_.clear();
     image_ = image;
     write_ = !identityOnly;
     assignment_.reset();
@@ -69,6 +71,11 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
     if (runRoster_)
         assignment_ = std::make_unique<RosterAssignment>(*runRoster_, image_, fileForOthers_);
     if (write_) backups_ = std::make_unique<BackupKeeper>(StandardBackupFolder(context_));
+    // Every radio's session goes on record; a register that cannot be used stops each write
+    // before anything is sent, and each radio's result says why.
+    std::string registerError;
+    register_ = OpenRegister(context_, "", registerError);
+    unusable_ = std::make_unique<UnusableRegister>(registerError);
 
     SessionPlan plan;
     plan.write = write_;
@@ -86,8 +93,12 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
         radio.device = port.device;
         runners_.push_back(std::make_unique<SessionRunner>(base, image_, plan, port.device));
         started_.push_back(0);
+        logRows_.emplace_back();
         SessionRunner* runner = runners_.back().get();
         RadioSession& session = runner->session();
+        session.recorder = register_ ? static_cast<SessionRecorder*>(register_.get()) : unusable_.get();
+        session.facts = ProgramSessionFacts(context_, write_ ? "write" : "identity", port.argument,
+                                            port.device);
         if (write_)
             session.keepBackup = [this](const MemoryImage& read, const std::string& esn) {
                 return backups_->save(read, esn, std::time(nullptr));
@@ -106,6 +117,13 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
                     assignment_->assign(row, radios_[index].port, context_.lang());
                 radios_[index].values = assigned.values;
                 if (assigned.row) radios_[index].rosterRow = std::to_string(assigned.row->line);
+                RadioSession& own = runners_[index]->session();
+                own.facts.rosterRow = assigned.row ? assigned.row->line : 0;
+                own.facts.rosterValues.clear();
+                for (std::size_t c = 0; c < runRoster_->columns.size(); ++c)
+                    own.facts.rosterValues +=
+                        runRoster_->columns[c] + "=" +
+                        (c < assigned.values.size() ? assigned.values[c] : std::string()) + "\n";
                 emit radioChanged(int(index));
                 return TargetChoice{std::move(assigned.image), std::move(assigned.refusal)};
             };
@@ -151,6 +169,8 @@ void ProgrammingBench::conclude(std::size_t index) {
     radio.step = SessionStep::Done;
     radio.succeeded = s.result() == SessionResult::Succeeded;
     radio.logResult = SessionResultWords(s);
+    radio.session = s.record().id;
+    logRows_[index] = SessionLogRow(radio.argument, s, radio.seconds, radio.values);
     switch (s.result()) {
         case SessionResult::Succeeded:
             radio.progress = 100;
@@ -172,9 +192,22 @@ void ProgrammingBench::conclude(std::size_t index) {
 
 std::vector<SessionRow> ProgrammingBench::logRows() const {
     std::vector<SessionRow> rows;
-    for (const BenchRadio& r : radios_)
-        rows.push_back({r.argument, r.esn, r.firmware, r.hardware, r.logResult, r.seconds,
-                        r.values});
+    for (std::size_t i = 0; i < radios_.size(); ++i) {
+        const BenchRadio& r = radios_[i];
+        // A finished radio's row was taken when it finished, with the time of its write.
+        if (r.finished) {
+            rows.push_back(logRows_[i]);
+            continue;
+        }
+        SessionRow& row = rows.emplace_back();
+        row.port = r.argument;
+        row.esn = r.esn;
+        row.firmware = r.firmware;
+        row.hardware = r.hardware;
+        row.result = r.logResult;
+        row.seconds = r.seconds;
+        row.fields = r.values;
+    }
     return rows;
 }
 

@@ -15,6 +15,7 @@
 #include "link/backup_store.h"
 #include "link/session_log.h"
 #include "link/session_runner.h"
+#include "register/fleet_register.h"
 
 namespace radiocps {
 
@@ -40,6 +41,7 @@ struct BenchRadio {
     std::string logResult;            // the same as the log words it: "ok", "cancelled (...)"
     std::vector<std::string> values;  // what it was given at the roster's columns
     double seconds = 0;
+    std::int64_t session = 0;  // its session in the register; 0: not recorded
 };
 
 class ProgrammingBench : public QObject {
@@ -91,10 +93,13 @@ private:
     MemoryImage image_;
     SilentPrompter silent_;
     std::unique_ptr<BackupKeeper> backups_;
+    std::unique_ptr<FleetRegister> register_;
+    std::unique_ptr<SessionRecorder> unusable_;
     std::unique_ptr<RosterAssignment> assignment_;
     std::vector<BenchRadio> radios_;
     std::vector<std::unique_ptr<SessionRunner>> runners_;
     std::vector<std::int64_t> started_;
+    std::vector<SessionRow> logRows_;
 };
 
 }  // namespace radiocps

@@ -9,6 +9,7 @@
 #include "link/frm_clone.h"
 #include "link/frm_session.h"
 #include "link/standard_folders.h"
+#include "register/register_use.h"
 
 namespace radiocps {
 
@@ -52,6 +53,18 @@ void CloneWindowTransfer::runPlan(const SessionPlan& plan, const MemoryImage& im
     session.keepBackup = [&backups](const MemoryImage& read, const std::string& esn) {
         return backups.save(read, esn, std::time(nullptr));
     };
+    // Every session goes on record; a register that cannot be used stops a write before
+    // anything is sent, and the session's message says why.
+    std::string registerError;
+    const std::unique_ptr<FleetRegister> reg = OpenRegister(context, "", registerError);
+    UnusableRegister unusable(registerError);
+    session.recorder = reg ? static_cast<SessionRecorder*>(reg.get()) : &unusable;
+    session.facts = ProgramSessionFacts(context,
+                                        plan.write  ? "write"
+                                        : plan.read ? "read"
+                                                    : "verify",
+                                        std::to_string(context.settings.Port),
+                                        shared.deviceToOpen());
     frmSession window(context, runner, window_.parentWidget());
     window.runModal();
 

@@ -3,6 +3,7 @@
 #include "core/band_limits.h"
 #include "core/memory_layout.h"
 #include "link/identity_model.h"
+#include "link/session_log.h"
 
 namespace radiocps {
 
@@ -73,6 +74,10 @@ void RadioSession::CopyReadBlocks(const MemoryImage& read, MemoryImage& image) {
 void RadioSession::start() {
     if (started_) return;
     started_ = true;
+    started_at_ = std::chrono::steady_clock::now();
+    record_.startedUtc = UtcTimeNow();
+    record_.facts = facts;
+    record_.result = "running";
     std::optional<SessionStep> first =
         plan_.identity ? SessionStep::Identity : nextAfter(SessionStep::Identity);
     if (!first) {
@@ -105,13 +110,26 @@ void RadioSession::begin(SessionStep step) {
     engine_.stepExit = std::int16_t(identity ? kIdentityLast : layout::kLastBlock);
     recorder_.last.clear();
     // The backup is looked for once more just before writing: it must still be there.
-    if (step == SessionStep::Write && plan_.backupBeforeWrite &&
+    if (step == SessionStep::Write && plan_.backupBeforeWrite && !backupBeforeWrite_.empty() &&
         !BackupFileIsWhole(backupBeforeWrite_)) {
         step_ = SessionStep::Backup;
         backupError_ = backupBeforeWrite_ + ": " +
                        context_.pick("the backup is no longer there", "备份文件已不存在");
         fail(SessionResult::BackupFailed, backupError_);
         return;
+    }
+    // The write is on record, with its backup, before anything is sent.
+    if (step == SessionStep::Write && recorder) {
+        record_.written = target_;
+        record_.writtenUtc = UtcTimeNow();
+        if (std::string error = keepRecord(); !error.empty()) {
+            record_.written.reset();
+            record_.writtenUtc.clear();
+            step_ = SessionStep::Backup;
+            backupError_ = error;
+            fail(SessionResult::BackupFailed, error);
+            return;
+        }
     }
     if (onStep) onStep(step);
     // A port that cannot be opened closes the transfer at once; transferEnded follows.
@@ -155,16 +173,18 @@ bool RadioSession::finishStep() {
             }
             return true;
         case SessionStep::Backup:
+            record_.held = context_.image;
             if (!keep(context_.image)) {
                 fail(SessionResult::BackupFailed, backupError_);
                 return false;
             }
-            backupBeforeWrite_ = backups_.back();
+            if (!backups_.empty()) backupBeforeWrite_ = backups_.back();
             return true;
         case SessionStep::Read:
             // The result is what a full read gives: the ESN block stays as the target had it;
             // the backup keeps the radio's.
             readImage_ = context_.image;
+            record_.held = context_.image;
             for (std::size_t a = layout::kEsn.first; a <= layout::kEsn.last; ++a)
                 readImage_->set(a, target_.at(a));
             keep(context_.image);
@@ -173,6 +193,7 @@ bool RadioSession::finishStep() {
             return true;
         case SessionStep::Verify:
             readImage_ = context_.image;
+            if (!plan_.write) record_.held = context_.image;
             differing_ = DifferingWriteBlocks(target_, context_.image);
             keep(context_.image);
             return true;
@@ -184,8 +205,9 @@ bool RadioSession::finishStep() {
 
 bool RadioSession::keep(const MemoryImage& image) {
     if (!keepBackup) {
-        if (step_ == SessionStep::Backup) backupError_ = "no backup folder";
-        return step_ != SessionStep::Backup;
+        // A recorder keeps the backup with the write's record.
+        if (step_ == SessionStep::Backup && !recorder) backupError_ = "no backup folder";
+        return step_ != SessionStep::Backup || recorder;
     }
     BackupSaved saved = keepBackup(image, esn_);
     if (saved.error) {
@@ -243,7 +265,45 @@ void RadioSession::fail(SessionResult result, const std::string& message) {
 void RadioSession::finish(SessionResult result) {
     result_ = result;
     step_ = SessionStep::Done;
+    if (recorder) {
+        record_.result = SessionResultWords(*this);
+        record_.phase = result == SessionResult::Succeeded || result == SessionResult::Different
+                            ? ""
+                            : StepName(failedStep_);
+        recordError_ = keepRecord();
+    }
     if (onFinished) onFinished();
+}
+
+std::string RadioSession::keepRecord() {
+    if (!started_) record_.startedUtc = UtcTimeNow();
+    record_.facts = facts;
+    record_.esn = esn_;
+    record_.firmware = firmware_;
+    record_.hardware = hardware_;
+    record_.seconds =
+        started_ ? std::chrono::duration<double>(std::chrono::steady_clock::now() - started_at_)
+                       .count()
+                 : 0;
+    return recorder->record(record_);
+}
+
+const char* StepName(SessionStep step) {
+    switch (step) {
+        case SessionStep::Identity:
+            return "identity";
+        case SessionStep::Backup:
+            return "backup";
+        case SessionStep::Read:
+            return "read";
+        case SessionStep::Write:
+            return "write";
+        case SessionStep::Verify:
+            return "verify";
+        case SessionStep::Done:
+            break;
+    }
+    return "";
 }
 
 std::string OutcomeText(const AppContext& context, CloneOutcome outcome) {

@@ -6,6 +6,7 @@
 // (SessionRunner in the program and the command line, a fake in tests) runs the engine's
 // ticks and calls transferEnded() once each transfer has closed.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/app_context.h"
 #include "link/backup_store.h"
 #include "link/clone_engine.h"
+#include "link/session_recorder.h"
 
 namespace radiocps {
 
@@ -68,6 +70,11 @@ public:
     // with from then on, instead of the one given at construction. None: the session ends
     // Skipped and touches the radio no more.
     std::function<TargetChoice(const RadioSession&)> chooseTarget;
+    // Where the session is recorded, with what the caller knows of it; none: it is not. A
+    // write is recorded, with the backup read before it, before anything is sent, and is not
+    // sent when that record cannot be kept. The finished session is recorded once more.
+    SessionRecorder* recorder = nullptr;
+    SessionFacts facts;
     std::function<void(SessionStep)> onStep;
     std::function<void()> onFinished;
 
@@ -109,6 +116,9 @@ public:
     // on without it; a write does not, nor does it start when the backup is no longer there).
     const std::vector<std::string>& backups() const { return backups_; }
     const std::string& backupError() const { return backupError_; }
+    // The session as recorded (id 0: not recorded), and why the last record failed.
+    const SessionRecord& record() const { return record_; }
+    const std::string& recordError() const { return recordError_; }
 
     // Blocks that a full write covers and whose bytes differ between the two images.
     static std::vector<int> DifferingWriteBlocks(const MemoryImage& a, const MemoryImage& b);
@@ -136,6 +146,7 @@ private:
     std::string noteFor(SessionStep step) const;
     void fail(SessionResult result, const std::string& message);
     void finish(SessionResult result);
+    std::string keepRecord();
 
     SessionPlan plan_;
     MemoryImage target_;
@@ -156,7 +167,13 @@ private:
     std::vector<int> differing_;
     std::vector<std::string> backups_;
     std::string backupError_;
+    SessionRecord record_;
+    std::string recordError_;
+    std::chrono::steady_clock::time_point started_at_;
 };
+
+// "identity", "backup", "read", "write", "verify" ("" for Done): a step as records name it.
+const char* StepName(SessionStep step);
 
 // "Connection Fail!", "Model Error!", ... for an outcome, in the context's language.
 std::string OutcomeText(const AppContext& context, CloneOutcome outcome);

@@ -62,8 +62,32 @@ std::string SessionResultWords(const RadioSession& session) {
 
 SessionRow SessionLogRow(const std::string& port, const RadioSession& session, double seconds,
                          std::vector<std::string> fields) {
-    return {port,    session.esn(), session.firmware(), session.hardware(), SessionResultWords(session),
-            seconds, std::move(fields)};
+    SessionRow row;
+    row.port = port;
+    row.esn = session.esn();
+    row.firmware = session.firmware();
+    row.hardware = session.hardware();
+    row.result = SessionResultWords(session);
+    row.seconds = seconds;
+    row.fields = std::move(fields);
+    const SessionRecord& r = session.record();
+    row.time = LocalTimeOfUtc(r.writtenUtc.empty() ? r.startedUtc : r.writtenUtc);
+    row.session = r.id;
+    row.rosterRow = session.facts.rosterRow;
+    if (r.written) row.imageSha256 = ImageSha256(*r.written);
+    else if (r.held) row.imageSha256 = ImageSha256(*r.held);
+    return row;
+}
+
+std::string LocalTimeOfUtc(const std::string& utc) {
+    std::tm parts{};
+    if (utc.size() < 19 || !strptime(utc.c_str(), "%Y-%m-%dT%H:%M:%S", &parts)) return {};
+    const std::time_t when = timegm(&parts);
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 std::string SessionSeconds(double seconds) {
@@ -74,7 +98,8 @@ std::string SessionSeconds(double seconds) {
 
 std::string AppendSessionLog(const std::vector<SessionRow>& rows, const std::string& path,
                              const std::vector<std::string>& fieldColumns) {
-    std::string heading = "time,port,esn,firmware,hardware,result,seconds";
+    std::string heading =
+        "time,port,esn,firmware,hardware,result,seconds,session,roster_row,image_sha256";
     for (const std::string& column : fieldColumns) heading += "," + Field(column);
     const bool newHeading = LastHeading(path) != heading;
     std::ofstream file(path, std::ios::app | std::ios::binary);
@@ -82,9 +107,12 @@ std::string AppendSessionLog(const std::vector<SessionRow>& rows, const std::str
     if (newHeading) file << heading << "\n";
     const std::string now = Now();
     for (const SessionRow& r : rows) {
-        file << now << "," << Field(r.port) << "," << Field(PrintableText(r.esn)) << ","
+        file << (r.time.empty() ? now : r.time) << "," << Field(r.port) << "," << Field(PrintableText(r.esn)) << ","
              << Field(PrintableText(r.firmware)) << "," << Field(PrintableText(r.hardware)) << ","
-             << Field(r.result) << "," << SessionSeconds(r.seconds);
+             << Field(r.result) << "," << SessionSeconds(r.seconds) << ","
+             << (r.session ? std::to_string(r.session) : std::string()) << ","
+             << (r.rosterRow ? std::to_string(r.rosterRow) : std::string()) << ","
+             << r.imageSha256;
         for (std::size_t c = 0; c < fieldColumns.size(); ++c)
             file << "," << (c < r.fields.size() ? Field(r.fields[c]) : std::string());
         file << "\n";

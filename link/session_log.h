@@ -1,9 +1,12 @@
 #pragma once
 // The CSV log of sessions with radios, written by radiocps-cli --log and the programming
-// bench's Save Log: one row per radio (time, port, ESN, firmware, hardware, result, seconds,
-// then the values it was given from a roster). What the radio said (ESN and versions) is
+// bench's Save Log: one row per radio (the time its write began, else its session began;
+// port, ESN, firmware, hardware, result, seconds; its session in the register, its roster row
+// and the SHA-256 of the image it was written, else of the image read; then the values it was
+// given from a roster). What the radio said (ESN and versions) is
 // written escaped: printable ASCII as it is, every other byte as "\xHH".
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,10 @@ struct SessionRow {
     std::string result;
     double seconds = 0;
     std::vector<std::string> fields;  // the values of the roster's columns; empty: none given
+    std::string time;                 // local "YYYY-MM-DD HH:MM:SS"; empty: when logged
+    std::int64_t session = 0;         // the register's session id; 0: not recorded
+    int rosterRow = 0;                // 0: none
+    std::string imageSha256;
 };
 
 // The result of a finished session as the log and the command line's table word it: "ok",
@@ -29,6 +36,9 @@ std::string SessionResultWords(const RadioSession& session);
 // A finished session's row: `port` as the user gave it ("1", "/dev/ttyUSB0").
 SessionRow SessionLogRow(const std::string& port, const RadioSession& session, double seconds,
                          std::vector<std::string> fields = {});
+
+// "2026-12-17 17:00:11" in local time for "2026-12-17T16:00:11Z"; empty for empty.
+std::string LocalTimeOfUtc(const std::string& utc);
 
 // "12.3": seconds as the log and the table show them.
 std::string SessionSeconds(double seconds);

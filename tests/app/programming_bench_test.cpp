@@ -129,7 +129,8 @@ TEST(ProgrammingBench, WritesEachRadioItsOwnRowAndShowsBothResults) {
         b.shell->prompter.saveChoices.push_back(log);
         QTest::mouseClick(b.window->cmdSaveLog, Qt::LeftButton);
         const std::string written = testing::ReadWholeFile(log);
-        EXPECT_NE(written.find("time,port,esn,firmware,hardware,result,seconds,dtmf.aniCode,"
+        EXPECT_NE(written.find("time,port,esn,firmware,hardware,result,seconds,session,roster_row,image_sha256,"
+                           "dtmf.aniCode,"
                                "fsk.idCode\n"),
                   std::string::npos)
             << written;

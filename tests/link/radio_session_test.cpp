@@ -260,3 +260,87 @@ TEST(RadioSession, AFailureNamesItsStep) {
 
 }  // namespace
 }  // namespace radiocps
+
+namespace radiocps {
+namespace {
+
+// Keeps each record as it was handed in, with the frames written by then.
+struct FakeRecorder : SessionRecorder {
+    std::vector<SessionRecord> kept;
+    std::vector<int> writeFramesThen;
+    std::string refuse;  // the error to give, when set
+    std::function<int()> writeFrames;
+    std::string record(SessionRecord& r) override {
+        if (!refuse.empty()) return refuse;
+        if (r.id == 0) r.id = 41;
+        kept.push_back(r);
+        writeFramesThen.push_back(writeFrames());
+        return {};
+    }
+};
+
+TEST(RadioSession, AWriteIsRecordedWithItsBackupBeforeAnythingIsSent) {
+    SessionBench b;
+    const MemoryImage before = b.radio.memory;
+    FakeRecorder recorder;
+    recorder.writeFrames = [&b] { return b.writeFrames(); };
+    RadioSession session(b.base, b.base.image, b.link,
+                         {.backupBeforeWrite = true, .write = true, .verify = true});
+    session.recorder = &recorder;
+    session.facts.command = "write";
+    session.facts.port = "3";
+    b.run(session);
+    ASSERT_EQ(session.result(), SessionResult::Succeeded) << session.failure();
+    ASSERT_EQ(recorder.kept.size(), 2u);
+    const SessionRecord& running = recorder.kept[0];
+    EXPECT_EQ(recorder.writeFramesThen[0], 0);
+    EXPECT_EQ(running.result, "running");
+    EXPECT_EQ(running.esn, "SN-7");
+    EXPECT_EQ(running.facts.port, "3");
+    ASSERT_TRUE(running.held && running.written);
+    for (int a = 0; a < 0x1800; ++a)
+        if (a < 0x0F80 || a > 0x0F85) ASSERT_EQ(running.held->at(a), before.at(a)) << a;
+    EXPECT_EQ(running.written->bytes(), b.base.image.bytes());
+    EXPECT_FALSE(running.writtenUtc.empty());
+    const SessionRecord& done = recorder.kept[1];
+    EXPECT_EQ(done.id, 41);
+    EXPECT_EQ(done.result, "ok");
+    EXPECT_EQ(done.phase, "");
+    EXPECT_GT(recorder.writeFramesThen[1], 0);
+    EXPECT_EQ(session.record().id, 41);
+}
+
+TEST(RadioSession, AWriteThatCannotBeRecordedIsNotSent) {
+    SessionBench b;
+    FakeRecorder recorder;
+    recorder.writeFrames = [&b] { return b.writeFrames(); };
+    recorder.refuse = "the register r.sqlite: the session cannot be recorded: disk full";
+    RadioSession session(b.base, b.base.image, b.link,
+                         {.backupBeforeWrite = true, .write = true, .verify = true});
+    session.recorder = &recorder;
+    b.run(session);
+    EXPECT_EQ(session.result(), SessionResult::BackupFailed);
+    EXPECT_EQ(session.failedStep(), SessionStep::Backup);
+    EXPECT_NE(session.failure().find("disk full"), std::string::npos) << session.failure();
+    EXPECT_EQ(b.writeFrames(), 0);
+    EXPECT_NE(session.recordError().find("disk full"), std::string::npos);
+}
+
+TEST(RadioSession, AReadIsRecordedOnceWithWhatTheRadioHeld) {
+    SessionBench b;
+    FakeRecorder recorder;
+    recorder.writeFrames = [&b] { return b.writeFrames(); };
+    RadioSession session(b.base, b.base.image, b.link, {.read = true});
+    session.recorder = &recorder;
+    session.facts.command = "read";
+    b.run(session);
+    ASSERT_EQ(recorder.kept.size(), 1u);
+    EXPECT_EQ(recorder.kept[0].result, "ok");
+    ASSERT_TRUE(recorder.kept[0].held);
+    EXPECT_FALSE(recorder.kept[0].written);
+    EXPECT_EQ(recorder.kept[0].held->at(0x14E0), 'S');  // the radio's own ESN
+    EXPECT_EQ(recorder.kept[0].held->at(100), b.radio.memory.at(100));
+}
+
+}  // namespace
+}  // namespace radiocps

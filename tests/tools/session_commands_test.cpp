@@ -384,11 +384,12 @@ TEST(SessionCommands, AFailureSaysInWhichPhase) {
     Cli cli;
     const std::string fileDat = cli.save(BuildDefaultImage(), "file.dat");
     struct Case {
-        const char* silent;  // transfers: identity 1, write 2, verify 3
+        const char* silent;  // transfers: identity 1, backup 2, write 3, verify 4
         const char* result;
     } cases[] = {
-        {"3:20", "Connection Fail! (while verifying; the write had completed)"},
-        {"2:20", "Connection Fail! (while writing; the radio may hold part of the file)"},
+        {"4:20", "Connection Fail! (while verifying; the write had completed)"},
+        {"3:20", "Connection Fail! (while writing; the radio may hold part of the file)"},
+        {"2:20", "Connection Fail! (while backing up; nothing was written)"},
     };
     for (const Case& c : cases) {
         SimProcess sim = cli.sim(Radio("P"), "p", {"--silent-from-transfer", c.silent});

@@ -8,6 +8,7 @@
 #include "tools/support/csv_commands.h"
 #include "tools/support/diff_command.h"
 #include "tools/support/export_command.h"
+#include "tools/support/history_command.h"
 #include "tools/support/import_command.h"
 #include "tools/support/ports_command.h"
 #include "tools/support/print_command.h"
@@ -37,6 +38,8 @@ constexpr Command kCommands[] = {
     {"read", radiocps::RunReadCommand},
     {"write", radiocps::RunWriteCommand},
     {"info", radiocps::RunInfoCommand},
+    {"restore", radiocps::RunRestoreCommand},
+    {"history", radiocps::RunHistoryCommand},
     {"verify", radiocps::RunVerifyCommand},
     {"ports", radiocps::RunPortsCommand},
     {"roster-check", radiocps::RunRosterCheckCommand},

@@ -8,6 +8,9 @@ packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-serialport-de
           python3-jsonschema)
 # The tests of the manual page, the completion and the package (cpack needs dpkg-shlibdeps and file).
 packages+=(python3 man-db bsdextrautils appstream lintian dpkg-dev file)
+# The fleet register: Qt's SQLite and PostgreSQL drivers, and a PostgreSQL server the tests
+# start in a temporary folder of their own.
+packages+=(libqt6sql6-sqlite libqt6sql6-psql postgresql)
 # Extra packages named on the command line (e.g. clang for fuzzing).
 packages+=("$@")
 

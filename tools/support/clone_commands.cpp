@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -28,6 +30,7 @@
 #include "link/signal_cancel.h"
 #include "link/standard_folders.h"
 #include "tools/support/command_help.h"
+#include "register/register_use.h"
 #include "tools/support/roster_command.h"
 #include "tools/support/session_report.h"
 #include "tools/support/verify_report.h"
@@ -36,7 +39,7 @@ namespace radiocps {
 
 namespace {
 
-enum class Kind { Read, Write, Verify, Info };
+enum class Kind { Read, Write, Verify, Info, Restore };
 
 const char* NameOf(Kind kind) {
     switch (kind) {
@@ -48,6 +51,8 @@ const char* NameOf(Kind kind) {
             return "verify";
         case Kind::Info:
             return "info";
+        case Kind::Restore:
+            return "restore";
     }
     return "";
 }
@@ -66,6 +71,10 @@ struct CloneArgs {
     bool verify = false;
     std::string roster;
     bool rosterDefault = false;
+    std::string registerText;
+    bool noBackup = false;
+    bool anyVariant = false;
+    std::int64_t session = 0;
 };
 
 bool ParseCount(const std::string& text, int low, int high, int& value) {
@@ -77,6 +86,7 @@ bool ParseCount(const std::string& text, int low, int high, int& value) {
 }
 
 bool TakesFile(Kind kind) { return kind == Kind::Write || kind == Kind::Verify; }
+bool Writes(Kind kind) { return kind == Kind::Write || kind == Kind::Restore; }
 
 // Empty string on success, else what was wrong.
 std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a) {
@@ -100,6 +110,18 @@ std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a)
             a.roster = args[++i];
         } else if (arg == "--roster-default" && kind == Kind::Write) {
             a.rosterDefault = true;
+        } else if (arg == "--register" && hasValue) {
+            a.registerText = args[++i];
+        } else if (arg == "--no-backup" && kind == Kind::Write) {
+            a.noBackup = true;
+        } else if (arg == "--any-variant" && Writes(kind)) {
+            a.anyVariant = true;
+        } else if (arg == "--session" && hasValue && kind == Kind::Restore) {
+            const std::string& id = args[++i];
+            if (id.empty() || id.size() > 18 || id.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoll(id) == 0)
+                return "--session takes a session id as history prints it";
+            a.session = std::stoll(id);
         } else if (arg == "--interval" && hasValue) {
             if (!ParseCount(args[++i], 1, 32767, n))
                 return "--interval takes a whole number of ms, 1-32767";
@@ -119,7 +141,9 @@ std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a)
         }
     }
     if (a.ports.empty()) return "--port is required";
-    if (kind == Kind::Info && a.ports.size() > 1) return "info takes one --port";
+    if ((kind == Kind::Info || kind == Kind::Restore) && a.ports.size() > 1)
+        return std::string(NameOf(kind)) + " takes one --port";
+    if (a.noBackup && !a.backupDir.empty()) return "--no-backup and --backup exclude each other";
     if (kind == Kind::Read && a.out.empty()) return "-o OUT.dat is required";
     if (kind == Kind::Read && a.ports.size() > 1 && a.out.find("{port}") == std::string::npos)
         return "with several ports -o needs {port} in the file name";
@@ -260,6 +284,7 @@ struct PortRun {
     int code = kCloneExitOk;
     std::string result;
     std::vector<std::string> rosterValues;  // what the radio was given at the roster's columns
+    int refusalCode = 0;  // why a radio got nothing, when not for want of a roster row
 };
 
 // After the session: the exit code and the result text of the port.
@@ -285,7 +310,9 @@ void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, boo
             err << "radiocps-cli " << NameOf(kind) << ": " << prefix << run.result << "\n";
             break;
         case SessionResult::Skipped:
-            run.code = kCloneExitNotInRoster;
+            run.code = run.refusalCode ? run.refusalCode : kCloneExitNotInRoster;
+            if (run.refusalCode)
+                err << "radiocps-cli " << NameOf(kind) << ": " << prefix << s.failure() << "\n";
             break;
         case SessionResult::Cancelled:
         case SessionResult::Failed:
@@ -296,6 +323,11 @@ void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, boo
     if (!s.backupError().empty() && s.result() != SessionResult::BackupFailed)
         err << "radiocps-cli " << NameOf(kind) << ": " << prefix
             << "backup not saved: " << s.backupError() << "\n";
+    if (s.recorder && !s.recordError().empty() && s.result() != SessionResult::BackupFailed) {
+        err << "radiocps-cli " << NameOf(kind) << ": " << prefix
+            << "not recorded: " << s.recordError() << "\n";
+        if (run.code == kCloneExitOk) run.code = kCloneExitFile;
+    }
     if (kind == Kind::Read && run.code == kCloneExitOk) {
         if (auto error = SaveImageFile(*s.readImage(), run.output)) {
             err << "radiocps-cli read: " << run.output << ": " << *error << "\n";
@@ -352,6 +384,60 @@ std::string CheckFilesToWrite(const CloneArgs& a, const std::vector<PortRun>& ru
     return {};
 }
 
+// The SHA-256 of a file's bytes; empty when it cannot be read.
+std::string FileSha256(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (path == "-" || !file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex().toStdString();
+}
+
+// Why `image` must not go to the radio of session `s`: the register knows it was read from a
+// radio of other versions, and from none of this radio's. Empty when it may.
+std::string VariantRefusal(FleetRegister& reg, const MemoryImage& image, const RadioSession& s) {
+    std::string error;
+    const auto readers = reg.readers(ImageContentSha256(image), error);
+    if (!readers) return {};
+    const RegisterSession* other = nullptr;
+    for (const RegisterSession& r : *readers) {
+        if (r.firmware == PrintableText(s.firmware()) && r.hardware == PrintableText(s.hardware()))
+            return {};
+        if (!other) other = &r;
+    }
+    if (const RegisterSession* r = other)
+        return "the image was read from the radio " + r->esnText + " with firmware " + r->firmware +
+               ", hardware " + r->hardware + " (session " + std::to_string(r->id) +
+               "); this radio has firmware " + PrintableText(s.firmware()) + ", hardware " +
+               PrintableText(s.hardware()) + ": nothing written (--any-variant writes it anyway)";
+    return {};
+}
+
+// What a restore writes to the radio of session `s`: what it held before its last write, or
+// before session `id`. None, with the reason and the exit code, when there is nothing.
+TargetChoice RestoreTarget(FleetRegister& reg, std::int64_t id, const RadioSession& s,
+                           int& code, std::int64_t& source) {
+    std::string error;
+    const std::string esn = PrintableText(s.esn());
+    std::optional<RegisterSession> from =
+        id ? reg.session(id, error) : reg.lastBackup(esn, 0, error);
+    code = kCloneExitNoBackup;
+    if (!from) return {std::nullopt, error + "; nothing written"};
+    if (from->esnText != esn) {
+        code = kCloneExitOtherRadio;
+        return {std::nullopt, "the radio's ESN is " + esn + ", session " + std::to_string(id) +
+                                  " was with " + from->esnText + ": nothing written"};
+    }
+    if (from->heldSha256.empty())
+        return {std::nullopt, "session " + std::to_string(from->id) +
+                                  " kept no image of the radio before it: nothing written"};
+    auto image = reg.image(from->heldSha256, error);
+    if (!image) return {std::nullopt, error + "; nothing written"};
+    code = kCloneExitOk;
+    source = from->id;
+    return {image, {}};
+}
+
 int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string command = std::string("radiocps-cli ") + NameOf(kind) + ": ";
     CloneArgs a;
@@ -400,6 +486,25 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     }
     std::optional<RosterAssignment> rosterUse;
     if (roster) rosterUse.emplace(*roster, target, a.rosterDefault);
+    const std::string rosterSha = roster ? FileSha256(a.roster) : std::string();
+
+    // Every session is recorded in the register; a write whose backup cannot be recorded is
+    // not made.
+    std::string registerError;
+    std::unique_ptr<FleetRegister> reg =
+        OpenRegister(context, a.registerText, registerError);
+    if (!reg) {
+        if (kind == Kind::Restore) {
+            err << command << registerError << "; nothing written\n";
+            return kCloneExitNoBackup;
+        }
+        if (kind == Kind::Write && !a.noBackup) {
+            err << command << "the backup cannot be recorded: " << registerError
+                << "; nothing written\n";
+            return kCloneExitBackup;
+        }
+        err << command << "not recorded: " << registerError << "\n";
+    }
     if (std::string problem = CheckFilesToWrite(a, runs); !problem.empty()) {
         err << command << problem << "\n";
         return kCloneExitFile;
@@ -407,9 +512,10 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
 
     SessionPlan plan;
     plan.read = kind == Kind::Read;
-    plan.write = kind == Kind::Write;
-    plan.verify = kind == Kind::Verify || a.verify;
-    plan.backupBeforeWrite = kind == Kind::Write && !a.backupDir.empty();
+    plan.write = Writes(kind);
+    plan.verify = kind == Kind::Verify || a.verify || kind == Kind::Restore;
+    // A write backs up first, as the program does, unless told not to.
+    plan.backupBeforeWrite = Writes(kind) && !a.noBackup;
     // One keeper for every port: no port's pruning removes a backup this command has made.
     auto backups = a.backupDir.empty() ? nullptr : std::make_shared<BackupKeeper>(a.backupDir);
 
@@ -433,18 +539,48 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
             engine.setTraceSink([&err, prefix](const std::string& line) {
                 err << prefix << line << "\n" << std::flush;
             });
-        if (rosterUse) {
+        session.recorder = reg.get();
+        session.facts = ProgramSessionFacts(context, NameOf(kind), run.port, run.device);
+        if (roster) {
+            session.facts.rosterFile = a.roster;
+            session.facts.rosterSha256 = rosterSha;
+        }
+        const bool guard = reg && Writes(kind) && !a.anyVariant;
+        if (rosterUse || kind == Kind::Restore || guard) {
             const RosterRow* byPort =
-                roster->key == RosterKey::Port ? roster->findIf([&](const std::string& key) {
-                    return NamesDevice(key, run.device, context.settingsPath());
-                })
-                                               : nullptr;
-            session.chooseTarget = [&rosterUse, &roster, &run, byPort](const RadioSession& s) {
-                RosterAssignment::Assigned assigned = rosterUse->assign(
-                    roster->key == RosterKey::Esn ? roster->find(PrintableText(s.esn())) : byPort,
-                    run.port);
-                run.rosterValues = std::move(assigned.values);
-                return TargetChoice{std::move(assigned.image), std::move(assigned.refusal)};
+                roster && roster->key == RosterKey::Port
+                    ? roster->findIf([&](const std::string& key) {
+                          return NamesDevice(key, run.device, context.settingsPath());
+                      })
+                    : nullptr;
+            session.chooseTarget = [&, byPort, guard, kind](const RadioSession& s) {
+                RadioSession& own = run.runner->session();
+                TargetChoice choice{target, {}};
+                if (kind == Kind::Restore) {
+                    choice = RestoreTarget(*reg, a.session, s, run.refusalCode,
+                                           own.facts.sourceSession);
+                } else if (rosterUse) {
+                    RosterAssignment::Assigned assigned = rosterUse->assign(
+                        roster->key == RosterKey::Esn ? roster->find(PrintableText(s.esn()))
+                                                      : byPort,
+                        run.port);
+                    run.rosterValues = std::move(assigned.values);
+                    own.facts.rosterRow = assigned.row ? assigned.row->line : 0;
+                    own.facts.rosterValues.clear();
+                    for (std::size_t c = 0; c < roster->columns.size(); ++c)
+                        own.facts.rosterValues += roster->columns[c] + "=" +
+                                                  (c < run.rosterValues.size() ? run.rosterValues[c]
+                                                                               : std::string()) +
+                                                  "\n";
+                    choice = {std::move(assigned.image), std::move(assigned.refusal)};
+                }
+                if (choice.image && guard)
+                    if (std::string refusal = VariantRefusal(*reg, *choice.image, s);
+                        !refusal.empty()) {
+                        run.refusalCode = kCloneExitVariant;
+                        return TargetChoice{std::nullopt, refusal};
+                    }
+                return choice;
             };
         }
         if (backups)
@@ -549,6 +685,9 @@ int RunVerifyCommand(const std::vector<std::string>& args, std::ostream& out, st
 }
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     return Run(Kind::Info, args, out, err);
+}
+int RunRestoreCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return Run(Kind::Restore, args, out, err);
 }
 
 }  // namespace radiocps

@@ -54,7 +54,23 @@ OptionHelp LogOption(const std::string& more = "") {
             ValueKind::Output,
             "",
             "csv",
-            "append one row per port: time, port, ESN, versions, result, seconds" + more};
+            "append one row per port: the time of the write (else of the session), port, ESN, "
+            "versions, result, seconds, the session in the register, the roster row and the "
+            "SHA-256 of the image written (else read)" +
+                more};
+}
+
+OptionHelp RegisterOption() {
+    return {"--register",
+            "FILE|URI",
+            ValueKind::File,
+            "",
+            "sqlite",
+            "the fleet register: an SQLite file, or a PostgreSQL URI "
+            "(postgresql://[USER@]HOST[:PORT]/DB, or postgresql:///DB?host=/socket/folder); "
+            "default: RADIOCPS_REGISTER, else Register= in [Options] of Radio.INI, else "
+            "register.sqlite in the user's data folder (beside Radio.INI when portable). A "
+            "password belongs in ~/.pgpass; it is never printed"};
 }
 
 OptionHelp BackupOption(const std::string& text) {
@@ -73,8 +89,15 @@ std::vector<ExitHelp> SessionExits(bool verifies, bool backsUp, bool rosters = f
         {3, "the port cannot be opened"},
     };
     if (verifies) exits.push_back({5, "the radio differs from the file"});
-    if (backsUp) exits.push_back({6, "the backup could not be saved; nothing was written"});
+    if (backsUp)
+        exits.push_back({6,
+                         "the backup could not be saved or recorded in the register; nothing "
+                         "was written"});
     if (rosters) exits.push_back({7, "the radio is not in the roster; nothing was written"});
+    if (backsUp)
+        exits.push_back({9,
+                         "the register knows the image was read from a radio of other firmware "
+                         "or hardware; nothing was written (see --any-variant)"});
     exits.push_back(kUsageExit);
     if (rosters) {
         exits.push_back({65, "the roster has errors; no radio was touched"});
@@ -218,7 +241,8 @@ std::vector<CommandHelp> BuildCommands() {
                      "default data file (or --from FILE.dat), whose band limits must match the "
                      "radio's. With several ports all radios are read at the same time, and OUT "
                      "names each file with {port}: -o 'out-{port}.dat'. Output files and the "
-                     "log are checked before any radio is touched.",
+                     "log are checked before any radio is touched. Every session is recorded "
+                     "in the fleet register with the image read.",
                      "",
                      {},
                      SessionExits(false, false)};
@@ -227,7 +251,8 @@ std::vector<CommandHelp> BuildCommands() {
                     {"-o, --output", "OUT.dat", ValueKind::Output, "", "dat",
                      "the data file to write; with several ports it holds {port}"},
                     BackupOption("keep every image read in DIR"),
-                    LogOption()};
+                    LogOption(),
+                    RegisterOption()};
     Append(read.options, TimingOptions());
     commands.push_back(read);
 
@@ -237,7 +262,12 @@ std::vector<CommandHelp> BuildCommands() {
                       "write a data file to radios",
                       "Writes FILE.dat to the radio, after checking that the radio's band "
                       "matches the file's. With several ports all radios are written at the "
-                      "same time.",
+                      "same time.\n"
+                      "Each radio is first read, and that backup is recorded in the fleet "
+                      "register before anything is sent; a backup that cannot be recorded "
+                      "stops the write (exit 6). 'radiocps-cli restore' writes it back. A radio "
+                      "is not written an image the register knows was read from a radio of "
+                      "other firmware or hardware.",
                       "dat",
                       {},
                       SessionExits(true, true, true)};
@@ -251,9 +281,15 @@ std::vector<CommandHelp> BuildCommands() {
          "rows no radio took are listed at the end"},
         {"--roster-default", "", ValueKind::None, "", "",
          "with --roster, a radio without a row gets FILE.dat as it is"},
-        BackupOption("first read the radio into DIR, and do not write when that backup "
-                     "cannot be saved"),
-        LogOption(", and with --roster the values each radio was given")};
+        BackupOption("keep the backup read before writing in DIR too, and do not write when "
+                     "it cannot be saved there"),
+        {"--no-backup", "", ValueKind::None, "", "",
+         "do not read the radio before writing (the write is still recorded)"},
+        {"--any-variant", "", ValueKind::None, "", "",
+         "write even an image the register knows was read from a radio of other firmware or "
+         "hardware"},
+        LogOption(", and with --roster the values each radio was given"),
+        RegisterOption()};
     Append(write.options, TimingOptions());
     commands.push_back(write);
 
@@ -265,7 +301,8 @@ std::vector<CommandHelp> BuildCommands() {
                        "dat",
                        {},
                        SessionExits(true, false)};
-    verify.options = {PortOption(true), BackupOption("keep every image read in DIR"), LogOption()};
+    verify.options = {PortOption(true), BackupOption("keep every image read in DIR"), LogOption(),
+                      RegisterOption()};
     Append(verify.options, TimingOptions());
     commands.push_back(verify);
 
@@ -276,9 +313,62 @@ std::vector<CommandHelp> BuildCommands() {
                      "",
                      {},
                      SessionExits(false, false)};
-    info.options = {PortOption(false), FromOption()};
+    info.options = {PortOption(false), FromOption(), RegisterOption()};
     Append(info.options, TimingOptions());
     commands.push_back(info);
+
+    CommandHelp restore{
+        "restore",
+        "--port PORT [--session ID] [OPTIONS]",
+        "write back what a radio held before its last write",
+        "Finds the radio on PORT in the fleet register by the ESN it reports and writes back "
+        "what it held before its last write (the backup recorded by write or restore), or "
+        "before session ID ('radiocps-cli history' lists them). A radio whose ESN is not the "
+        "session's is refused. Like any write, the radio is backed up first and read back "
+        "after; the session is recorded as a restore.",
+        "",
+        {},
+        SessionExits(true, true)};
+    restore.exits.insert(restore.exits.begin() + 6,
+                         {8, "the radio's ESN is not that of session ID; nothing was written"});
+    restore.exits.insert(restore.exits.end() - 1,
+                         {66,
+                          "the register cannot be used, or holds no backup of the radio (or "
+                          "no session ID); nothing was written"});
+    restore.options = {PortOption(false),
+                       {"--session", "ID", ValueKind::Number, "", "",
+                        "write back what the radio held before this session"},
+                       {"--any-variant", "", ValueKind::None, "", "",
+                        "write even an image read from a radio of other firmware or hardware"},
+                       BackupOption("keep the backup read before writing in DIR too"),
+                       LogOption(),
+                       RegisterOption()};
+    Append(restore.options, TimingOptions());
+    commands.push_back(restore);
+
+    commands.push_back(
+        {"history",
+         "[ESN] [--since YYYY-MM-DD] [--json|--csv] | --session ID --held|--written -o FILE.dat",
+         "the sessions with radios the fleet register holds",
+         "Lists the sessions the fleet register holds, newest first: id, time (UTC), ESN, "
+         "command, result, failing phase, bench, operator, roster row and the SHA-256 of the "
+         "image held before (read from the radio) and of the image written. ESN keeps one "
+         "radio's sessions, as the ESN is printed (bytes other than printable ASCII as \\xHH).\n"
+         "With --session ID, writes the image that session read from the radio (--held) or "
+         "wrote (--written) to FILE.dat.",
+         "",
+         {{"--since", "YYYY-MM-DD", ValueKind::Number, "", "", "sessions from that day (UTC) on"},
+          {"--json", "", ValueKind::None, "", "", "print the sessions as JSON"},
+          {"--csv", "", ValueKind::None, "", "", "print the sessions as CSV"},
+          {"--session", "ID", ValueKind::Number, "", "", "the session whose image to write"},
+          {"--held", "", ValueKind::None, "", "", "the image the radio held, as the session read it"},
+          {"--written", "", ValueKind::None, "", "", "the image the session wrote"},
+          {"-o, --output", "FILE.dat", ValueKind::Output, "", "dat", "the data file to write"},
+          RegisterOption()},
+         {{0, "listed, or written"},
+          kUsageExit,
+          {66, "the register cannot be used, or holds no such session or image"},
+          {73, "FILE.dat cannot be written"}}});
 
     commands.push_back(
         {"ports",
