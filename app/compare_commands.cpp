@@ -52,6 +52,10 @@ void CompareCommands::CompareWithFile() {
     present(CompareWithFileComparison(context_, other, *path));
 }
 
+void CompareCommands::CompareWithImage(const MemoryImage& other, const std::string& name) {
+    present(CompareWithFileComparison(context_, other, name));
+}
+
 void CompareCommands::ShowVerifyResult(const MemoryImage& radio, const std::string& note) {
     present(VerifyComparison(context_, radio, note));
 }

@@ -28,6 +28,8 @@ public:
     // read is named with the reason; nothing changes either way.
     void CompareWithFile();
     void ShowVerifyResult(const MemoryImage& radio, const std::string& note);
+    // How `other` (named `name`: a session of the register) differs from the open image.
+    void CompareWithImage(const MemoryImage& other, const std::string& name);
 
     // How the window is shown: modal, unless a test looks at it instead.
     std::function<void(frmCompare&)> show = [](frmCompare& window) { window.exec(); };

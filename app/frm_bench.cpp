@@ -45,12 +45,14 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
     grid->setHorizontalHeaderLabels(
         {q(text("Port", "端口")), q(text("Device", "设备")), q(text("Cable", "电缆")),
          q(text("Status", "状态")), q(QStringLiteral("ESN").toStdString()),
-         q(text("Roster Row", "名册行")), q(text("Progress", "进度")), q(text("Result", "结果"))});
+         q(text("Roster Row", "名册行")), q(text("Progress", "进度")), q(text("Result", "结果")),
+         q(text("Session", "会话"))});
     grid->verticalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[kColumns] = {80, 150, 50, 170, 110, 80, 170, 200};
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->horizontalHeader()->setSectionResizeMode(kResult, QHeaderView::Stretch);
+    const int widths[kColumns] = {80, 150, 50, 170, 110, 80, 170, 200, 70};
     for (int c = 0; c < kColumns; ++c) grid->setColumnWidth(c, widths[c]);
 
     lblRoster = new QLabel(this);
@@ -141,7 +143,8 @@ void frmBench::ShowPorts(const std::vector<PortRow>& ports) {
         grid->setItem(r, kDevice, new QTableWidgetItem(q(p.device)));
         grid->setItem(r, kCable, new QTableWidgetItem(p.cable ? q(text("yes", "有")) : QString()));
         grid->setItem(r, kStatus, new QTableWidgetItem(q(p.status)));
-        for (int c : {kEsn, kRosterRow, kResult}) grid->setItem(r, c, new QTableWidgetItem());
+        for (int c : {kEsn, kRosterRow, kResult, kSession})
+            grid->setItem(r, c, new QTableWidgetItem());
     }
     enableButtons();
 }
@@ -190,6 +193,7 @@ void frmBench::showRadio(int index) {
     grid->item(r, kEsn)->setText(q(PrintableText(radio.esn)));
     grid->item(r, kRosterRow)->setText(q(radio.rosterRow));
     grid->item(r, kResult)->setText(q(radio.result));
+    grid->item(r, kSession)->setText(radio.session ? QString::number(radio.session) : QString());
     if (auto* bar = qobject_cast<QProgressBar*>(grid->cellWidget(r, kProgress))) {
         bar->setValue(radio.progress);
         const std::string phase =

@@ -5,7 +5,7 @@
 // shows the ESN, the roster row it took, a progress bar with the phase, and the result. Start
 // writes to every ticked port at once, with the verify and backup switches of the Setup menu;
 // Cancel stops them all, and so does closing the window while they run (it then stays open to
-// show each radio's result); Save Log writes the command line's log; Make Roster writes a roster
+// show each radio's result; each radio's row names its session in the fleet register); Save Log writes the command line's log; Make Roster writes a roster
 // to fill in, one row per radio whose ESN the bench has read.
 
 #include <QDialog>
@@ -27,7 +27,11 @@ public:
     frmBench(AppContext& context, QWidget* parent = nullptr);
 
     // Columns of the radio table.
-    enum Column { kPort, kDevice, kCable, kStatus, kEsn, kRosterRow, kProgress, kResult, kColumns };
+    enum Column {
+        kPort, kDevice, kCable, kStatus, kEsn, kRosterRow, kProgress, kResult,
+        kSession,  // the radio's session in the register (Program > Radio History)
+        kColumns
+    };
 
     QTableWidget* grid = nullptr;  // one row per port; the port cell carries the tick
     QLabel* lblRoster = nullptr;

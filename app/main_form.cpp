@@ -17,6 +17,7 @@
 #include "app/edit_commands.h"
 #include "app/editor_launcher.h"
 #include "app/frm_tree_view.h"
+#include "app/history_commands.h"
 #include "app/outside_files.h"
 #include "app/qt_translations.h"
 #include "app/radio_transfer.h"
@@ -284,6 +285,13 @@ void MainForm::ToolClicked(const QString& name) {
     else if (n == "miBench") {
         SaveData();
         launcher_->ProgrammingBench();
+    } else if (n == "miHistory") {
+        SaveData();
+        ShowRadioHistory(
+            context_, this, [this] { PresentImage(); },
+            [this](const MemoryImage& other, const std::string& name) {
+                compare_->CompareWithImage(other, name);
+            });
     } else if (n == "miTreeView")
         ToggleView(kTreeBit);
     else if (n == "miToolBar")

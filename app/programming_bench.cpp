@@ -7,6 +7,7 @@
 #include "core/printable_text.h"
 #include "link/standard_folders.h"
 #include "register/register_use.h"
+#include "register/variant_guard.h"
 
 namespace radiocps {
 
@@ -103,6 +104,15 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
             session.keepBackup = [this](const MemoryImage& read, const std::string& esn) {
                 return backups_->save(read, esn, std::time(nullptr));
             };
+        // With many radios at once nobody is asked: a radio of other versions than the one
+        // the image was read from is not written, and its result says why.
+        if (write_ && register_ && !assignment_)
+            session.chooseTarget = [this](const RadioSession& s) {
+                if (auto m = FindVariantMismatch(*register_, image_, s.firmware(), s.hardware(),
+                                                 context_.lang()))
+                    return TargetChoice{std::nullopt, m->message};
+                return TargetChoice{image_, {}};
+            };
         if (assignment_)
             session.chooseTarget = [this, index](const RadioSession& s) {
                 const std::string esn = PrintableText(s.esn());
@@ -125,6 +135,10 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
                         runRoster_->columns[c] + "=" +
                         (c < assigned.values.size() ? assigned.values[c] : std::string()) + "\n";
                 emit radioChanged(int(index));
+                if (assigned.image && register_)
+                    if (auto m = FindVariantMismatch(*register_, *assigned.image, s.firmware(),
+                                                     s.hardware(), context_.lang()))
+                        return TargetChoice{std::nullopt, m->message};
                 return TargetChoice{std::move(assigned.image), std::move(assigned.refusal)};
             };
         connect(runner, &SessionRunner::stepChanged, this, [this, index](SessionStep step) {

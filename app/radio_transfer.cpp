@@ -10,6 +10,7 @@
 #include "link/frm_session.h"
 #include "link/standard_folders.h"
 #include "register/register_use.h"
+#include "register/variant_guard.h"
 
 namespace radiocps {
 
@@ -65,6 +66,23 @@ void CloneWindowTransfer::runPlan(const SessionPlan& plan, const MemoryImage& im
                                                     : "verify",
                                         std::to_string(context.settings.Port),
                                         shared.deviceToOpen());
+    // An image the register knows was read from a radio of other versions is written only
+    // when the user says so.
+    if (plan.write && reg)
+        session.chooseTarget = [&context, &reg, &image](const RadioSession& s) {
+            const auto mismatch = FindVariantMismatch(*reg, image, s.firmware(), s.hardware(),
+                                                      context.lang());
+            if (!mismatch) return TargetChoice{image, {}};
+            const std::string question =
+                context.pick("The image was read from a radio of other firmware or hardware: ",
+                             "该映像读自固件或硬件不同的对讲机：") +
+                mismatch->message + "\r\n" +
+                context.pick("Write it to this radio anyway?", "仍要写入本对讲机吗？");
+            if (context.ask(question, Icon::Exclamation, Buttons::YesNo, Answer::No) ==
+                Answer::Yes)
+                return TargetChoice{image, {}};
+            return TargetChoice{std::nullopt, mismatch->message};
+        };
     frmSession window(context, runner, window_.parentWidget());
     window.runModal();
 

@@ -90,6 +90,8 @@ constexpr ToolEntry kLayout[] = {
     {b::kProgram, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
     {b::kProgram, "miBench", K::Command, 0, "Programming &Bench", "批量编程台(&B)", nullptr, nullptr,
      nullptr, true},
+    {b::kProgram, "miHistory", K::Command, 0, "Radio &History", "对讲机历史(&H)", nullptr, nullptr,
+     nullptr, true},
 
     {b::kView, "miTreeView", K::Toggle, 0, "Navigation &Tree", "导航树(&T)", nullptr, nullptr},
     {b::kView, "miToolBar", K::Toggle, 0, "Tool &Bar", "工具栏(&B)", nullptr, nullptr},

@@ -86,14 +86,15 @@ menu_Edit=("Undo" "Redo" - "Cut" "Copy" "Paste" "Delete Channels" - "Insert Empt
            "Remove Channels" "Move Up" "Move Down" "Sort by RX Freq" - "Channel Information"
            "Optional Features…" - "DTMF…" "FSK…" "2-Tone…" "5-Tone…" - "Radio…" "AM…"
            "Embedded Message…" - "Batch Edit…")
-menu_Program=("Read from Radio" "Write to Radio" "Verify with Radio" - "Programming Bench…")
+menu_Program=("Read from Radio" "Write to Radio" "Verify with Radio" - "Programming Bench…"
+              "Radio History…")
 menu_View=("Navigation Tree" "Tool Bar" "Status Bar")
 menu_Setup=("Communication Port…" ">Language" "Verify after writing" "Back up the radio before writing")
 menu_Language=("English" "中文")
 menu_Help=("About…")
 # Items reached by their accelerator letter once their menu is open.
 declare -A menu_letters=([File]="n o b f w s i e p v d x" [Edit]="u t y p l i m v w s c o d r e b"
-                         [Program]="r w v b" [View]="t b s" [Setup]="c l v b" [Help]="a")
+                         [Program]="r w v b h" [View]="t b s" [Setup]="c l v b" [Help]="a")
 
 # Texts put on the clipboard by another program, by kind (the same bytes in every run).
 clip_kinds=(rows sheet own own-broken junk chinese many empty)

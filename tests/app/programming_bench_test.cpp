@@ -117,6 +117,9 @@ TEST(ProgrammingBench, WritesEachRadioItsOwnRowAndShowsBothResults) {
         const std::string ok = lang == kEnglish ? "OK" : "完成";
         EXPECT_EQ(b.cell(0, frmBench::kResult), ok);
         EXPECT_EQ(b.cell(1, frmBench::kResult), ok);
+        // Each radio's row names its session in the register.
+        EXPECT_NE(b.cell(0, frmBench::kSession), "");
+        EXPECT_NE(b.cell(0, frmBench::kSession), b.cell(1, frmBench::kSession));
         EXPECT_EQ(b.cell(0, frmBench::kEsn), "SN-1");
         EXPECT_EQ(b.cell(0, frmBench::kRosterRow), "3");
         EXPECT_EQ(b.cell(1, frmBench::kRosterRow), "2");
@@ -261,8 +264,12 @@ TEST(ProgrammingBench, SavedLogMatchesTheCommandLinesLog) {
         ASSERT_EQ(cli.count(e.esn), 1u) << testing::ReadWholeFile(cliLog);
         EXPECT_EQ(bench[e.esn][0], e.port);
         EXPECT_EQ(bench[e.esn][4], e.result);
-        // Every other value as the command line logs it; the command line was given devices.
+        // Every other value as the command line logs it; the command line was given devices,
+        // and its sessions are sessions of their own.
         cli[e.esn][0] = e.port;
+        EXPECT_NE(bench[e.esn][5], "");
+        EXPECT_NE(bench[e.esn][5], cli[e.esn][5]);
+        cli[e.esn][5] = bench[e.esn][5];
         EXPECT_EQ(bench[e.esn], cli[e.esn]);
     }
     EXPECT_EQ(testing::ReadWholeFile(benchLog).substr(0, 45),

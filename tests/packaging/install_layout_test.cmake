@@ -51,11 +51,11 @@ endforeach()
 # The installed tool, with a home of its own: no Radio.INI beside it, so the user's folder is
 # made from the installed default and the data file is the installed one.
 set(home ${STAGE}/home)
-set(env ${CMAKE_COMMAND} -E env HOME=${home} XDG_CONFIG_HOME=${home}/config
+set(env ${CMAKE_COMMAND} -E env --unset=RADIOCPS_REGISTER HOME=${home} XDG_CONFIG_HOME=${home}/config
         XDG_DATA_HOME=${home}/data XDG_DATA_DIRS=${home}/nowhere)
 execute_process(COMMAND ${env} ${STAGE}/usr/bin/radiocps-cli --settings
                 OUTPUT_VARIABLE settings ERROR_VARIABLE errors RESULT_VARIABLE result)
-set(want "mode:      user\nsettings:  ${home}/config/radiocps/Radio.INI\ndata file: ${STAGE}/usr/share/radiocps/Default_144430.dat\nbackups:   ${home}/config/radiocps/backups/\n")
+set(want "mode:      user\nsettings:  ${home}/config/radiocps/Radio.INI\ndata file: ${STAGE}/usr/share/radiocps/Default_144430.dat\nbackups:   ${home}/config/radiocps/backups/\nregister:  ${home}/data/radiocps/register.sqlite\n")
 if(NOT result EQUAL 0 OR NOT settings STREQUAL want)
     message(FATAL_ERROR "radiocps-cli --settings gave (${result}):\n${settings}${errors}\nwanted:\n${want}")
 endif()

@@ -226,10 +226,10 @@ TEST_P(RegisterTest, AnOlderSchemaIsMigratedAndANewerOneRefused) {
     EXPECT_NE(error.find(address().display()), std::string::npos) << error;
 }
 
-// Run by the test below in processes of their own.
-TEST(RegisterWriter, RecordsSessions) {
+// Run by the test below in processes of their own (disabled in the suite itself).
+TEST(RegisterWriter, DISABLED_RecordsSessions) {
     const char* target = std::getenv("RADIOCPS_TEST_WRITER");
-    if (!target) GTEST_SKIP() << "started by TwoProcessesRecordAtOnce";
+    ASSERT_TRUE(target) << "started by TwoProcessesRecordAtOnce";
     std::string error;
     auto address = ParseRegisterAddress(target, error);
     ASSERT_TRUE(address) << error;
@@ -253,7 +253,8 @@ TEST_P(RegisterTest, TwoProcessesRecordAtOnce) {
         env.insert("RADIOCPS_TEST_WRITER", QString::fromStdString(text));
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=RegisterWriter.RecordsSessions"});
+                 {"--gtest_filter=RegisterWriter.DISABLED_RecordsSessions",
+                  "--gtest_also_run_disabled_tests"});
         writers.push_back(std::move(p));
     }
     for (auto& p : writers) {
@@ -270,6 +271,34 @@ TEST_P(RegisterTest, TwoProcessesRecordAtOnce) {
     EXPECT_EQ(rows->size(), 80u);
     for (const RegisterSession& s : *rows) EXPECT_EQ(s.result, "ok");
     EXPECT_EQ(Count(*reg, "images"), 80);  // 0-39, 100-139, each once though both wrote them
+}
+
+// A shared server that goes away mid-bench: the record says so (nothing kept), and once the
+// server is back the next record reaches it on a new connection.
+TEST(PostgresRegisterFaults, AServerGoingAwayIsAMessageAndItsReturnIsUsed) {
+    std::string problem;
+    testing::PostgresServer& server = testing::SharedServer(problem);
+    if (!problem.empty()) GTEST_SKIP() << "no PostgreSQL server: " << problem;
+    const std::string uri = server.createDatabase("gone" + std::to_string(::getpid()));
+    std::string error;
+    auto reg = FleetRegister::Open(*ParseRegisterAddress(uri, error), error);
+    ASSERT_TRUE(reg) << error;
+    SessionRecord first = WriteRecord("SN-1", 1, 2);
+    ASSERT_EQ(reg->record(first), "");
+
+    ASSERT_EQ(server.pause(), "");
+    SessionRecord second = WriteRecord("SN-2", 3, 4);
+    error = reg->record(second);
+    const std::string resumed = server.resume();
+    ASSERT_EQ(resumed, "");
+    EXPECT_NE(error.find("the session cannot be recorded"), std::string::npos) << error;
+    EXPECT_EQ(second.id, 0);
+
+    EXPECT_EQ(reg->record(second), "");
+    EXPECT_GT(second.id, first.id);
+    auto rows = reg->sessions({}, error);
+    ASSERT_TRUE(rows) << error;
+    EXPECT_EQ(rows->size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RegisterTest,

@@ -41,17 +41,8 @@ public:
                             "UTF8", "--locale=C"},
                  output))
             return fail("initdb failed: " + output);
-        if (!run("pg_ctl",
-                 {"-D", data(), "-l", QString::fromStdString(folder_ + "/server.log"), "-w", "-t",
-                  "60", "-o",
-                  QString("-k %1 -c listen_addresses='' -p %2 -c fsync=off -c "
-                          "max_connections=40")
-                      .arg(QString::fromStdString(folder_))
-                      .arg(port()),
-                  "start"},
-                 output))
-            return fail("the server did not start: " + output);
-        running_ = true;
+        if (std::string problem = resume(); !problem.empty())
+            return fail("the server did not start: " + problem);
         return {};
     }
 
@@ -61,6 +52,30 @@ public:
         running_ = false;
         if (!folder_.empty()) std::filesystem::remove_all(folder_);
         folder_.clear();
+    }
+
+    // Stops the server as a shutdown would, and starts it again: a server going away and
+    // coming back. Empty when done, else why not.
+    std::string pause() {
+        std::string output;
+        if (!run("pg_ctl", {"-D", data(), "-m", "fast", "-w", "stop"}, output)) return output;
+        running_ = false;
+        return {};
+    }
+    std::string resume() {
+        std::string output;
+        if (!run("pg_ctl",
+                 {"-D", data(), "-l", QString::fromStdString(folder_ + "/server.log"), "-w", "-t",
+                  "60", "-o",
+                  QString("-k %1 -c listen_addresses='' -p %2 -c fsync=off -c "
+                          "max_connections=40")
+                      .arg(QString::fromStdString(folder_))
+                      .arg(port()),
+                  "start"},
+                 output))
+            return output;
+        running_ = true;
+        return {};
     }
 
     // Makes a database of that name and gives its URI.

@@ -31,6 +31,7 @@
 #include "link/standard_folders.h"
 #include "tools/support/command_help.h"
 #include "register/register_use.h"
+#include "register/variant_guard.h"
 #include "tools/support/roster_command.h"
 #include "tools/support/session_report.h"
 #include "tools/support/verify_report.h"
@@ -394,23 +395,11 @@ std::string FileSha256(const std::string& path) {
 }
 
 // Why `image` must not go to the radio of session `s`: the register knows it was read from a
-// radio of other versions, and from none of this radio's. Empty when it may.
+// radio of other versions. Empty when it may.
 std::string VariantRefusal(FleetRegister& reg, const MemoryImage& image, const RadioSession& s) {
-    std::string error;
-    const auto readers = reg.readers(ImageContentSha256(image), error);
-    if (!readers) return {};
-    const RegisterSession* other = nullptr;
-    for (const RegisterSession& r : *readers) {
-        if (r.firmware == PrintableText(s.firmware()) && r.hardware == PrintableText(s.hardware()))
-            return {};
-        if (!other) other = &r;
-    }
-    if (const RegisterSession* r = other)
-        return "the image was read from the radio " + r->esnText + " with firmware " + r->firmware +
-               ", hardware " + r->hardware + " (session " + std::to_string(r->id) +
-               "); this radio has firmware " + PrintableText(s.firmware()) + ", hardware " +
-               PrintableText(s.hardware()) + ": nothing written (--any-variant writes it anyway)";
-    return {};
+    const auto mismatch = FindVariantMismatch(reg, image, s.firmware(), s.hardware());
+    return mismatch ? mismatch->message + ": nothing written (--any-variant writes it anyway)"
+                    : std::string();
 }
 
 // What a restore writes to the radio of session `s`: what it held before its last write, or

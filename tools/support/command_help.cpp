@@ -403,8 +403,8 @@ std::vector<CommandHelp> BuildCommands() {
     commands.push_back({"--settings",
                         "",
                         "which settings and data files are used",
-                        "Prints which settings file, default data file and backups folder are "
-                        "used.",
+                        "Prints which settings file, default data file, backups folder and fleet "
+                        "register are used.",
                         "",
                         {},
                         {{0, "printed"}, kUsageExit}});

@@ -8,6 +8,7 @@
 #include "core/data_file.h"
 #include "link/standard_folders.h"
 #include "register/fleet_register.h"
+#include "register/session_csv.h"
 #include "tools/support/command_help.h"
 #include "register/register_use.h"
 
@@ -85,17 +86,6 @@ std::string Parse(const std::vector<std::string>& args, HistoryArgs& a) {
 
 std::string Short(const std::string& sha) { return sha.empty() ? "-" : sha.substr(0, 12); }
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
-std::string RosterRowText(const RegisterSession& s) {
-    return s.rosterRow ? std::to_string(s.rosterRow) : std::string();
-}
-
 void PrintTable(const std::vector<RegisterSession>& rows, std::ostream& out) {
     const std::vector<std::string> heading = {"id",     "time",  "esn",      "command",
                                               "result", "phase", "bench",    "operator",
@@ -119,18 +109,6 @@ void PrintTable(const std::vector<RegisterSession>& rows, std::ostream& out) {
         }
         out << text << "\n";
     }
-}
-
-void PrintCsv(const std::vector<RegisterSession>& rows, std::ostream& out) {
-    out << "id,time,esn,command,result,phase,bench,operator,port,firmware,hardware,seconds,"
-           "roster_file,roster_row,held_sha256,written_sha256\n";
-    for (const RegisterSession& s : rows)
-        out << s.id << "," << s.startedUtc << "," << CsvField(s.esnText) << ","
-            << CsvField(s.command) << "," << CsvField(s.result) << "," << CsvField(s.phase) << ","
-            << CsvField(s.bench) << "," << CsvField(s.operatorName) << "," << CsvField(s.port)
-            << "," << CsvField(s.firmware) << "," << CsvField(s.hardware) << "," << s.seconds
-            << "," << CsvField(s.rosterFile) << "," << RosterRowText(s) << "," << s.heldSha256
-            << "," << s.writtenSha256 << "\n";
 }
 
 void PrintJson(const std::vector<RegisterSession>& rows, std::ostream& out) {
@@ -228,7 +206,7 @@ int RunHistoryCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (a.json)
         PrintJson(*rows, out);
     else if (a.csv)
-        PrintCsv(*rows, out);
+        out << SessionsCsv(*rows);
     else
         PrintTable(*rows, out);
     return 0;

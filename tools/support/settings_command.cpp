@@ -4,6 +4,7 @@
 #include "core/settings_locator.h"
 #include "link/backup_store.h"
 #include "link/standard_folders.h"
+#include "register/register_address.h"
 #include "tools/support/command_help.h"
 
 namespace radiocps {
@@ -24,6 +25,14 @@ int RunSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
         << "\n"
         << "data file: " << location.dataFile << "\n";
     out << "backups:   " << BackupFolderFor(location, location.settingsFile, UserDataFolder())
+        << "\n";
+    AppContext context;
+    context.AppFolder = CurrentAppFolder();
+    context.Location = location;
+    std::string error, from;
+    const auto address = ChooseRegister(StandardRegisterSources(context, ""), error, &from);
+    out << "register:  " << (address ? address->display() + (from == "default" ? "" : " (" + from + ")")
+                                     : "(none: " + error + ")")
         << "\n";
     if (!location.problemEn.empty()) err << "radiocps-cli: " << location.problemEn << "\n";
     return 0;
