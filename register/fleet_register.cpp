@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <atomic>
 
-#include "link/printable_text.h"
+#include "core/printable_text.h"
 #include "register/register_schema.h"
 
 namespace radiocps {

@@ -1,6 +1,6 @@
 #include "register/variant_guard.h"
 
-#include "link/printable_text.h"
+#include "core/printable_text.h"
 
 namespace radiocps {
 
