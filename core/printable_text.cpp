@@ -3,8 +3,9 @@
 namespace radiocps {
 
 namespace {
+constexpr char kHex[] = "0123456789ABCDEF";
+
 void appendPrintable(std::string& text, unsigned char b) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     if (b == '\\') {
         text += "\\\\";
     } else if (b >= 0x20 && b < 0x7F) {
@@ -15,7 +16,39 @@ void appendPrintable(std::string& text, unsigned char b) {
         text += kHex[b & 0x0F];
     }
 }
+
+// "\u202E" for a control character from U+0100 up.
+void appendEscapedWide(std::string& text, char32_t c) {
+    text += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) text += kHex[(c >> shift) & 0x0F];
+}
+
+// The character at `i`: its code point and length; length 0 when the bytes there are no
+// whole UTF-8 character.
+struct Decoded {
+    char32_t cp = 0;
+    std::size_t length = 0;
+};
+Decoded decodeAt(std::string_view utf8, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) return {lead, 1};
+    if (lead < 0xC0 || lead >= 0xF8) return {};
+    const std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    if (i + extra >= utf8.size()) return {};
+    char32_t cp = char32_t(lead & (0x7F >> (extra + 1)));
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + k]);
+        if ((next & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    return {cp, extra + 1};
+}
 }  // namespace
+
+bool IsControlCharacter(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 std::string PrintableText(std::string_view bytes) {
     std::string text;
@@ -29,25 +62,53 @@ std::string PrintableCharacters(std::string_view utf8) {
     text.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t cp = extra ? char32_t(lead & (0x7F >> (extra + 1))) : lead;
-        bool whole = extra == 0 || (lead < 0xF8 && i + extra < utf8.size());
-        for (std::size_t k = 1; whole && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            whole = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!whole || (extra == 0 && lead >= 0x80)) {
-            appendPrintable(text, lead);  // not UTF-8: the byte itself
+        const Decoded d = decodeAt(utf8, i);
+        if (d.length == 0) {
+            appendPrintable(text, static_cast<unsigned char>(utf8[i]));  // not UTF-8: the byte
             ++i;
-        } else if (cp < 0x100) {
-            appendPrintable(text, static_cast<unsigned char>(cp));
-            i += extra + 1;
-        } else {
-            text.append(utf8.substr(i, extra + 1));
-            i += extra + 1;
+            continue;
         }
+        if (d.cp < 0x100)
+            appendPrintable(text, static_cast<unsigned char>(d.cp));
+        else if (IsControlCharacter(d.cp))
+            appendEscapedWide(text, d.cp);
+        else
+            text.append(utf8.substr(i, d.length));
+        i += d.length;
+    }
+    return text;
+}
+
+std::string QuotedText(std::string_view utf8, std::size_t maxCharacters) {
+    return "\"" + EscapedText(utf8, maxCharacters) + "\"";
+}
+
+std::string EscapedText(std::string_view utf8, std::size_t maxCharacters) {
+    std::string text;
+    std::size_t i = 0, characters = 0;
+    while (i < utf8.size()) {
+        if (characters == maxCharacters) {
+            text += "…";
+            break;
+        }
+        ++characters;
+        const Decoded d = decodeAt(utf8, i);
+        if (d.length == 0) {
+            appendPrintable(text, static_cast<unsigned char>(utf8[i]));
+            ++i;
+            continue;
+        }
+        if (d.cp == '\\' || d.cp == '"') {
+            text += '\\';
+            text += char(d.cp);
+        } else if (d.cp < 0x100 && IsControlCharacter(d.cp)) {
+            appendPrintable(text, static_cast<unsigned char>(d.cp));
+        } else if (IsControlCharacter(d.cp)) {
+            appendEscapedWide(text, d.cp);
+        } else {
+            text.append(utf8.substr(i, d.length));
+        }
+        i += d.length;
     }
     return text;
 }

@@ -4,9 +4,11 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/codecs.h"
 #include "core/decimal.h"
+#include "core/printable_text.h"
 #include "core/string_table.h"
 #include "editors/channels/channel_record_model.h"
 #include "interchange/channel_csv_tones.h"
@@ -65,7 +67,8 @@ constexpr std::pair<Col, int> kOwnColumns[] = {{kBclCol, kBcl},
 
 constexpr const char* kTStepText = "5.00";
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A cell as a message quotes it: escaped and shortened.
+std::string inQuotes(std::string_view s) { return QuotedText(s); }
 
 // The table as the program shows it in English: the stored values do not depend on the
 // language, and the list's words are the English ones.
@@ -163,8 +166,9 @@ class RowReader {
 public:
     RowReader(const std::array<int, kColCount>& index, const std::vector<ListColumn>& lists,
               const CsvRecord& record, const ChannelRecordModel& table, const AppContext& context,
-              int lang)
-        : index_(index),
+              int lang, bool decimalComma)
+        : decimalComma_(decimalComma),
+          index_(index),
           lists_(lists),
           record_(record),
           table_(table),
@@ -205,7 +209,7 @@ public:
             }
             plan.rx = frequency(kFrequency, value(kFrequency), "");
             if (!plan.rx) return plan;
-            plan.rxGiven = *PlainNumber(value(kFrequency));
+            plan.rxGiven = *PlainNumber(value(kFrequency), decimalComma_);
         } else if (table_.isEmptyRow(tableRow)) {
             fail(kFrequency, pick("channel ", "信道 ") + std::to_string(plan.channel) +
                                  pick(" is not in use: the row needs a Frequency",
@@ -225,7 +229,7 @@ private:
     void fail(Col c, std::string message) { errors.push_back({kNames[c], std::move(message)}); }
 
     std::optional<std::int64_t> frequency(Col c, const std::string& text, const std::string& what) {
-        const auto number = PlainNumber(text);
+        const auto number = PlainNumber(text, decimalComma_);
         if (!number) {
             fail(c,
                  inQuotes(text) + pick(" is not a frequency in MHz", " 不是以 MHz 为单位的频率"));
@@ -273,7 +277,7 @@ private:
 
     // The Offset cell of a "+" or "-" row in 10 Hz units, or none with the error.
     std::optional<std::int64_t> offsetUnits(const std::string& duplex) {
-        const auto number = PlainNumber(value(kOffset));
+        const auto number = PlainNumber(value(kOffset), decimalComma_);
         if (!number) {
             fail(kOffset, inQuotes(value(kOffset)) +
                               pick(" is not an offset in MHz", " 不是以 MHz 为单位的频差"));
@@ -330,7 +334,7 @@ private:
         }
         // Simplex (a new channel too) or receive only: no offset to give without a Duplex.
         if (offsetGiven) {
-            const auto number = PlainNumber(value(kOffset));
+            const auto number = PlainNumber(value(kOffset), decimalComma_);
             if (!number || CompareWith(ParseLeadingDecimal(*number), 0) != 0) {
                 fail(kOffset,
                      inQuotes(value(kOffset)) +
@@ -358,7 +362,7 @@ private:
     }
 
     void readTones(RowPlan& plan) {
-        if (!has(kTone)) return;
+        if (!has(kTone)) return readTonesOfChannelMode(plan);
         CsvToneColumns columns;
         columns.tone = TrimmedCell(value(kTone));
         columns.rToneFreq = value(kRToneFreq);
@@ -367,7 +371,88 @@ private:
         columns.dtcsPolarity = has(kDtcsPolarity) ? TrimmedCell(value(kDtcsPolarity)) : "NN";
         columns.rxDtcsCode = value(kRxDtcsCode);
         columns.crossMode = TrimmedCell(value(kCrossMode));
-        ParsedTones parsed = TonesFromColumns(columns, context_.tones, lang_);
+        applyTones(plan, columns);
+    }
+
+    // The tone columns a mode reads (CrossMode aside); none when its cross mode is no known one,
+    // which the tone reader then names.
+    static std::optional<std::set<Col>> columnsUsed(const CsvToneColumns& columns) {
+        const std::string mode = AsciiLower(columns.tone);
+        if (mode.empty()) return std::set<Col>{};
+        if (mode == "tone") return std::set<Col>{kRToneFreq};
+        if (mode == "tsql") return std::set<Col>{kCToneFreq};
+        if (mode == "dtcs") return std::set<Col>{kDtcsCode, kDtcsPolarity};
+        const std::string cross = AsciiLower(columns.crossMode);
+        const std::size_t arrow = cross.find("->");
+        if (mode != "cross" || arrow == std::string::npos) return std::nullopt;
+        std::set<Col> used;
+        const std::string left = cross.substr(0, arrow), right = cross.substr(arrow + 2);
+        if (left == "tone") used.insert(kRToneFreq);
+        if (left == "dtcs") used.insert({kDtcsCode, kDtcsPolarity});
+        if (right == "tone") used.insert(kCToneFreq);
+        if (right == "dtcs") used.insert({kRxDtcsCode, kDtcsPolarity});
+        if ((!left.empty() && left != "tone" && left != "dtcs") ||
+            (!right.empty() && right != "tone" && right != "dtcs"))
+            return std::nullopt;
+        return used;
+    }
+
+    // Tone columns in a list without a Tone column: the row keeps the channel's tone mode, and
+    // each cell given is the tone that mode uses (rToneFreq the sent tone of a Tone channel).
+    // A cell the mode has no use for, or a CrossMode needing a tone the channel does not hold,
+    // refuses the row: the list would mean a tone the channel would not get. An empty cell
+    // keeps the channel's value.
+    void readTonesOfChannelMode(RowPlan& plan) {
+        std::set<Col> given;
+        for (Col c : {kRToneFreq, kCToneFreq, kDtcsCode, kDtcsPolarity, kRxDtcsCode, kCrossMode})
+            if (has(c) && !TrimmedCell(value(c)).empty()) given.insert(c);
+        if (given.empty()) return;
+        const int row = plan.channel + kFirstChannelRow;
+        const bool isNew = table_.isEmptyRow(row);
+        auto tone = [&](int column) {
+            const std::string text = isNew ? std::string() : table_.cell(row, column);
+            return text.empty() ? std::string("None") : text;
+        };
+        const CsvToneColumns current = ToneColumnsFor({tone(kEncode), tone(kDecode)});
+        CsvToneColumns columns = current;
+        if (given.count(kRToneFreq)) columns.rToneFreq = value(kRToneFreq);
+        if (given.count(kCToneFreq)) columns.cToneFreq = value(kCToneFreq);
+        if (given.count(kDtcsCode)) columns.dtcsCode = value(kDtcsCode);
+        if (given.count(kDtcsPolarity)) columns.dtcsPolarity = TrimmedCell(value(kDtcsPolarity));
+        if (given.count(kRxDtcsCode)) columns.rxDtcsCode = value(kRxDtcsCode);
+        const std::string mode = current.tone.empty() ? pick("(none)", "（无）") : current.tone;
+        if (given.count(kCrossMode)) {
+            if (current.tone != "Cross")
+                return fail(kCrossMode,
+                            inQuotes(value(kCrossMode)) +
+                                pick(": the list has no Tone column and the channel's tone mode ",
+                                     "：列表没有 Tone 列，而该信道的亚音模式 ") +
+                                mode + pick(" is not Cross", " 不是 Cross"));
+            columns.crossMode = TrimmedCell(value(kCrossMode));
+        }
+        const auto before = columnsUsed(current);
+        const auto after = columnsUsed(columns);
+        if (before && after) {
+            for (Col c : given)
+                if (c != kCrossMode && !after->count(c))
+                    return fail(c, inQuotes(value(c)) +
+                                       pick(": the list has no Tone column and the channel's "
+                                            "tone mode ",
+                                            "：列表没有 Tone 列，而该信道的亚音模式 ") +
+                                       mode + pick(" uses no ", " 不使用 ") + kNames[c]);
+            for (Col c : *after)
+                if (!given.count(c) && !before->count(c))
+                    return fail(kCrossMode,
+                                inQuotes(value(kCrossMode)) + pick(" needs a ", " 需要 ") +
+                                    kNames[c] +
+                                    pick(" the channel does not hold (the list has no Tone column)",
+                                         "，该信道没有此值（列表没有 Tone 列）"));
+        }
+        applyTones(plan, columns);
+    }
+
+    void applyTones(RowPlan& plan, const CsvToneColumns& columns) {
+        ParsedTones parsed = TonesFromColumns(columns, context_.tones, lang_, decimalComma_);
         for (ColumnError& e : parsed.errors) errors.push_back(std::move(e));
         plan.tonesGiven = true;
         plan.tones = parsed.tones;
@@ -449,6 +534,7 @@ private:
         return kept;
     }
 
+    bool decimalComma_;  // a list separated by ';' may write "145,5"
     const std::array<int, kColCount>& index_;
     const std::vector<ListColumn>& lists_;
     const CsvRecord& record_;
@@ -663,7 +749,7 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
             return AsciiLower(n) == name;
         });
         if (known == kNames.end()) {
-            unknown.push_back(TrimmedCell(header[i]));
+            unknown.push_back(EscapedText(TrimmedCell(header[i])));
             continue;
         }
         const auto c = std::size_t(known - kNames.begin());
@@ -708,7 +794,7 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
                 rowText(record.row, lang) + pick(": the row ends before its ", "：此行在 ") +
                 joined(missing) +
                 pick(" cells; the channel keeps those values", " 之前结束；信道保留这些值"));
-        RowReader reader(index, lists, record, table, english, lang);
+        RowReader reader(index, lists, record, table, english, lang, csv.separator == ';');
         RowPlan plan = reader.read();
         if (reader.errors.empty()) {
             const auto [it, first] = rowOfChannel.emplace(plan.channel, record.row);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/decimal.h"
+#include "core/printable_text.h"
 #include "core/string_table.h"
 #include "interchange/csv_text.h"
 
@@ -26,11 +27,15 @@ char dcsLetter(const std::string& tone) { return tone.back() == 'I' ? 'R' : 'N';
 class Reader {
 public:
     Reader(const CsvToneColumns& columns, const ToneTable& table, std::vector<ColumnError>& errors,
-           int lang)
-        : columns_(columns), table_(table), errors_(errors), lang_(lang) {}
+           int lang, bool decimalComma)
+        : columns_(columns),
+          table_(table),
+          errors_(errors),
+          lang_(lang),
+          decimalComma_(decimalComma) {}
 
     std::string ctcss(const char* column, const std::string& value) {
-        const auto number = PlainNumber(value);
+        const auto number = PlainNumber(value, decimalComma_);
         if (!number)
             return fail(column,
                         quoted(value) + pick(" is not a tone in Hz", " 不是以 Hz 为单位的亚音"));
@@ -86,12 +91,13 @@ private:
         errors_.push_back({column, std::move(message)});
         return {};
     }
-    static std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+    static std::string quoted(const std::string& s) { return QuotedText(s); }
 
     const CsvToneColumns& columns_;
     const ToneTable& table_;
     std::vector<ColumnError>& errors_;
     int lang_;
+    bool decimalComma_;
 };
 
 }  // namespace
@@ -141,10 +147,11 @@ CsvToneColumns ToneColumnsFor(const ChannelTones& tones) {
     return c;
 }
 
-ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& toneTable, int lang) {
+ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& toneTable, int lang,
+                             bool decimalComma) {
     ParsedTones result;
-    Reader read(columns, toneTable, result.errors, lang);
-    const std::string notOneOf = Pick(lang, "\" is not one of ", "\" 不是以下之一：");
+    Reader read(columns, toneTable, result.errors, lang, decimalComma);
+    const std::string notOneOf = Pick(lang, " is not one of ", " 不是以下之一：");
     ChannelTones& t = result.tones;
     const std::string mode = AsciiLower(columns.tone);
     if (mode.empty()) return result;
@@ -166,7 +173,7 @@ ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& ton
         if (!known(left) || !known(right)) {
             result.errors.push_back(
                 {"CrossMode",
-                 "\"" + columns.crossMode + notOneOf +
+                 QuotedText(columns.crossMode) + notOneOf +
                      "Tone->Tone, Tone->DTCS, DTCS->Tone, ->Tone, ->DTCS, DTCS->, DTCS->DTCS"});
             return result;
         }
@@ -175,7 +182,7 @@ ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& ton
         if (right == "tone") t.decode = read.ctcss("cToneFreq", columns.cToneFreq);
         if (right == "dtcs") t.decode = read.dcs("RxDtcsCode", columns.rxDtcsCode, 1);
     } else {
-        result.errors.push_back({"Tone", "\"" + columns.tone + notOneOf +
+        result.errors.push_back({"Tone", QuotedText(columns.tone) + notOneOf +
                                              Pick(lang, "(empty)", "（空）") +
                                              ", Tone, TSQL, DTCS, Cross"});
         return result;

@@ -42,7 +42,8 @@ struct ParsedTones {
 // Reads only the columns the mode uses. Codes may have lost their leading zeros and tones
 // their trailing ones ("23", "100"); a tone must be one of the radio's list.
 // Messages in `lang` (0 English, 1 Chinese).
+// `decimalComma`: tones may have a decimal comma ("88,5"), as in a list separated by ';'.
 ParsedTones TonesFromColumns(const CsvToneColumns& columns, const ToneTable& toneTable,
-                             int lang = 0);
+                             int lang = 0, bool decimalComma = false);
 
 }  // namespace radiocps

@@ -176,9 +176,9 @@ private:
             table_.CommitText(row, column, before, *text);
             if (table_.cell(row, column) != *text)
                 run_.warnings.push_back(
-                    {path, value.dump(),
+                    {path, ValueText(value),
                      std::string(run_.pick("stored as ", "存为 ")) +
-                         Json(table_.cell(row, column)).dump() +
+                         QuotedText(table_.cell(row, column)) +
                          run_.pick(": a name is kept without blanks at either end",
                                    "：名称两端的空格不保存")});
             if (table_.cell(row, column) == before) return;

@@ -148,7 +148,7 @@ std::string FromSpreadsheetText(std::string_view cell) {
 
 namespace radiocps {
 
-std::optional<std::string> PlainNumber(std::string_view text) {
+std::optional<std::string> PlainNumber(std::string_view text, bool decimalComma) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     std::string out;
@@ -157,7 +157,7 @@ std::optional<std::string> PlainNumber(std::string_view text) {
         if (c >= '0' && c <= '9') {
             digit = true;
             out += c;
-        } else if ((c == '.' || c == ',') && !point) {
+        } else if ((c == '.' || (c == ',' && decimalComma)) && !point) {
             point = true;
             out += '.';
         } else {

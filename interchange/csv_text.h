@@ -49,9 +49,10 @@ std::string AsciiLower(std::string_view text);
 
 namespace radiocps {
 
-// A plain decimal number as a spreadsheet may save it ("145.025", "147", ".5", and with a
-// decimal comma "145,025"), with '.' as its decimal point; none for anything else (signs,
-// exponents, letters, an empty text).
-std::optional<std::string> PlainNumber(std::string_view text);
+// A plain decimal number as a spreadsheet may save it ("145.025", "147", ".5"), with '.' as its
+// decimal point; none for anything else (signs, exponents, letters, an empty text). A decimal
+// comma ("145,025") only with `decimalComma`: in a list separated by ';', as spreadsheets save
+// where the comma is the decimal sign; in a comma-separated list "145,5" is no number.
+std::optional<std::string> PlainNumber(std::string_view text, bool decimalComma = false);
 
 }  // namespace radiocps

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/memory_image.h"
+#include "core/printable_text.h"
 #include "core/string_table.h"
 #include "interchange/field_bits.h"
 #include "interchange/json_import.h"
@@ -15,6 +16,10 @@
 namespace radiocps::import {
 
 using Json = nlohmann::ordered_json;
+
+// A value as a message quotes it: a text escaped and shortened (QuotedText), any other value
+// as its JSON text.
+std::string ValueText(const Json& value);
 
 struct ImportRun {
     MemoryImage& image;
@@ -28,7 +33,7 @@ struct ImportRun {
         return Pick(messageLang, english, chinese);
     }
     void error(const std::string& path, const Json* value, std::string reason) {
-        errors.push_back({path, value ? value->dump() : std::string(), std::move(reason)});
+        errors.push_back({path, value ? ValueText(*value) : std::string(), std::move(reason)});
     }
     void error(const std::string& path, const Json& value, std::string reason) {
         error(path, &value, std::move(reason));

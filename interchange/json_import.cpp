@@ -7,9 +7,11 @@
 #include <optional>
 #include <set>
 
+#include "core/printable_text.h"
 #include "interchange/decimal_compare.h"
 #include "interchange/import_limits.h"
 #include "interchange/import_run.h"
+#include "interchange/typed_text.h"
 
 namespace radiocps {
 
@@ -31,6 +33,11 @@ std::optional<long long> WholeNumber(const Json& value) {
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) return (long long)(d);
     }
     return std::nullopt;
+}
+
+std::string ValueText(const Json& value) {
+    if (value.is_string()) return QuotedText(value.get_ref<const std::string&>());
+    return value.dump();
 }
 
 std::string Element(const std::string& path, std::size_t index) {
@@ -67,7 +74,7 @@ const std::string* ImportRun::text(const std::string& path, const Json& value) {
 
 bool ImportRun::frequencyText(const std::string& path, const Json& value, std::string& out) {
     if (value.is_string()) {
-        out = value.get<std::string>();
+        out = TypedFrequencyText(value.get<std::string>());
         return true;
     }
     if (value.is_number_unsigned() || value.is_number_integer()) {
@@ -121,7 +128,7 @@ void ImportRun::noteStored(const std::string& path, const Json& value, const std
                            const std::string& stored) {
     if (SameDecimalValue(given, stored)) return;
     warnings.push_back(
-        {path, value.dump(),
+        {path, ValueText(value),
          std::string(pick("stored as ", "存为 ")) + stored +
              pick(", the nearest frequency the radio keeps", "，电台可存的最接近频率")});
 }
@@ -288,6 +295,20 @@ ImportResult ImportImageJson(std::string_view text, const MemoryImage& base,
                   std::string(run.pick("nested deeper than ", "嵌套超过 ")) +
                       std::to_string(kDeepestNesting) +
                       run.pick(" levels: a configuration has four", " 层：配置只有四层"));
+        return result;
+    }
+    // The parser takes a NUL byte for the end of the text and would ignore whatever follows;
+    // raw, it is no JSON anywhere (in a string it is written \u0000).
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string_view before = text.substr(0, nul);
+        const std::size_t line = std::size_t(std::count(before.begin(), before.end(), '\n')) + 1;
+        const std::size_t lineStart = before.rfind('\n');
+        const std::size_t column =
+            nul - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+        run.error("", nullptr,
+                  std::string(run.pick("not JSON: a NUL byte (0x00) at line ", "不是 JSON：第 ")) +
+                      std::to_string(line) + run.pick(", column ", " 行第 ") +
+                      std::to_string(column) + run.pick("", " 列有 NUL 字节（0x00）"));
         return result;
     }
     const std::optional<Json> parsed = parseDocument(text, run);

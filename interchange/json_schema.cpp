@@ -108,12 +108,17 @@ KeyFilter Keeping(bool (*keeps)(char), std::size_t most) {
 }
 
 // A frequency a user gives: digits with at most one point, at least one digit, as a text of at
-// most 9 characters or as a number (which the import reads as its shortest text).
+// most 9 characters (zeros after the fifth decimal aside, as the channel list's export prints
+// six decimals) or as a number (which the import reads as its shortest text).
 Json TypedFrequency(bool mayBeEmpty) {
     const std::string number = "[0-9]+\\.?[0-9]*|\\.[0-9]+";
+    const std::string most = std::to_string(kFrequencyTextSize);
+    // At most 9 characters; or more, beyond the 9th only zeros after the fifth decimal.
+    const std::string size =
+        "(?=.{0," + most + "}$|[0-9]{0,3}\\.[0-9]*$)(?=[0-9.]{0," + most + "}0*$)";
     return {{"type", "string"},
-            {"maxLength", kFrequencyTextSize},
-            {"pattern", mayBeEmpty ? "^(" + number + ")?$" : "^(" + number + ")$"},
+            {"pattern",
+             mayBeEmpty ? "^" + size + "(" + number + ")?$" : "^" + size + "(" + number + ")$"},
             {"description", mayBeEmpty ? "MHz as a text: digits and one point; empty: none"
                                        : "MHz as a text: digits and one point"}};
 }

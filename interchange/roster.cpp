@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "core/printable_text.h"
 #include "core/string_table.h"
 #include "interchange/csv_text.h"
 #include "interchange/import_limits.h"
@@ -192,7 +193,7 @@ ImportResult applyRow(const Roster& roster, const RosterRow& row, const MemoryIm
             continue;
         }
         result.errors.push_back(
-            {roster.columns[c], Json(row.values[c]).dump(),
+            {roster.columns[c], QuotedText(row.values[c]),
              std::string(Pick(lang, "not a value of this field, as the export prints it (",
                               "不是此字段的值，应与导出的写法相同（")) +
                  (field == fields.end() ? std::string() : field->second.dump()) +
@@ -433,7 +434,7 @@ std::string FormatRosterIssues(const std::vector<RosterIssue>& issues, int lang)
             where = Pick(lang, "row ", "第 ") + std::to_string(issue.line) + Pick(lang, "", " 行");
         if (!issue.column.empty())
             where += (where.empty() ? "" : Pick(lang, ", ", "，")) +
-                     std::string(Pick(lang, "column ", "列 ")) + issue.column;
+                     std::string(Pick(lang, "column ", "列 ")) + EscapedText(issue.column);
         if (!where.empty()) text += where + ": ";
         if (!issue.value.empty()) text += issue.value + ": ";
         text += issue.reason + "\n";

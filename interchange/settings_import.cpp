@@ -52,7 +52,7 @@ void ImportOptionalFeatures(ImportRun& run, const Json& features) {
         for (const FeatureControl* c : changed)
             if (c->id == id && !VoxLevelsEnabled(values[std::size_t(FeatureId::VoxFunction)]))
                 run.warnings.push_back(
-                    {Child(path, c->key), features.at(c->key).dump(),
+                    {Child(path, c->key), ValueText(features.at(c->key)),
                      run.pick("stored; the radio uses it only while voxFunction is on",
                               "已存入；仅在 VOX 功能开启时电台才使用")});
     ImageBits bits;

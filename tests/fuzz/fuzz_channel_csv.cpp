@@ -95,6 +95,10 @@ std::set<int> changeableColumns(const std::string& text) {
         {"name", {kChName}},          {"frequency", {kRxFreq, kTxFreq, kEncode}},
         {"duplex", {kTxFreq, kEncode}}, {"offset", {kTxFreq, kEncode}},
         {"tone", {kDecode, kEncode}},   {"mode", {kWideNarrow}},
+        // Without a Tone column, a tone column is the tone of the channel's own mode.
+        {"rtonefreq", {kDecode, kEncode}}, {"ctonefreq", {kDecode, kEncode}},
+        {"dtcscode", {kDecode, kEncode}},  {"dtcspolarity", {kDecode, kEncode}},
+        {"rxdtcscode", {kDecode, kEncode}}, {"crossmode", {kDecode, kEncode}},
         {"skip", {kScan}},            {"power", {kTxPower}},
         {"bcl", {kBcl}},              {"mutetype", {kMuteType}},
         {"pttid", {kPttId}},          {"optsignal", {kOptSignal}},

@@ -582,6 +582,19 @@ TEST(ChannelCsv, RowErrorsNameRowAndColumn) {
         {"5,,145.0,,,,,,,,,,,,,,,,,,,,3",
          "row 2, Scramble: \"3\": this radio has no scrambler, only Off"},
         {"5,,145.0\n5,,146.0", "row 3, Location: channel 5 is already given in row 2"},
+        // Control characters of a cell are quoted escaped, never raw (ESC, NUL, DEL, the C1
+        // CSI, a line break, a line separator, a right-to-left override), and a long cell cut.
+        {"5\x1b[2J,,145.0", "row 2, Location: \"5\\x1B[2J\" is not a channel number 0-199"},
+        {std::string("5,,145.5\0", 9),
+         "row 2, Frequency: \"145.5\\x00\" is not a frequency in MHz"},
+        {"5,\"A\x7f\xc2\x9b"
+         "31m\nB\",145.0",
+         "row 2, Name: \"A\\x7F\\x9B31m\\x0AB\": the character \"\\x7F\" cannot be stored (the "
+         "radio keeps space to z)"},
+        {"5,,145.0,dup\xe2\x80\xa8\xe2\x80\xae\\",
+         "row 2, Duplex: \"dup\\u2028\\u202E\\\\\" is not one of (empty), +, -, split, off"},
+        {"5,,145.0,,,Tone," + std::string(100, 'x'),
+         "row 2, rToneFreq: \"" + std::string(64, 'x') + "…\" is not a tone in Hz"},
     };
     const MemoryImage base = BuildDefaultImage();
     for (const auto& c : cases) {
@@ -589,6 +602,20 @@ TEST(ChannelCsv, RowErrorsNameRowAndColumn) {
         EXPECT_FALSE(result.usable) << c.row;
         EXPECT_EQ(result.errors, std::vector<std::string>{c.error}) << c.row;
     }
+    // A decimal comma only in a list separated by ';', as spreadsheets save where it is the
+    // decimal sign; in a comma-separated list "145,5" is no number.
+    EXPECT_EQ(import(base, "Location,Frequency\n9,\"145,5\"\n").errors,
+              std::vector<std::string>{"row 2, Frequency: \"145,5\" is not a frequency in MHz"});
+    const std::vector<std::string> semicolon = cells(
+        importOk(base,
+                 "Location;Frequency;Duplex;Offset;Tone;rToneFreq\n9;145,5;-;0,6;Tone;88,5\n"),
+        9);
+    EXPECT_EQ(semicolon[kRxFreq - kRxFreq], "145.50000");
+    EXPECT_EQ(semicolon[kTxFreq - kRxFreq], "144.90000");
+    EXPECT_EQ(semicolon[kEncode - kRxFreq], "88.5");
+    // A heading is escaped too.
+    EXPECT_EQ(import(base, "Location,Fo\x1b[2Jo\xe2\x81\xa6,Frequency\n1,x,145.5\n").warnings,
+              std::vector<std::string>{"columns not known, ignored: Fo\\x1B[2Jo\\u2066"});
     // A list without frequencies sets values of channels in use only.
     EXPECT_EQ(import(base, "Location,Name\n150,X\n").errors,
               std::vector<std::string>{
@@ -793,6 +820,64 @@ TEST(ChannelCsv, AListWithoutDuplexKeepsEachChannelsDuplex) {
         const std::vector<std::string> shown = cells(result.image, channel);
         EXPECT_EQ(shown[0], c.rx) << c.list;
         EXPECT_EQ(shown[kTxFreq - 1], c.tx) << c.list;
+    }
+}
+
+// Tone columns without a Tone column are the tones of the channel's own mode; a column the mode
+// does not use, or a cross mode needing a tone the channel does not hold, refuses the row.
+TEST(ChannelCsv, AListWithoutToneKeepsEachChannelsToneMode) {
+    const MemoryImage base =
+        importOk(BuildDefaultImage(),
+                 "Location,Frequency,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+                 "CrossMode\n"
+                 "31,145.5,Tone,88.5,,,,,\n"
+                 "32,145.5,DTCS,,,23,NN,,\n"
+                 "33,145.5,TSQL,,100.0,,,,\n"
+                 "34,145.5,Cross,88.5,,,NN,754,Tone->DTCS\n"
+                 "35,145.5,,,,,,,\n");
+    const struct {
+        const char* list;
+        const char* encode;  // nullptr: the row is refused, with this in the error
+        const char* decode;
+    } cases[] = {
+        {"Location,rToneFreq\n31,100.0\n", "100.0", "None"},
+        {"Location,rToneFreq\n31,\n", "88.5", "None"},
+        {"Location,cToneFreq\n33,123.0\n", "123.0", "123.0"},
+        {"Location,DtcsCode\n32,754\n", "D754N", "D754N"},
+        {"Location,DtcsPolarity\n32,RR\n", "D023I", "D023I"},
+        {"Location,RxDtcsCode\n34,25\n", "88.5", "D025N"},
+        {"Location,CrossMode\n34,->DTCS\n", "None", "D754N"},
+        {"Location,CrossMode,cToneFreq\n34,Tone->Tone,100.0\n", "88.5", "100.0"},
+        {"Location,rToneFreq\n31,69.0\n", nullptr,
+         "row 2, rToneFreq: \"69.0\" is not a CTCSS tone of the radio"},
+        {"Location,rToneFreq\n32,100.0\n", nullptr,
+         "row 2, rToneFreq: \"100.0\": the list has no Tone column and the channel's tone mode "
+         "DTCS uses no rToneFreq"},
+        {"Location,RxDtcsCode\n33,23\n", nullptr, "tone mode TSQL uses no RxDtcsCode"},
+        {"Location,rToneFreq\n35,100.0\n", nullptr, "tone mode (none) uses no rToneFreq"},
+        {"Location,Frequency,DtcsCode\n36,145.0,23\n", nullptr, "tone mode (none) uses no"},
+        {"Location,CrossMode\n31,DTCS->DTCS\n", nullptr,
+         "row 2, CrossMode: \"DTCS->DTCS\": the list has no Tone column and the channel's tone "
+         "mode Tone is not Cross"},
+        {"Location,CrossMode\n34,Tone->Tone\n", nullptr,
+         "row 2, CrossMode: \"Tone->Tone\" needs a cToneFreq the channel does not hold"},
+    };
+    auto shown = [](const std::string& tone) { return tone.empty() ? std::string("None") : tone; };
+    for (const auto& c : cases) {
+        const std::string list = c.list;
+        const std::size_t start = list.find('\n') + 1;
+        const int channel = std::stoi(list.substr(start, list.find(',', start) - start));
+        const ChannelCsvImport result = import(base, c.list);
+        if (!c.encode) {
+            ASSERT_FALSE(result.usable) << c.list;
+            ASSERT_EQ(result.errors.size(), 1u) << c.list;
+            EXPECT_NE(result.errors[0].find(c.decode), std::string::npos) << result.errors[0];
+            continue;
+        }
+        ASSERT_TRUE(result.usable) << c.list << result.errors.front();
+        const std::vector<std::string> tones = cells(result.image, channel);
+        EXPECT_EQ(shown(tones[kEncode - kRxFreq]), c.encode) << c.list;
+        EXPECT_EQ(shown(tones[kDecode - kRxFreq]), c.decode) << c.list;
     }
 }
 

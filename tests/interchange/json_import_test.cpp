@@ -302,15 +302,42 @@ TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
     EXPECT_EQ(odd.errors[0].path, "bands");
 }
 
+// The channel list's export prints six decimals ("145.012500"): a document holding that text
+// means the same frequency as the one a cell holds ("145.01250").
+TEST(JsonImport, TakesFrequenciesAsTheChannelListPrintsThem) {
+    const MemoryImage base = BuildDefaultImage();
+    const ImportResult six = ImportImageJson(
+        R"({"channels": [{"channel": 9, "rxFreq": "145.012500", "txFreq": "145.6125000000"}],
+            "vfos": [{"rxFreq": "146.520000"}], "fmRadio": ["88.500000"]})",
+        base);
+    const ImportResult five = ImportImageJson(
+        R"({"channels": [{"channel": 9, "rxFreq": "145.01250", "txFreq": "145.61250"}],
+            "vfos": [{"rxFreq": "146.52000"}], "fmRadio": ["88.5"]})",
+        base);
+    ASSERT_TRUE(six.ok()) << FormatImportErrors(six.errors);
+    ASSERT_TRUE(five.ok()) << FormatImportErrors(five.errors);
+    EXPECT_TRUE(six.warnings.empty()) << FormatImportErrors(six.warnings);
+    EXPECT_TRUE(six.image.bytes() == five.image.bytes());
+    EXPECT_FALSE(five.image.bytes() == base.bytes());
+}
+
 TEST(JsonImport, BadDocumentsNameEveryErrorWithPathValueAndReason) {
     const MemoryImage base = BuildDefaultImage();
     struct Case {
         std::string document;
         const char* path;
-        const char* value;
+        std::string value;
         const char* reason;  // a part of it
     } cases[] = {
         {"{\"channels\": [", "", "", "not JSON"},
+        // A NUL byte is no end of the document: what follows it is not ignored.
+        {std::string("{\"optionalFeatures\": {\"beep\": \"Off\"}}\0{\"junk", 44), "", "",
+         "not JSON: a NUL byte (0x00) at line 1, column 38"},
+        {std::string("{\n\"a\": \"x\0\"}", 12), "", "", "at line 2, column 8"},
+        {R"({"channels": [{"channel": 1, "rxFreq": "145,5"}]})", "channels[0].rxFreq", "\"145,5\"",
+         "digits and one point"},
+        {R"({"channels": [{"channel": 1, "rxFreq": "145.0125001"}]})", "channels[0].rxFreq",
+         "\"145.0125001\"", "at most 9 characters"},
         // Refused before anything recursive could run out of stack on it.
         {std::string(60000, '[') + std::string(60000, ']'), "", "", "nested deeper than 8 levels"},
         {R"({"channels": [{"channel": 1, "rxFreq": 1e309}]})", "channels[0].rxFreq", "",
@@ -377,6 +404,21 @@ TEST(JsonImport, BadDocumentsNameEveryErrorWithPathValueAndReason) {
         {R"({"fiveTone": {"ids": [{"no": 1, "standard": "EEA"}]}})", "fiveTone.ids[0].standard",
          "\"EEA\"", "id first"},
         {R"({"fsk": {"idCode": "12"}})", "fsk.idCode", "\"12\"", "3 characters"},
+        // A value's control characters are quoted escaped (C0, DEL, C1, line separators, bidi
+        // controls), a quote and a backslash too, and a long value is cut.
+        {R"({"optionalFeatures": {"beep": "\u001b[31m\n\u0000"}})", "optionalFeatures.beep",
+         R"("\x1B[31m\x0A\x00")", "not in the list"},
+        {R"({"optionalFeatures": {"beep": "\u007f\u0085\u009b31mX"}})", "optionalFeatures.beep",
+         R"("\x7F\x85\x9B31mX")", "not in the list"},
+        {R"({"optionalFeatures": {"beep": "\u2028\u2029\u202aevil\u202e\u2066\u2069"}})",
+         "optionalFeatures.beep", R"("\u2028\u2029\u202Aevil\u202E\u2066\u2069")",
+         "not in the list"},
+        {R"({"optionalFeatures": {"beep": "a\"b\\c 中"}})", "optionalFeatures.beep",
+         R"("a\"b\\c 中")", "not in the list"},
+        {R"({"dtmf": {"callList": [{"no": "\u007f"}]}})", "dtmf.callList[0].no", R"("\x7F")",
+         "1-16"},
+        {R"({"dtmf": {"aniCode": ")" + std::string(70, '9') + R"("}})", "dtmf.aniCode",
+         "\"" + std::string(64, '9') + "…\"", ""},
     };
     for (const Case& c : cases) {
         const ImportResult result = ImportImageJson(c.document, base);

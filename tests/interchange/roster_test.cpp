@@ -116,6 +116,9 @@ TEST(Roster, FaultsNameRowAndColumn) {
         {"esn,dtmf.aniKode\nA,123\n", 1, "dtmf.aniKode", "not a field path"},
         {"esn,dtmf.callList[16].code\nA,1\n", 1, "dtmf.callList[16].code", "not a field path"},
         {"esn,dtmf\nA,1\n", 1, "dtmf", "not a field path"},
+        // A heading's control characters are shown escaped.
+        {"esn,channels[0].name\x1b[2J\xc2\x9b\nE1,AB\n", 1, "channels[0].name\x1b[2J\xc2\x9b",
+         "row 1, column channels[0].name\\x1B[2J\\x9B: not a field path"},
         {"esn,identity.esn\nA,1\n", 1, "identity.esn", "never written"},
         {"esn,fsk.idCode,fsk.idCode\nA,1,2\n", 1, "fsk.idCode", "twice"},
         {"esn,dtmf.aniCode\nA,123\nB,12a\n", 3, "dtmf.aniCode", "digits 0-9"},

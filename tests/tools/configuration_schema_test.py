@@ -103,7 +103,9 @@ class ConfigurationSchema(unittest.TestCase):
             "an unknown channel key": {"channels": [{"channel": 0, "power": "High"}]},
             "a frequency with a comma": {"channels": [{"channel": 0, "rxFreq": "145,5"}]},
             "a negative frequency": {"channels": [{"channel": 0, "rxFreq": -145.5}]},
-            "a frequency of 10 characters": {"channels": [{"channel": 0, "txFreq": "145.000000"}]},
+            "a frequency of 10 characters, not ending in a zero": {
+                "channels": [{"channel": 0, "txFreq": "145.000001"}]},
+            "a frequency of 10 digits": {"channels": [{"channel": 0, "txFreq": "1450000000"}]},
             "a frequency as true": {"channels": [{"channel": 0, "rxFreq": True}]},
             "a tone not in the list": {"channels": [{"channel": 0, "decode": "88.6"}]},
             "a bandwidth not in the list": {"channels": [{"channel": 0, "wn": "W"}]},
@@ -225,6 +227,8 @@ class SchemaTakesWhatImportTakes(unittest.TestCase):
             "a 2-Tone row with B only": {"twoTone": {"decode": [{"no": 1, "toneA": "", "toneB": "1000"}]}},
             "a frequency as a number": {"channels": [{"channel": 9, "rxFreq": 145.5}]},
             "a frequency ending in a point": {"channels": [{"channel": 9, "rxFreq": "145."}]},
+            "a frequency as the channel list prints it": {
+                "channels": [{"channel": 9, "rxFreq": "145.012500"}], "fmRadio": ["88.500000"]},
         }
         for what, document in cases.items():
             with self.subTest(what):
