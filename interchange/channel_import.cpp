@@ -342,6 +342,15 @@ void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels,
         const int choice = run.choice(kUnlistedChannelsKey, *unlisted,
                                       {kUnlistedChannelsKept, kUnlistedChannelsEmpty});
         completeList = choice == 1;
+        // Alone it would empty every channel: a document trimmed of its list must not do that.
+        if (completeList && !channels) {
+            run.error(kUnlistedChannelsKey, *unlisted,
+                      run.pick("needs the channel list it completes: give \"channels\" "
+                               "(\"channels\": [] empties every channel)",
+                               "需要它所补全的信道列表：请给出 \"channels\"（\"channels\": [] "
+                               "清空所有信道）"));
+            completeList = false;
+        }
     }
     // Each row is applied as soon as it is checked, so errors come in document order.
     std::optional<TableImport> table;

@@ -376,12 +376,18 @@ Json ConfigurationSchema() {
             {"description",
              std::string("The configuration of the radio as 'radiocps-cli export' prints it and "
                          "'radiocps-cli import' reads it. Every key is optional: an import "
-                         "changes only what the document gives. List texts are all English or "
+                         "changes only what the document gives, but for \"unlistedChannels\": "
+                         "\"empty\", which deletes every channel the \"channels\" list does "
+                         "not give and is taken only with that list. List texts are all English or "
                          "all Chinese, as the export's --lang printed them and import's --lang "
                          "reads them.") +
                  kNotInTheSchema},
             {"$defs", std::move(definitions)},
-            {"anyOf", Json::array({{{"$ref", "#/$defs/english"}}, {{"$ref", "#/$defs/chinese"}}})}};
+            {"anyOf", Json::array({{{"$ref", "#/$defs/english"}}, {{"$ref", "#/$defs/chinese"}}})},
+            // "empty" alone would delete every channel: it needs the list it completes.
+            {"if", {{"properties", {{kUnlistedChannelsKey, {{"const", kUnlistedChannelsEmpty}}}}},
+                    {"required", Json::array({kUnlistedChannelsKey})}}},
+            {"then", {{"required", Json::array({"channels"})}}}};
 }
 
 }  // namespace radiocps

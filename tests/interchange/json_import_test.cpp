@@ -74,7 +74,8 @@ TEST(JsonImport, AWholeChannelListIsExactlyTheChannels) {
         {"{" + list + R"(, "unlistedChannels": "empty"})", {4, 7}},
         {"{" + list + R"(, "unlistedChannels": "kept"})", {0, 1, 2, 3, 4, 5, 7}},
         {"{" + list + "}", {0, 1, 2, 3, 4, 5, 7}},
-        {R"({"unlistedChannels": "empty"})", {}},
+        {R"({"channels": [], "unlistedChannels": "empty"})", {}},
+        {R"({"unlistedChannels": "kept"})", {0, 1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
         const ImportResult result = ImportImageJson(c.document, base);
@@ -88,6 +89,18 @@ TEST(JsonImport, AWholeChannelListIsExactlyTheChannels) {
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_EQ(FormatImportErrors(bad.errors),
               "unlistedChannels: \"deleted\": not in the list; allowed: kept, empty\n");
+    // Alone, "empty" would delete every channel of a document trimmed of its list.
+    for (int lang : {kEnglish, kChinese}) {
+        const ImportResult alone =
+            ImportImageJson(R"({"unlistedChannels": "empty", "optionalFeatures": {}})", base,
+                            ImportOptions{lang, false, lang});
+        ASSERT_EQ(alone.errors.size(), 1u) << lang;
+        EXPECT_EQ(alone.errors[0].path, "unlistedChannels");
+        EXPECT_NE(alone.errors[0].reason.find(
+                      lang == kEnglish ? "needs the channel list it completes" : "需要它所补全的信道列表"),
+                  std::string::npos)
+            << alone.errors[0].reason;
+    }
 }
 
 TEST(JsonImport, AbsentKeysLeaveTheBaseAlone) {

@@ -131,6 +131,7 @@ class ConfigurationSchema(unittest.TestCase):
             "an FSK code of 9 characters": {"fsk": {"idCode": "123456789"}},
             "an FSK local name with a tilde": {"fsk": {"localName": "A~"}},
             "an FSK call with a letter G": {"fsk": {"callList": [{"no": 1, "callId": "12G"}]}},
+            "a whole channel list without the list": {"unlistedChannels": "empty"},
         }
         for what, document in cases.items():
             with self.subTest(what):
@@ -229,6 +230,8 @@ class SchemaTakesWhatImportTakes(unittest.TestCase):
             "a frequency ending in a point": {"channels": [{"channel": 9, "rxFreq": "145."}]},
             "a frequency as the channel list prints it": {
                 "channels": [{"channel": 9, "rxFreq": "145.012500"}], "fmRadio": ["88.500000"]},
+            "an empty whole channel list": {"channels": [], "unlistedChannels": "empty"},
+            "channels kept without the list": {"unlistedChannels": "kept"},
         }
         for what, document in cases.items():
             with self.subTest(what):

@@ -175,8 +175,9 @@ std::vector<CommandHelp> BuildCommands() {
          "it, with a warning on stderr. CONFIG.json may be - for standard input; files over "
          "1 MB are refused.\n"
          "\"unlistedChannels\": \"empty\" (which export prints) makes the channel list whole: "
-         "channels it does not give are deleted. A band change writes the band's default "
-         "channels and says on stderr, by channel, what it cleared and set.\n"
+         "channels it does not give are deleted; it is taken only with a \"channels\" list. "
+         "A band change writes the band's default channels and says on stderr, by channel, "
+         "what it cleared and set.\n"
          "\"identity\" (the radio's ESN) is shown by export but never written by import.",
          "json",
          {{"--base", "FILE.dat", ValueKind::File, "", "dat",
