@@ -1,5 +1,6 @@
 // Speed of the configuration as text: the JSON export and import of a full configuration
-// (all 200 channels in use), and the field-level diff of two such images.
+// (all 200 channels in use), the refusal of a document of many unknown keys, and the
+// field-level diff of two such images.
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,27 @@ void BM_ConfigurationJson_Import200(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConfigurationJson_Import200)->Unit(benchmark::kMillisecond);
+
+// A refused document of N unknown keys (the first ones listed, the rest counted): the time
+// grows with N, not with its square.
+void BM_ConfigurationJson_UnknownKeys(benchmark::State& state) {
+    std::string document = "{";
+    for (int k = 0; k < state.range(0); ++k)
+        document += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":1";
+    document += "}";
+    const MemoryImage base = BuildDefaultImage();
+    for (auto _ : state) {
+        ImportResult result = ImportImageJson(document, base);
+        if (result.ok()) state.SkipWithError("the document imported");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ConfigurationJson_UnknownKeys)
+    ->RangeMultiplier(4)
+    ->Range(4000, 64000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ImageDiff_200Channels(benchmark::State& state) {
     const MemoryImage a = fullImage();

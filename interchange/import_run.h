@@ -21,6 +21,9 @@ using Json = nlohmann::ordered_json;
 // as its JSON text.
 std::string ValueText(const Json& value);
 
+// Unknown keys listed one by one; beyond them a document's count is given in one line.
+inline constexpr std::size_t kListedUnknownKeys = 20;
+
 struct ImportRun {
     MemoryImage& image;
     int lang;  // of the value texts
@@ -28,6 +31,7 @@ struct ImportRun {
     std::vector<ImportError>& errors;
     std::vector<ImportError>& warnings;
     int messageLang;  // of the reasons
+    std::size_t unknownKeys = 0;  // found by onlyKnownKeys, listed or not
 
     const char* pick(const char* english, const char* chinese) const {
         return Pick(messageLang, english, chinese);
@@ -43,7 +47,8 @@ struct ImportRun {
     void noteStored(const std::string& path, const Json& value, const std::string& given,
                     const std::string& stored);
 
-    // Reports every key of `object` that is not in `allowed`; false when there was one.
+    // Reports every key of `object` that is not in `allowed`, up to kListedUnknownKeys in the
+    // whole document; false when there was one.
     bool onlyKnownKeys(const std::string& path, const Json& object,
                        const std::vector<std::string>& allowed);
     // The value as a string, or an error ("a text") and none.

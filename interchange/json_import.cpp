@@ -54,14 +54,13 @@ bool ImportRun::onlyKnownKeys(const std::string& path, const Json& object,
                               const std::vector<std::string>& allowed) {
     bool clean = true;
     for (const auto& item : object.items()) {
-        bool known = false;
-        for (const std::string& key : allowed) known = known || key == item.key();
-        if (!known) {
-            error(Child(path, item.key()), nullptr,
-                  std::string(pick("unknown key; known keys: ", "未知的键；可用的键：")) +
-                      ListOf(allowed));
-            clean = false;
-        }
+        if (std::find(allowed.begin(), allowed.end(), item.key()) != allowed.end()) continue;
+        clean = false;
+        // The first few say what is wrong; the rest are only counted.
+        if (++unknownKeys > kListedUnknownKeys) continue;
+        error(Child(path, item.key()), nullptr,
+              std::string(pick("unknown key; known keys: ", "未知的键；可用的键：")) +
+                  ListOf(allowed));
     }
     return clean;
 }
@@ -204,68 +203,126 @@ void sortByDocumentOrder(std::vector<ImportError>& errors, const Json& document)
     for (std::size_t k = 0; k < errors.size(); ++k) errors[k] = std::move(placed[k].second);
 }
 
-// Parses the document; a key given twice in one object is an error (the parser would keep only
-// the last one without a word).
-std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run) {
+// Builds the document as the parser reads it, each key appended to its object: the library's
+// own builder looks each new key up from the object's first, which made a document of many
+// keys take time growing with their square. A key given twice in one object is an error (the
+// document would otherwise keep one of them without a word).
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(import::ImportRun& run) : run_(run) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool value) { return put(value); }
+    bool number_integer(Json::number_integer_t value) { return put(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return put(value); }
+    bool string(Json::string_t& value) { return put(std::move(value)); }
+    bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(Json::string_t& key) {
+        Frame& object = frames_.back();
+        object.key = key;
+        object.again = !object.keys.insert(key).second;
+        if (object.again)
+            run_.error(import::Child(containerPath(), key), nullptr,
+                       run_.pick("key given twice", "键重复出现"));
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        throw error;
+    }
+
+    // Where the parser stopped: the value being read.
+    std::string stoppedAt() const {
+        if (frames_.empty()) return {};
+        const Frame& inner = frames_.back();
+        return inner.object
+                   ? import::Child(containerPath(), inner.key)
+                   : import::Element(containerPath(), inner.index + (inner.started ? 1 : 0));
+    }
+    Json document;
+
+private:
     struct Frame {
         bool object;
+        Json* node;
         std::set<std::string> keys;
         std::string key;
         std::size_t index = 0;
         bool started = false;
+        bool again = false;  // the key was given before: its last value is kept
     };
-    std::vector<Frame> frames;
+
     // The path of the innermost object or list being read.
-    auto containerPath = [&frames] {
+    std::string containerPath() const {
         std::string path;
-        for (std::size_t i = 0; i + 1 < frames.size(); ++i)
-            path = frames[i].object ? import::Child(path, frames[i].key)
-                                    : import::Element(path, frames[i].index);
+        for (std::size_t i = 0; i + 1 < frames_.size(); ++i)
+            path = frames_[i].object ? import::Child(path, frames_[i].key)
+                                     : import::Element(path, frames_[i].index);
         return path;
-    };
-    auto elementStarts = [&] {
-        if (frames.empty() || frames.back().object) return;
-        if (frames.back().started) ++frames.back().index;
-        frames.back().started = true;
-    };
-    const Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                elementStarts();
-                frames.push_back({event == Json::parse_event_t::object_start, {}, {}, 0, false});
-                break;
-            case Json::parse_event_t::key: {
-                Frame& object = frames.back();
-                object.key = parsed.get<std::string>();
-                if (!object.keys.insert(object.key).second)
-                    run.error(import::Child(containerPath(), object.key), nullptr,
-                              run.pick("key given twice", "键重复出现"));
-                break;
-            }
-            case Json::parse_event_t::value:
-                if (!parsed.is_structured()) elementStarts();
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                frames.pop_back();
-                break;
+    }
+    void elementStarts() {
+        if (frames_.empty() || frames_.back().object) return;
+        if (frames_.back().started) ++frames_.back().index;
+        frames_.back().started = true;
+    }
+    // Adds the value to the innermost container (the document itself when there is none); an
+    // open container is always the last of its parent, which gets nothing else meanwhile.
+    Json* add(Json value) {
+        if (frames_.empty()) {
+            document = std::move(value);
+            return &document;
         }
+        Frame& inner = frames_.back();
+        if (!inner.object) {
+            auto& list = *inner.node->get_ptr<Json::array_t*>();
+            list.push_back(std::move(value));
+            return &list.back();
+        }
+        auto& entries =
+            static_cast<Json::object_t::Container&>(*inner.node->get_ptr<Json::object_t*>());
+        if (inner.again) {
+            const auto given = std::find_if(entries.begin(), entries.end(),
+                                            [&](const auto& e) { return e.first == inner.key; });
+            given->second = std::move(value);
+            return &given->second;
+        }
+        entries.emplace_back(inner.key, std::move(value));
+        return &entries.back().second;
+    }
+    bool put(Json value) {
+        elementStarts();
+        add(std::move(value));
         return true;
-    };
+    }
+    bool open(bool object) {
+        elementStarts();
+        Json* node = add(object ? Json::object() : Json::array());
+        frames_.push_back({object, node, {}, {}, 0, false, false});
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return true;
+    }
+
+    import::ImportRun& run_;
+    std::vector<Frame> frames_;
+};
+
+std::optional<Json> parseDocument(std::string_view text, import::ImportRun& run) {
+    DocumentBuilder builder(run);
     try {
-        return Json::parse(text.begin(), text.end(), callback);
+        Json::sax_parse(text.begin(), text.end(), &builder);
+        return std::move(builder.document);
     } catch (const Json::out_of_range&) {
         // A number beyond what the parser holds (1e309): named by where it stands.
         run.errors.clear();
-        std::string path;
-        if (!frames.empty()) {
-            const Frame& inner = frames.back();
-            path = inner.object
-                       ? import::Child(containerPath(), inner.key)
-                       : import::Element(containerPath(), inner.index + (inner.started ? 1 : 0));
-        }
-        run.error(path, nullptr, run.pick("a number too large", "数字过大"));
+        run.error(builder.stoppedAt(), nullptr, run.pick("a number too large", "数字过大"));
     } catch (const Json::exception& e) {
         run.errors.clear();
         std::string why = e.what();
@@ -342,6 +399,11 @@ ImportResult ImportImageJson(std::string_view text, const MemoryImage& base,
     if (const Json* fsk = find("fsk")) import::ImportFsk(run, *fsk);
     sortByDocumentOrder(result.errors, document);
     sortByDocumentOrder(result.warnings, document);
+    if (run.unknownKeys > import::kListedUnknownKeys)
+        run.error("", nullptr,
+                  run.pick("... and ", "……另有 ") +
+                      std::to_string(run.unknownKeys - import::kListedUnknownKeys) +
+                      run.pick(" more unknown keys", " 个未知的键"));
     return result;
 }
 

@@ -467,6 +467,16 @@ TEST(JsonImport, ListsEveryErrorNotOnlyTheFirst) {
     for (const ImportError& e : ordered.errors) paths.push_back(e.path);
     EXPECT_EQ(paths, (std::vector<std::string>{"channels[0].wn", "fsk.idCode", "typo",
                                                "bands.bandType", "dtmf"}));
+
+    // Many unknown keys: the first ones are listed, the rest counted in one line.
+    std::string many = R"({"channels": [{"channel": 0, "x": 1)";
+    for (int k = 0; k < 24; ++k) many += ", \"k" + std::to_string(k) + "\": " + std::to_string(k);
+    const ImportResult unknown = ImportImageJson(many + "}]}", BuildDefaultImage());
+    ASSERT_EQ(unknown.errors.size(), 21u) << FormatImportErrors(unknown.errors);
+    EXPECT_EQ(unknown.errors[0].path, "channels[0].x");
+    EXPECT_EQ(unknown.errors[19].path, "channels[0].k18");
+    EXPECT_EQ(FormatImportErrors({unknown.errors.back()}),
+              "(document): ... and 5 more unknown keys\n");
 }
 
 }  // namespace
