@@ -129,7 +129,8 @@ std::vector<CommandHelp> BuildCommands() {
                          kUsageExit,
                          {66,
                           "FILE.dat cannot be read or is no "
-                          "data file"}}});
+                          "data file"},
+                         {73, "standard output cannot be written"}}});
 
     commands.push_back(
         {"csv-export",
@@ -141,7 +142,7 @@ std::vector<CommandHelp> BuildCommands() {
          {{0, "done"},
           kUsageExit,
           {66, "FILE.dat cannot be read or is no data file"},
-          {73, "OUT.csv cannot be written"}}});
+          {73, "OUT.csv (or standard output) cannot be written"}}});
 
     commands.push_back(
         {"csv-import",
@@ -206,7 +207,7 @@ std::vector<CommandHelp> BuildCommands() {
          "/usr/share/radiocps/configuration.schema.json.",
          "",
          {},
-         {{0, "printed"}, kUsageExit}});
+         {{0, "printed"}, kUsageExit, {73, "standard output cannot be written"}}});
 
     commands.push_back(
         {"diff",
@@ -218,7 +219,7 @@ std::vector<CommandHelp> BuildCommands() {
          {{"--json", "", ValueKind::None, "", "", "print the differences as JSON"}},
          {{0, "the files are the same"},
           {1, "the files differ"},
-          {2, "a file cannot be read or is no data file"},
+          {2, "a file cannot be read or is no data file, or standard output cannot be written"},
           kUsageExit}});
 
     commands.push_back(

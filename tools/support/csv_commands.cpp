@@ -10,6 +10,7 @@
 #include "interchange/channel_csv.h"
 #include "interchange/import_text_file.h"
 #include "tools/support/command_help.h"
+#include "tools/support/standard_output.h"
 
 namespace radiocps {
 
@@ -56,10 +57,7 @@ int RunCsvExportCommand(const std::vector<std::string>& args, std::ostream& out,
         return kExitNoInput;
     }
     const std::string csv = ExportChannelCsv(contextWith(bytes));
-    if (output.empty()) {
-        out << csv;
-        return 0;
-    }
+    if (output.empty()) return PrintOutput(out, err, "csv-export", csv, 0, kExitCantCreate);
     if (auto error = WriteFileAtomically(output, csv.data(), csv.size())) {
         err << output << ": " << *error << "\n";
         return kExitCantCreate;

@@ -4,6 +4,7 @@
 #include "core/string_table.h"
 #include "interchange/image_diff.h"
 #include "tools/support/command_help.h"
+#include "tools/support/standard_output.h"
 
 namespace radiocps {
 
@@ -36,11 +37,10 @@ int RunDiffCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     const ImageDiff diff = DiffImages(images[0], images[1]);
-    if (json)
-        out << FormatDiffJson(diff).dump(2) << "\n";
-    else
-        out << FormatDiffText(diff);
-    return diff.empty() ? kDiffExitEqual : kDiffExitDifferent;
+    // Output that is lost is a file that cannot be written, not a difference.
+    return PrintOutput(out, err, "diff",
+                       json ? FormatDiffJson(diff).dump(2) + "\n" : FormatDiffText(diff),
+                       diff.empty() ? kDiffExitEqual : kDiffExitDifferent, kDiffExitBadFile);
 }
 
 }  // namespace radiocps

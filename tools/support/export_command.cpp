@@ -4,6 +4,7 @@
 #include "core/data_file.h"
 #include "interchange/json_export.h"
 #include "tools/support/command_help.h"
+#include "tools/support/standard_output.h"
 
 namespace radiocps {
 
@@ -43,8 +44,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return kExitNoInput;
     }
     context.image.TakeSnapshot();
-    out << ExportImageJson(context).dump(2) << "\n";
-    return 0;
+    return PrintOutput(out, err, "export", ExportImageJson(context).dump(2) + "\n", 0);
 }
 
 }  // namespace radiocps

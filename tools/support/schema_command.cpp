@@ -2,6 +2,7 @@
 
 #include "interchange/json_schema.h"
 #include "tools/support/command_help.h"
+#include "tools/support/standard_output.h"
 
 namespace radiocps {
 
@@ -10,8 +11,7 @@ int RunSchemaCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << FormatCommandUsage("schema");
         return 64;
     }
-    out << ConfigurationSchema().dump(2) << "\n";
-    return 0;
+    return PrintOutput(out, err, "schema", ConfigurationSchema().dump(2) + "\n", 0);
 }
 
 }  // namespace radiocps
