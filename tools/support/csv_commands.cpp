@@ -51,6 +51,7 @@ int RunCsvExportCommand(const std::vector<std::string>& args, std::ostream& out,
         err << FormatCommandUsage("csv-export");
         return kExitUsage;
     }
+    if (!output.empty() && OutputIsInput(output, path, err, "csv-export")) return kExitUsage;
     MemoryImage::Bytes bytes{};
     if (auto error = ReadImageFile(path, bytes, kEnglish)) {
         err << path << ": " << *error << "\n";
@@ -87,6 +88,7 @@ int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
         err << FormatCommandUsage("csv-import");
         return kExitUsage;
     }
+    if (OutputIsInput(output, listPath, err, "csv-import")) return kExitUsage;
 
     const ImportText list = ReadImportText(listPath, std::cin);
     if (!list.text) {

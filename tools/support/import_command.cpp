@@ -8,6 +8,7 @@
 #include "interchange/import_text_file.h"
 #include "interchange/json_import.h"
 #include "tools/support/command_help.h"
+#include "tools/support/standard_output.h"
 
 namespace radiocps {
 
@@ -40,6 +41,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& /*out*/
         err << FormatCommandUsage("import");
         return kExitUsage;
     }
+    if (OutputIsInput(output, config, err, "import")) return kExitUsage;
     if (base.empty()) base = CurrentAppFolder() + kDefaultDataFileName;
 
     const ImportText document = ReadImportText(config, std::cin);
