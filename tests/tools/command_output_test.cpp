@@ -38,7 +38,7 @@ TEST(CommandOutput, AStandardOutputThatCannotBeWrittenIsAFailure) {
         {"export", RunExportCommand, {kDefaultFile, "--lang", "zh"}, 73},
         {"csv-export", RunCsvExportCommand, {kDefaultFile}, 73},
         {"schema", RunSchemaCommand, {}, 73},
-        {"diff", RunDiffCommand, {kDefaultFile, kDefaultFile}, kDiffExitBadFile},
+        // Equal files print nothing as text, and still a document as JSON.
         {"diff", RunDiffCommand, {kDefaultFile, kDefaultFile, "--json"}, kDiffExitBadFile},
     };
     for (const Case& c : cases) {
