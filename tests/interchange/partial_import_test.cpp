@@ -48,26 +48,10 @@ Leaves leavesOf(const Json& document) {
     return leaves;
 }
 
-// "twoTone.encode[3].name" -> {"twoTone", -1}, {"encode", 3}, {"name", -1}.
-std::vector<std::pair<std::string, int>> stepsOf(const std::string& path) {
-    std::vector<std::pair<std::string, int>> steps;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t dot = path.find('.', start);
-        const std::string part = path.substr(start, dot - start);
-        const std::size_t open = part.find('[');
-        steps.emplace_back(part.substr(0, open),
-                           open == std::string::npos ? -1 : std::stoi(part.substr(open + 1)));
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    return steps;
-}
-
 // The smallest document giving `value` at `path`: channels by their number, other list rows
 // by their "no", a broadcast row after the rows before it as the base shows them.
 Json documentFor(const std::string& path, const Json& value, const Json& baseExport) {
-    const auto steps = stepsOf(path);
+    const auto steps = testing::PathSteps(path);
     const std::string& top = steps[0].first;
     if (top == "channels")
         return {
