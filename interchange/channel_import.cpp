@@ -118,8 +118,20 @@ private:
             if (column == kTxFreq && notInUse(row, path, value)) return;
             const bool wasEmpty = table_.isEmptyRow(row);
             const bool hadTx = !table_.cell(row, kTxFreq).empty();
-            table_.CommitText(row, column, shown, text);
-            if (!text.empty()) run_.noteStored(path, value, text, table_.cell(row, column));
+            if (text.empty()) {
+                table_.CommitText(row, column, shown, text);
+            } else {
+                // Kept as given, off the channel grid too (a radio may hold 145.00100): a
+                // configuration restores what the radio held, where typing would round it.
+                const std::string given = FormatFrequency(FrequencyUnits(text));
+                if (column == kRxFreq) {
+                    table_.StoreRx(row, given);
+                } else {
+                    table_.StoreTx(row, given);
+                    table_.UpdateVfoOffset(row);
+                }
+                run_.noteStored(path, value, text, table_.cell(row, column));
+            }
             if (column == kRxFreq && (wasEmpty || text.empty())) {
                 // Created or deleted: the whole channel, as the table writes it.
                 AddFieldBits(rowPath(row), stored_);
@@ -233,11 +245,14 @@ std::vector<std::pair<std::string, std::string>> shownFrequencies(const MemoryIm
     return rows;
 }
 
-// Whether the document gives the RX frequency of a row itself: in its list, or (a whole list)
-// by leaving the channel out.
-bool documentGivesRx(int row, const Json* vfos, const Json* channels, const Json* unlisted) {
-    auto givesRx = [](const Json& object) {
-        return object.is_object() && object.contains("rxFreq");
+// Whether the document gives the frequencies of a row itself: in its list, or (a whole list)
+// by leaving the channel out. An RX alone gives them where the band change left the row empty
+// (a created channel sends on its RX); elsewhere the TX the band change set would stay.
+bool documentGivesRx(int row, const Json* vfos, const Json* channels, const Json* unlisted,
+                     bool emptyAfterChange) {
+    auto givesRx = [emptyAfterChange](const Json& object) {
+        return object.is_object() && object.contains("rxFreq") &&
+               (emptyAfterChange || object.contains("txFreq") || object.at("rxFreq") == "");
     };
     if (ChannelRecordModel::isVfoRow(row)) {
         const std::size_t i = row == kVfo0Row ? 0 : 1;
@@ -256,10 +271,24 @@ void noteBandChange(ImportRun& run, const MemoryImage& before, const Json* vfos,
                     const Json* channels, const Json* unlisted) {
     const auto was = shownFrequencies(before, run.lang);
     const auto now = shownFrequencies(run.image, run.lang);
+    BandState bands;
+    ReadBandLimits(run.image, bands);
     for (int row = kVfo0Row; row <= kLastRow; ++row) {
-        if (was[std::size_t(row)] == now[std::size_t(row)] ||
-            documentGivesRx(row, vfos, channels, unlisted))
+        const std::string& shownRx = now[std::size_t(row)].first;
+        if (documentGivesRx(row, vfos, channels, unlisted, shownRx.empty())) continue;
+        if (ChannelRecordModel::isVfoRow(row) && !shownRx.empty() &&
+            !documentGivesRx(row, vfos, channels, unlisted, true) &&
+            !IsInBand(bands.Limits, FrequencyUnits(shownRx))) {
+            // The band's defaults give no VFO of one band a frequency: it keeps the other
+            // band's, which the radio cannot use and a later import of this file refuses.
+            run.warnings.push_back(
+                {"bands", "",
+                 ChannelRecordModel::rowLabel(row) + run.pick(" keeps RX ", " 保留 RX ") + shownRx +
+                     run.pick(", outside the new bands: give it a frequency (\"vfos\")",
+                              "，超出新频段：请为其给出频率（\"vfos\"）")});
             continue;
+        }
+        if (was[std::size_t(row)] == now[std::size_t(row)]) continue;
         const auto& [rx, tx] = now[std::size_t(row)];
         const auto& [oldRx, oldTx] = was[std::size_t(row)];
         const std::string name =

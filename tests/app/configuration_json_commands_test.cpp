@@ -55,13 +55,13 @@ TEST(ConfigurationJsonCommands, MessagesAreInTheProgramsLanguage) {
     Shell s;
     const std::string config = s.folder + "config.json";
     WriteWholeFile(config,
-                   R"({"channels": [{"channel": 5, "muteType": "载波", "rxFreq": "145.0031"}]})");
+                   R"({"channels": [{"channel": 5, "muteType": "载波", "name": " AB"}]})");
     s.prompter.openChoices.push_back(config);
     s.click("miImportJson");
     EXPECT_EQ(s.prompter.texts(),
               std::vector<std::string>{
-                  "1 fields changed by the configuration.\nNotes:\nchannels[0].rxFreq: "
-                  "\"145.0031\": stored as 145.00250, the nearest frequency the radio keeps\n"});
+                  "1 fields changed by the configuration.\nNotes:\nchannels[0].name: \" AB\": "
+                  "stored as \"AB\": a name is kept without blanks at either end\n"});
 
     s.click("miChinese");
     WriteWholeFile(config,

@@ -305,9 +305,24 @@ TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
     EXPECT_EQ(channels[0]["rxFreq"], "435.02500");  // the band's default, named
     EXPECT_EQ(channels[0]["name"], "A");
     EXPECT_EQ(channels[1]["rxFreq"], "420.00000");
-    // Only channel 1 keeps anything of the band change, and only that is said.
-    ASSERT_EQ(whole.warnings.size(), 1u) << FormatImportErrors(whole.warnings);
-    EXPECT_EQ(whole.warnings[0].reason.substr(0, 33), "channel 1 set by the band change:");
+    // Only channel 1 keeps anything of the band change, and only that is said, with the VFO
+    // the band's defaults leave in the other band.
+    ASSERT_EQ(whole.warnings.size(), 2u) << FormatImportErrors(whole.warnings);
+    EXPECT_EQ(whole.warnings[0].reason.substr(0, 37), "VFO1 keeps RX 155.00000, outside the ");
+    EXPECT_EQ(whole.warnings[1].reason.substr(0, 33), "channel 1 set by the band change:");
+    // A VFO the document gives is not named; a channel given an RX alone keeps the TX the
+    // band change set, and that is said.
+    const ImportResult given = ImportImageJson(
+        R"({"bands": {"bandType": 1}, "vfos": [{}, {"rxFreq": "440"}],
+            "channels": [{"channel": 1, "rxFreq": "440"}]})",
+        base);
+    ASSERT_TRUE(given.ok()) << FormatImportErrors(given.errors);
+    std::string said;
+    for (const ImportError& w : given.warnings) said += w.reason + "\n";
+    EXPECT_EQ(said.find("VFO1"), std::string::npos) << said;
+    EXPECT_NE(said.find("channel 1 set by the band change: RX 435.02500, TX 435.02500"),
+              std::string::npos)
+        << said;
 
     // Limits no band type has cannot be chosen.
     const ImportResult odd = ImportImageJson(R"({"bands": {"band0": [100, 200]}})", base);

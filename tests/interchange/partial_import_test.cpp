@@ -1,9 +1,8 @@
 // Locality: documents naming one field, taken from another image's export and read onto images
 // they were not exported from (random bytes, random bytes under a sound band block, realistic
-// files): the field shows exactly the value given (a frequency off the channel grid: the one the
-// window stores, with a warning), every other field of the export stays, and no bit outside the
-// field changes. A document is refused exactly when the window showing the base would not take
-// the value.
+// files): the field shows exactly the value given (a frequency off the channel grid too), every
+// other field of the export stays, and no bit outside the field changes. A document is refused
+// exactly when the window showing the base would not take the value.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -145,14 +144,12 @@ TEST(PartialImport, OneFieldOntoAForeignBaseChangesThatFieldOnly) {
             const std::string what = "lang " + std::to_string(lang) + ", " + document.dump();
             // Refused whole exactly when the window showing the base would not take the value.
             const bool takes = testing::WindowTakes(trial.path, trial.value, base, before, lang);
-            // A frequency off the channel grid is stored on it, and the import says so.
-            const bool noted = !result.warnings.empty() && testing::IsTableFrequencyPath(trial.path);
             if (!result.ok()) {
                 EXPECT_FALSE(takes) << what << "\n" << FormatImportErrors(result.errors);
                 if (HasFailure()) return;
                 continue;
             }
-            EXPECT_TRUE(takes || noted) << what << ": taken, though no window takes it";
+            EXPECT_TRUE(takes) << what << ": taken, though no window takes it";
             ++imported;
 
             const Leaves after = leavesOf(ExportImageJson(result.image, lang));
@@ -167,12 +164,6 @@ TEST(PartialImport, OneFieldOntoAForeignBaseChangesThatFieldOnly) {
                 EXPECT_FALSE(after.contains(trial.path)) << what;
             else if (!after.contains(trial.path))
                 ADD_FAILURE() << what << ": " << trial.path << " is not shown";
-            else if (noted)
-                EXPECT_EQ(after.at(trial.path),
-                          CheckFrequencyText(testing::LimitsOf(baseExport),
-                                             trial.value.get<std::string>())
-                              .text)
-                    << what;
             else
                 EXPECT_EQ(after.at(trial.path), trial.value) << what;
 

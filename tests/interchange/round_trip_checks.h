@@ -56,22 +56,17 @@ inline Leaves LeavesOf(const Json& document) {
     return leaves;
 }
 
-// "path: before -> after" for every leaf that differs and `shown` accepts.
-template <typename Shown>
-std::string LeafDiff(const Leaves& a, const Leaves& b, Shown shown) {
+// "path: before -> after" for every leaf that differs.
+inline std::string LeafDiff(const Leaves& a, const Leaves& b) {
     std::string text;
     Leaves all = a;
     all.insert(b.begin(), b.end());
     for (const auto& [path, v] : all) {
         const Json x = a.contains(path) ? a.at(path) : Json();
         const Json y = b.contains(path) ? b.at(path) : Json();
-        if (x != y && shown(path)) text += path + ": " + x.dump() + " -> " + y.dump() + "\n";
+        if (x != y) text += path + ": " + x.dump() + " -> " + y.dump() + "\n";
     }
     return text;
-}
-
-inline std::string LeafDiff(const Leaves& a, const Leaves& b) {
-    return LeafDiff(a, b, [](const std::string&) { return true; });
 }
 
 inline bool IsTableFrequencyPath(const std::string& path) {
@@ -79,12 +74,10 @@ inline bool IsTableFrequencyPath(const std::string& path) {
            (path.ends_with(".rxFreq") || path.ends_with(".txFreq"));
 }
 
-// A frequency the channel table stores exactly as given: one a user can type, inside the bands
-// and on the channel grid.
+// A frequency a document stores exactly as given: one a user can type, inside the bands (off
+// the channel grid too, where typing into the table would round it).
 inline bool TableTakesFrequency(const BandLimits& limits, const std::string& text) {
-    if (!IsFrequencyTyping(text)) return false;
-    const CheckedText checked = CheckFrequencyText(limits, text);
-    return !checked.outOfRange && checked.text == text;
+    return IsFrequencyTyping(text) && IsInBand(limits, FrequencyUnits(text));
 }
 
 inline BandLimits LimitsOf(const Json& document) {
@@ -129,9 +122,7 @@ inline std::string LeafPathOf(const std::string& documentPath, const Json& docum
 
 enum class RestoreOutcome { Restored, Refused, Failed };
 
-// Restore of `x` onto `y` in a language; `failure` says why it failed. A value no window takes
-// as shown may also be stored as its window would store it (a frequency moved onto the
-// channel grid), with a warning naming it.
+// Restore of `x` onto `y` in a language; `failure` says why it failed.
 inline RestoreOutcome CheckRestore(const MemoryImage& x, const MemoryImage& y, int lang,
                                    std::string& failure) {
     const Json printed = ExportImageJson(x, lang);
@@ -144,14 +135,9 @@ inline RestoreOutcome CheckRestore(const MemoryImage& x, const MemoryImage& y, i
         failure = "refused for values a window takes:\n" + failure;
         return RestoreOutcome::Failed;
     }
-    std::set<std::string> noted;
-    for (const ImportError& w : result.warnings)
-        if (const std::string leaf = LeafPathOf(w.path, printed); untaken.contains(leaf))
-            noted.insert(leaf);
     Json restored = ExportImageJson(result.image, lang);
     restored["identity"] = printed["identity"];
-    failure = LeafDiff(LeavesOf(printed), LeavesOf(restored),
-                       [&noted](const std::string& path) { return !noted.contains(path); });
+    failure = LeafDiff(LeavesOf(printed), LeavesOf(restored));
     if (failure.empty()) return RestoreOutcome::Restored;
     failure = "restored other than exported:\n" + failure;
     return RestoreOutcome::Failed;

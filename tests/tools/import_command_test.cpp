@@ -89,22 +89,20 @@ TEST_F(ImportCommand, ErrorsListedAndNothingWritten) {
     }
 }
 
-// A frequency off the channel grid is stored on it, and stderr says so; an output that is a
-// link is written through, and stays a link.
-TEST_F(ImportCommand, WarnsOfMovedFrequenciesAndWritesThroughLinks) {
+// A frequency off the channel grid is kept as given (a radio may hold it: a restore gives it
+// back); an output that is a link is written through, and stays a link.
+TEST_F(ImportCommand, KeepsOffGridFrequenciesAndWritesThroughLinks) {
     const std::string target = (folder / "radio.dat").string();
     ASSERT_FALSE(SaveImageFile(BuildDefaultImage(), target));
     fs::create_symlink("radio.dat", folder / "link.dat");
     const std::string config =
         file("c.json", R"({"channels": [{"channel": 5, "rxFreq": "145.0031"}]})");
     ASSERT_EQ(run({config, "--base", base, "-o", (folder / "link.dat").string()}), 0) << err;
-    EXPECT_EQ(err,
-              "warning: channels[0].rxFreq: \"145.0031\": stored as 145.00250, the nearest "
-              "frequency the radio keeps\n");
+    EXPECT_EQ(err, "");
     EXPECT_TRUE(fs::is_symlink(folder / "link.dat"));
     MemoryImage written;
     ASSERT_FALSE(ReadImageFile(target, written.bytes(), kEnglish));
-    EXPECT_EQ(ExportImageJson(written, kEnglish)["channels"][5]["rxFreq"], "145.00250");
+    EXPECT_EQ(ExportImageJson(written, kEnglish)["channels"][5]["rxFreq"], "145.00310");
 }
 
 // A band change rewrites channels as the band selector does; stderr says which, by channel.
@@ -112,6 +110,8 @@ TEST_F(ImportCommand, SaysWhatABandChangeClearedAndSet) {
     const std::string config = file("c.json", R"({"bands": {"bandType": 1}})");
     ASSERT_EQ(run({config, "--base", base, "-o", output}), 0) << err;
     EXPECT_EQ(err,
+              "warning: bands: VFO1 keeps RX 155.00000, outside the new bands: give it a "
+              "frequency (\"vfos\")\n"
               "warning: bands: channel 0 set by the band change: RX 400.02500, TX 400.02500 (was "
               "RX 136.02500, TX 136.02500)\n"
               "warning: bands: channel 1 set by the band change: RX 435.02500, TX 435.02500 (was "
@@ -121,6 +121,8 @@ TEST_F(ImportCommand, SaysWhatABandChangeClearedAndSet) {
     const std::string back = file("v.json", R"({"bands": {"bandType": 0}})");
     ASSERT_EQ(run({back, "--base", output, "-o", output}), 0) << err;
     EXPECT_EQ(err,
+              "warning: bands: VFO0 keeps RX 456.00000, outside the new bands: give it a "
+              "frequency (\"vfos\")\n"
               "warning: bands: channel 0 set by the band change: RX 136.02500, TX 136.02500 (was "
               "RX 400.02500, TX 400.02500)\n"
               "warning: bands: channel 1 set by the band change: RX 145.02500, TX 145.02500 (was "

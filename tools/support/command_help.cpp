@@ -172,13 +172,13 @@ std::vector<CommandHelp> BuildCommands() {
          "Applies a configuration in the JSON form of 'radiocps-cli export' onto a data file "
          "and writes the result to OUT.dat. Every field given is checked and stored as the "
          "program's windows would take it; fields left out keep the base's values. "
-         "Frequencies may be texts or numbers; one off the radio's channel grid is stored on "
-         "it, with a warning on stderr. CONFIG.json may be - for standard input; files over "
+         "Frequencies may be texts or numbers, kept exactly as given (to 10 Hz), also off "
+         "the radio's channel grid. CONFIG.json may be - for standard input; files over "
          "1 MB are refused.\n"
          "\"unlistedChannels\": \"empty\" (which export prints) makes the channel list whole: "
          "channels it does not give are deleted; it is taken only with a \"channels\" list. "
          "A band change writes the band's default channels and says on stderr, by channel, "
-         "what it cleared and set.\n"
+         "what it cleared and set, and names a VFO it leaves outside the new bands.\n"
          "\"identity\" (the radio's ESN) is shown by export but never written by import.",
          "json",
          {{"--base", "FILE.dat", ValueKind::File, "", "dat",
