@@ -262,7 +262,11 @@ private:
         } else if (duplex == "off") {
             plan.tx.reset();
         } else if (duplex == "split") {
-            plan.tx = frequency(kOffset, value(kOffset), "TX ");
+            if (TrimmedCell(value(kOffset)).empty())
+                fail(kOffset, pick("missing: a Duplex of split needs the TX frequency in MHz",
+                                   "缺失：Duplex 为 split 时需要以 MHz 为单位的发射频率"));
+            else
+                plan.tx = frequency(kOffset, value(kOffset), "TX ");
         } else if (duplex == "+" || duplex == "-") {
             const auto offset = offsetUnits(duplex);
             if (offset)
@@ -277,6 +281,12 @@ private:
 
     // The Offset cell of a "+" or "-" row in 10 Hz units, or none with the error.
     std::optional<std::int64_t> offsetUnits(const std::string& duplex) {
+        if (TrimmedCell(value(kOffset)).empty()) {
+            // No column, a short row or an empty cell: there is no text to quote.
+            fail(kOffset, pick("missing: a Duplex of + or - needs an offset in MHz",
+                               "缺失：Duplex 为 + 或 - 时需要以 MHz 为单位的频差"));
+            return std::nullopt;
+        }
         const auto number = PlainNumber(value(kOffset), decimalComma_);
         if (!number) {
             fail(kOffset, inQuotes(value(kOffset)) +

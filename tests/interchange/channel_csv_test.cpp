@@ -560,7 +560,10 @@ TEST(ChannelCsv, RowErrorsNameRowAndColumn) {
         {"5,,145.0,+,30",
          "row 2, Offset: TX (Frequency + Offset) 175.000000 MHz is outside the radio's bands "
          "(136-174 and 400-470 MHz)"},
-        {"5,,145.0,split,", "row 2, Offset: \"\" is not a frequency in MHz"},
+        // An empty or missing Offset has no text to quote.
+        {"5,,145.0,split,",
+         "row 2, Offset: missing: a Duplex of split needs the TX frequency in MHz"},
+        {"5,,145.0,-", "row 2, Offset: missing: a Duplex of + or - needs an offset in MHz"},
         {"5,,145.0,dup", "row 2, Duplex: \"dup\" is not one of (empty), +, -, split, off"},
         {"5,,145.0,,,Tone,69.0",
          "row 2, rToneFreq: \"69.0\" is not a CTCSS tone of the radio (67.0-254.1)"},
