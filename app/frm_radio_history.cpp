@@ -63,6 +63,7 @@ frmRadioHistory::frmRadioHistory(AppContext& context, FleetRegister& reg, QWidge
     gridSessions = grid("gridSessions", model_.sessionHeadings());
     cmdOpenImage = button("cmdOpenImage", "&Open Image", "打开映像(&O)");
     cmdCompare = button("cmdCompare", "&Compare with Open File", "与当前文件比较(&C)");
+    cmdRestore = button("cmdRestore", "&Restore to Radio…", "恢复到对讲机(&R)…");
     cmdExportCsv = button("cmdExportCsv", "&Export CSV…", "导出 CSV(&E)…");
     cmdClose = button("cmdClose", "Close", "关闭");
 
@@ -74,6 +75,7 @@ frmRadioHistory::frmRadioHistory(AppContext& context, FleetRegister& reg, QWidge
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdOpenImage);
     buttons->addWidget(cmdCompare);
+    buttons->addWidget(cmdRestore);
     buttons->addWidget(cmdExportCsv);
     buttons->addStretch(1);
     buttons->addWidget(cmdClose);
@@ -85,6 +87,7 @@ frmRadioHistory::frmRadioHistory(AppContext& context, FleetRegister& reg, QWidge
     connect(gridSessions, &QTableWidget::itemSelectionChanged, this, [this] { enableButtons(); });
     connect(cmdOpenImage, &QPushButton::clicked, this, [this] { withImage(openImage); });
     connect(cmdCompare, &QPushButton::clicked, this, [this] { withImage(compareImage); });
+    connect(cmdRestore, &QPushButton::clicked, this, &frmRadioHistory::restore);
     connect(cmdExportCsv, &QPushButton::clicked, this, &frmRadioHistory::exportCsv);
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
     showRadios();
@@ -120,6 +123,20 @@ void frmRadioHistory::withImage(
     if (use) use(*image, model_.imageName(row));
 }
 
+void frmRadioHistory::restore() {
+    const int row = gridSessions->currentRow();
+    if (!model_.canRestore(row) || !restoreToRadio) return;
+    const std::int64_t id = model_.sessions()[std::size_t(row)].id;
+    if (context_.ask(model_.restoreQuestion(row, std::to_string(context_.settings.Port)),
+                     Icon::Question, Buttons::YesNo, Answer::No) != Answer::Yes)
+        return;
+    restoreToRadio(id);
+    // The restore is a session of its own: the list shows it.
+    const int radio = gridRadios->currentRow();
+    showRadios();
+    if (radio >= 0 && radio < gridRadios->rowCount()) gridRadios->selectRow(radio);
+}
+
 void frmRadioHistory::exportCsv() {
     if (!context_.prompter || model_.sessions().empty()) return;
     const auto path =
@@ -133,6 +150,8 @@ void frmRadioHistory::enableButtons() {
     const bool session = !gridSessions->selectedItems().empty();
     cmdOpenImage->setEnabled(session);
     cmdCompare->setEnabled(session);
+    cmdRestore->setEnabled(session && restoreToRadio &&
+                           model_.canRestore(gridSessions->currentRow()));
     cmdExportCsv->setEnabled(!model_.sessions().empty());
 }
 

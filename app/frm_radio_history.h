@@ -5,6 +5,7 @@
 // Export CSV writes the radio's sessions. A thin window over RadioHistoryModel.
 
 #include <QDialog>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,9 @@ public:
     // What Open Image and Compare do with the chosen session's image and its name.
     std::function<void(const MemoryImage&, const std::string&)> openImage;
     std::function<void(const MemoryImage&, const std::string&)> compareImage;
+    // What Restore to Radio does once the user has agreed: writes back what the radio held
+    // before the session (by id).
+    std::function<void(std::int64_t)> restoreToRadio;
 
     QLineEdit* txtFilter = nullptr;
     QTableWidget* gridRadios = nullptr;
@@ -34,6 +38,7 @@ public:
     QLabel* lblRegister = nullptr;
     QPushButton* cmdOpenImage = nullptr;
     QPushButton* cmdCompare = nullptr;
+    QPushButton* cmdRestore = nullptr;
     QPushButton* cmdExportCsv = nullptr;
     QPushButton* cmdClose = nullptr;
 
@@ -43,6 +48,7 @@ private:
     void showRadios();
     void showSessions();
     void withImage(const std::function<void(const MemoryImage&, const std::string&)>& use);
+    void restore();
     void exportCsv();
     void enableButtons();
 

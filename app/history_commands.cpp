@@ -17,7 +17,8 @@ bool OpenSessionImage(AppContext& context, const MemoryImage& image,
 
 void ShowRadioHistory(AppContext& context, QWidget* parent,
                       const std::function<void()>& presentImage,
-                      const std::function<void(const MemoryImage&, const std::string&)>& compare) {
+                      const std::function<void(const MemoryImage&, const std::string&)>& compare,
+                      const std::function<void(std::int64_t)>& restore) {
     std::string error;
     const auto reg = OpenRegister(context, "", error);
     if (!reg) {
@@ -29,6 +30,7 @@ void ShowRadioHistory(AppContext& context, QWidget* parent,
         if (OpenSessionImage(context, image, presentImage)) window.accept();
     };
     window.compareImage = compare;
+    window.restoreToRadio = restore;
     window.exec();
 }
 

@@ -291,6 +291,9 @@ void MainForm::ToolClicked(const QString& name) {
             context_, this, [this] { PresentImage(); },
             [this](const MemoryImage& other, const std::string& name) {
                 compare_->CompareWithImage(other, name);
+            },
+            [this](std::int64_t session) {
+                if (transfer_) transfer_->runRestore(session);
             });
     } else if (n == "miTreeView")
         ToggleView(kTreeBit);

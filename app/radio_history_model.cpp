@@ -87,6 +87,22 @@ std::string RadioHistoryModel::imageName(int index) const {
            ", " + s.startedUtc + ")";
 }
 
+bool RadioHistoryModel::canRestore(int index) const {
+    return index >= 0 && std::size_t(index) < sessions_.size() &&
+           !sessions_[std::size_t(index)].heldSha256.empty();
+}
+
+std::string RadioHistoryModel::restoreQuestion(int index, const std::string& port) const {
+    const RegisterSession& s = sessions_.at(std::size_t(index));
+    return std::string(pick("Write to the radio on Com ", "向 Com ")) + port +
+           pick(" what ", " 上的对讲机写入 ") + s.esnText +
+           pick(" held before session ", " 在会话 ") + std::to_string(s.id) +
+           pick(" (", " 之前的内容（") + s.startedUtc +
+           pick(")?\r\nIt is written only when the radio reports that ESN; its memory now is "
+                "backed up first and read back after.",
+                "）吗？\r\n仅当对讲机报告该 ESN 时才写入；写入前先备份其当前内存，写入后读回校验。");
+}
+
 std::string RadioHistoryModel::exportCsv(const std::string& path) const {
     const std::string csv = SessionsCsv(sessions_);
     if (auto error = WriteFileAtomically(path, csv.data(), csv.size())) return *error;

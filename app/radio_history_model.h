@@ -35,6 +35,12 @@ public:
     // "session 812 (SN-1234, 2026-12-17T10:00:00Z)": how the image is named in messages.
     std::string imageName(int index) const;
 
+    // Whether Restore to Radio can write back what the radio held before session `index`: the
+    // session kept that image.
+    bool canRestore(int index) const;
+    // "Write to the radio ... what SN-1234 held before session 812?": the question asked first.
+    std::string restoreQuestion(int index, const std::string& port) const;
+
     // The chosen radio's sessions as CSV, as radiocps-cli history --csv prints them. Empty,
     // or the system's description of the error.
     std::string exportCsv(const std::string& path) const;

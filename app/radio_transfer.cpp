@@ -10,6 +10,7 @@
 #include "link/frm_session.h"
 #include "link/standard_folders.h"
 #include "register/register_use.h"
+#include "register/restore_target.h"
 #include "register/variant_guard.h"
 
 namespace radiocps {
@@ -40,7 +41,8 @@ void CloneWindowTransfer::runModal(int direction, int stepData, int stepExit, co
 }
 
 void CloneWindowTransfer::runPlan(const SessionPlan& plan, const MemoryImage& image,
-                                  const std::function<void(RadioSession&)>& finished) {
+                                  const std::function<void(RadioSession&)>& finished,
+                                  std::int64_t restoreFrom) {
     AppContext& context = *context_;
     const CloneEngine& shared = window_.engine();
     SessionRunner runner(context, image, plan, shared.deviceToOpen());
@@ -61,14 +63,24 @@ void CloneWindowTransfer::runPlan(const SessionPlan& plan, const MemoryImage& im
     UnusableRegister unusable(registerError);
     session.recorder = reg ? static_cast<SessionRecorder*>(reg.get()) : &unusable;
     session.facts = ProgramSessionFacts(context,
-                                        plan.write  ? "write"
-                                        : plan.read ? "read"
-                                                    : "verify",
+                                        restoreFrom  ? "restore"
+                                        : plan.write ? "write"
+                                        : plan.read  ? "read"
+                                                     : "verify",
                                         std::to_string(context.settings.Port),
                                         shared.deviceToOpen());
-    // An image the register knows was read from a radio of other versions is written only
-    // when the user says so.
-    if (plan.write && reg)
+    if (restoreFrom) {
+        // The radio gets back its own memory: its ESN must be the session's.
+        session.chooseTarget = [&context, &reg, &session, restoreFrom](const RadioSession& s) {
+            if (!reg) return TargetChoice{std::nullopt, {}};
+            RestoreTargetChoice choice =
+                ChooseRestoreTarget(*reg, restoreFrom, s.esn(), context.lang());
+            session.facts.sourceSession = choice.sourceSession;
+            return std::move(choice.target);
+        };
+    } else if (plan.write && reg) {
+        // An image the register knows was read from a radio of other versions is written
+        // only when the user says so.
         session.chooseTarget = [&context, &reg, &image](const RadioSession& s) {
             const auto mismatch = FindVariantMismatch(*reg, image, s.firmware(), s.hardware(),
                                                       context.lang());
@@ -83,6 +95,7 @@ void CloneWindowTransfer::runPlan(const SessionPlan& plan, const MemoryImage& im
                 return TargetChoice{image, {}};
             return TargetChoice{std::nullopt, mismatch->message};
         };
+    }
     frmSession window(context, runner, window_.parentWidget());
     window.runModal();
 
@@ -131,6 +144,31 @@ std::optional<RadioTransfer::VerifyRead> CloneWindowTransfer::runVerify(const Me
         read = VerifyRead{*session.readImage(), SessionCompletionNote(*context_, session)};
     });
     return read;
+}
+
+bool CloneWindowTransfer::runRestore(std::int64_t sessionId) {
+    if (!context_) return false;
+    AppContext& context = *context_;
+    note_.clear();
+    SessionPlan plan;
+    plan.write = true;
+    plan.verify = true;
+    plan.backupBeforeWrite = true;
+    bool restored = false;
+    runPlan(
+        plan, context.image,
+        [&](RadioSession& session) {
+            if (!ShowSessionProblem(context, session)) return;
+            restored = true;
+            context.ask(context.pick("The radio holds again what it held before session ",
+                                     "对讲机已恢复为会话 ") +
+                        std::to_string(sessionId) +
+                        context.pick(".", " 之前的内容。") + "\r\n" +
+                            SessionCompletionNote(context, session),
+                        Icon::Information, Buttons::Ok);
+        },
+        sessionId);
+    return restored;
 }
 
 }  // namespace radiocps

@@ -2,6 +2,7 @@
 // How the main window runs a whole read or write: through the transfer window in the
 // program, through a scripted stand-in in tests.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,11 @@ public:
         std::string note;  // the backup kept of the read
     };
     virtual std::optional<VerifyRead> runVerify(const MemoryImage& /*image*/) { return std::nullopt; }
+
+    // Writes back what the radio held before session `sessionId` of the fleet register, with
+    // backup and verify, when the radio answering is that session's radio; the outcome has been
+    // shown. True when it was restored.
+    virtual bool runRestore(std::int64_t /*sessionId*/) { return false; }
 };
 
 // The program's transfers: with a context, full reads and writes run as sessions (identity,
@@ -50,12 +56,16 @@ public:
                   MemoryImage& image) override;
     std::string completionNote() const override { return note_; }
     std::optional<VerifyRead> runVerify(const MemoryImage& image) override;
+    bool runRestore(std::int64_t sessionId) override;
 
 private:
     void runSession(int direction, const void* startedBy, MemoryImage& image);
     // Runs the plan in the session window; `finished` looks at the session before it goes.
+    // A restore (`restoreFrom`, a register session) writes what the register kept instead of
+    // `image`, to that session's radio only.
     void runPlan(const SessionPlan& plan, const MemoryImage& image,
-                 const std::function<void(RadioSession&)>& finished);
+                 const std::function<void(RadioSession&)>& finished,
+                 std::int64_t restoreFrom = 0);
 
     frmClone& window_;
     AppContext* context_;

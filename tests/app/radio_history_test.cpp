@@ -103,6 +103,36 @@ TEST(RadioHistory, FiltersRadiosListsSessionsAndOpensTheirImages) {
     EXPECT_TRUE(h.prompter.messages.empty());
 }
 
+// Restore to Radio asks first and is offered only for sessions that kept what the radio held.
+TEST(RadioHistory, RestoreToRadioAsksFirstAndNeedsWhatTheRadioHeld) {
+    History h;
+    SessionRecord identityOnly;
+    identityOnly.esn = "SN-10";
+    identityOnly.facts.command = "info";
+    identityOnly.result = "ok";
+    ASSERT_EQ(h.reg->record(identityOnly), "");
+    frmRadioHistory window(h.context, *h.reg);
+    std::vector<std::int64_t> restored;
+    window.restoreToRadio = [&](std::int64_t id) { restored.push_back(id); };
+    window.gridRadios->selectRow(0);
+    ASSERT_EQ(window.gridSessions->rowCount(), 3);
+    window.gridSessions->selectRow(0);  // the identity: nothing kept
+    EXPECT_FALSE(window.cmdRestore->isEnabled());
+    window.gridSessions->selectRow(1);  // the write
+    ASSERT_TRUE(window.cmdRestore->isEnabled());
+    h.prompter.answers = {Answer::No, Answer::Yes};
+    QTest::mouseClick(window.cmdRestore, Qt::LeftButton);
+    EXPECT_TRUE(restored.empty());
+    ASSERT_EQ(h.prompter.messages.size(), 1u);
+    EXPECT_NE(h.prompter.messages[0].text.find("what SN-10 held before session 3"),
+              std::string::npos)
+        << h.prompter.messages[0].text;
+    window.gridRadios->selectRow(0);
+    window.gridSessions->selectRow(1);
+    QTest::mouseClick(window.cmdRestore, Qt::LeftButton);
+    EXPECT_EQ(restored, std::vector<std::int64_t>{3});
+}
+
 TEST(RadioHistory, SpeaksChinese) {
     History h(kChinese);
     frmRadioHistory window(h.context, *h.reg);

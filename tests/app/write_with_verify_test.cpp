@@ -11,6 +11,7 @@
 #include "core/data_file.h"
 #include "link/frm_clone.h"
 #include "link/standard_folders.h"
+#include "register/register_use.h"
 #include "tests/app/shell_fixture.h"
 #include "tools/support/sim_process.h"
 
@@ -141,6 +142,49 @@ TEST(VerifyWithRadio, ASilentRadioShowsNoComparison) {
     EXPECT_FALSE(p.verify({"--silent-from-transfer", "1"}).has_value());
     ASSERT_FALSE(p.shell.prompter.messages.empty());
     EXPECT_NE(p.shell.prompter.messages.back().text.find("Connection Fail!"), std::string::npos);
+}
+
+// Radio History's Restore to Radio: after a write, the radio gets back byte for byte what it
+// held before, as a session of its own that names the session it undid.
+TEST(RestoreToRadio, GivesTheRadioBackWhatItHeldBeforeTheWrite) {
+    ProgramWithRadio p;
+    const MemoryImage before = p.radio;
+    const std::string afterWrite = p.shell.path("after-write.dat");
+    const std::string said = p.write({"--save", QString::fromStdString(afterWrite)});
+    ASSERT_NE(said.find("Write Successful!"), std::string::npos) << said;
+    std::string error;
+    const auto reg = OpenRegister(p.shell.context, "", error);
+    ASSERT_TRUE(reg) << error;
+    const auto written = reg->sessions({}, error);
+    ASSERT_TRUE(written && !written->empty()) << error;
+    ASSERT_EQ(written->front().command, "write");
+    const std::int64_t writeSession = written->front().id;
+
+    ASSERT_FALSE(ReadImageFile(afterWrite, p.radio.bytes(), 0).has_value());
+    ASSERT_NE(p.radio.bytes(), before.bytes());
+    const std::string radioFile = p.shell.path("radio.dat");
+    const std::string afterRestore = p.shell.path("after-restore.dat");
+    ASSERT_FALSE(SaveImageFile(p.radio, radioFile).has_value());
+    SimProcess sim({"--image", QString::fromStdString(radioFile), "--save",
+                    QString::fromStdString(afterRestore)},
+                   RADIOCPS_BIN_DIR);
+    p.clone->engine().portDevice = sim.device();
+    p.shell.prompter.messages.clear();
+    EXPECT_TRUE(p.transfer->runRestore(writeSession));
+    ASSERT_FALSE(p.shell.prompter.messages.empty());
+    EXPECT_NE(p.shell.prompter.messages.back().text.find(
+                  "The radio holds again what it held before session " +
+                  std::to_string(writeSession)),
+              std::string::npos)
+        << p.shell.prompter.messages.back().text;
+    MemoryImage radioNow;
+    ASSERT_FALSE(ReadImageFile(afterRestore, radioNow.bytes(), 0).has_value());
+    EXPECT_EQ(radioNow.bytes(), before.bytes());
+    const auto all = reg->sessions({}, error);
+    ASSERT_TRUE(all.has_value()) << error;
+    EXPECT_EQ(all->front().command, "restore");
+    EXPECT_EQ(all->front().sourceSession, writeSession);
+    EXPECT_EQ(all->front().result, "ok");
 }
 
 }  // namespace

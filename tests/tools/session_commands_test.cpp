@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "link/port_lock.h"
 #include "tools/support/clone_commands.h"
 #include "tools/support/default_image.h"
+#include "tools/support/history_command.h"
 #include "tools/support/sim_process.h"
 
 namespace radiocps {
@@ -342,6 +344,44 @@ TEST(SessionCommands, APortIsTheDeviceItOpens) {
     ASSERT_EQ(read.size(), 2u);
     EXPECT_TRUE(read[0].ends_with("a_radio.dat") && read[1].ends_with("b_radio.dat"))
         << read[0] << " " << read[1];
+}
+
+// kill -9 in the middle of a write: nothing could be said or cleaned up, yet the register
+// opens, holds what the radio had (recorded before the first block), and restore puts the
+// half-written radio back byte for byte through the stale port lock.
+TEST(SessionCommands, KilledMidWriteTheRegisterKeepsTheBackupAndRestoreRepairs) {
+    Cli cli;
+    MemoryImage radio = Radio("K-9");
+    for (int a = 0x0100; a < 0x0C00; ++a) radio.set(a, std::uint8_t(a * 7));
+    SimProcess sim = cli.sim(radio, "radio", {"--reply-delay-ms", "3"});
+    ASSERT_FALSE(sim.device().empty());
+    const QString reg = QString::fromStdString(cli.path("fleet.sqlite"));
+    const QString device = QString::fromStdString(sim.device());
+    CliProcess run({"write", "--port", device,
+                    QString::fromStdString(cli.save(BuildDefaultImage(), "file.dat")),
+                    "--register", reg});
+    ASSERT_TRUE(run.waitForError({"writing"})) << run.err;
+    QTest::qWait(300);  // into the blocks
+    ::kill(pid_t(run.process.processId()), SIGKILL);
+    ASSERT_TRUE(run.finish(10000));
+    EXPECT_EQ(run.process.exitStatus(), QProcess::CrashExit);
+
+    ASSERT_EQ(cli.run(RunRestoreCommand, {"--port", sim.device(), "--register", reg.toStdString()}),
+              0)
+        << cli.err.str();
+    const MemoryImage back = cli.saved("radio");
+    for (int a = 0; a < 0x2000; ++a) ASSERT_EQ(back.at(a), radio.at(a)) << a;
+    // The radio the restore found was half written: it held something else than before.
+    std::ostringstream listed, problems;
+    ASSERT_EQ(RunHistoryCommand({"K-9", "--json", "--register", reg.toStdString()}, listed,
+                                problems),
+              0)
+        << problems.str();
+    const nlohmann::json sessions = nlohmann::json::parse(listed.str(), nullptr, false);
+    ASSERT_TRUE(sessions.is_array() && sessions.size() == 2) << listed.str();
+    EXPECT_EQ(sessions[0]["command"], "restore");
+    EXPECT_EQ(sessions[1]["command"], "write");
+    EXPECT_NE(sessions[0]["held"], sessions[1]["held"]);
 }
 
 // Ctrl-C in the middle of writing two radios: both stop as Cancel stops them, the table and

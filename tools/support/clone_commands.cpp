@@ -31,6 +31,7 @@
 #include "link/standard_folders.h"
 #include "tools/support/command_help.h"
 #include "register/register_use.h"
+#include "register/restore_target.h"
 #include "register/variant_guard.h"
 #include "tools/support/roster_command.h"
 #include "tools/support/session_report.h"
@@ -402,31 +403,6 @@ std::string VariantRefusal(FleetRegister& reg, const MemoryImage& image, const R
                     : std::string();
 }
 
-// What a restore writes to the radio of session `s`: what it held before its last write, or
-// before session `id`. None, with the reason and the exit code, when there is nothing.
-TargetChoice RestoreTarget(FleetRegister& reg, std::int64_t id, const RadioSession& s,
-                           int& code, std::int64_t& source) {
-    std::string error;
-    const std::string esn = PrintableText(s.esn());
-    std::optional<RegisterSession> from =
-        id ? reg.session(id, error) : reg.lastBackup(esn, 0, error);
-    code = kCloneExitNoBackup;
-    if (!from) return {std::nullopt, error + "; nothing written"};
-    if (from->esnText != esn) {
-        code = kCloneExitOtherRadio;
-        return {std::nullopt, "the radio's ESN is " + esn + ", session " + std::to_string(id) +
-                                  " was with " + from->esnText + ": nothing written"};
-    }
-    if (from->heldSha256.empty())
-        return {std::nullopt, "session " + std::to_string(from->id) +
-                                  " kept no image of the radio before it: nothing written"};
-    auto image = reg.image(from->heldSha256, error);
-    if (!image) return {std::nullopt, error + "; nothing written"};
-    code = kCloneExitOk;
-    source = from->id;
-    return {image, {}};
-}
-
 int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string command = std::string("radiocps-cli ") + NameOf(kind) + ": ";
     CloneArgs a;
@@ -546,8 +522,14 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
                 RadioSession& own = run.runner->session();
                 TargetChoice choice{target, {}};
                 if (kind == Kind::Restore) {
-                    choice = RestoreTarget(*reg, a.session, s, run.refusalCode,
-                                           own.facts.sourceSession);
+                    RestoreTargetChoice restore = ChooseRestoreTarget(*reg, a.session, s.esn());
+                    run.refusalCode =
+                        restore.refusal == RestoreTargetChoice::Refusal::None ? kCloneExitOk
+                        : restore.refusal == RestoreTargetChoice::Refusal::OtherRadio
+                            ? kCloneExitOtherRadio
+                            : kCloneExitNoBackup;
+                    own.facts.sourceSession = restore.sourceSession;
+                    choice = std::move(restore.target);
                 } else if (rosterUse) {
                     RosterAssignment::Assigned assigned = rosterUse->assign(
                         roster->key == RosterKey::Esn ? roster->find(PrintableText(s.esn()))
