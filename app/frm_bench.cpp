@@ -142,7 +142,12 @@ void frmBench::ShowPorts(const std::vector<PortRow>& ports) {
         grid->setItem(r, kPort, port);
         grid->setItem(r, kDevice, new QTableWidgetItem(q(p.device)));
         grid->setItem(r, kCable, new QTableWidgetItem(p.cable ? q(text("yes", "有")) : QString()));
-        grid->setItem(r, kStatus, new QTableWidgetItem(q(p.status)));
+        auto* status = new QTableWidgetItem(q(p.status));
+        // Every blocker and note with its fix, as the port window lists them.
+        std::string advice;
+        for (const std::string& line : p.advice) advice += (advice.empty() ? "" : "\n") + line;
+        status->setToolTip(q(advice));
+        grid->setItem(r, kStatus, status);
         for (int c : {kEsn, kRosterRow, kResult, kSession})
             grid->setItem(r, c, new QTableWidgetItem());
     }
@@ -156,9 +161,7 @@ void frmBench::run(bool identityOnly) {
     for (int r = 0; r < grid->rowCount(); ++r) {
         if (grid->item(r, kPort)->checkState() != Qt::Checked) continue;
         const PortRow& p = ports_[std::size_t(r)];
-        // The device the port opens: a link is shown as "link -> target".
-        const std::string device = p.device.substr(0, p.device.find(" -> "));
-        chosen.push_back({p.name, std::to_string(p.port), device});
+        chosen.push_back({p.name, std::to_string(p.port), p.path});
         rowOfRadio_.push_back(r);
     }
     if (chosen.empty()) {

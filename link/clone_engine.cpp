@@ -75,6 +75,9 @@ bool CloneEngine::Start(const void* startedBy, MemoryImage* image) {
         return false;
     }
     trace_.clear();
+    exchanges_.clear();
+    heardReply_ = false;
+    startedAt_ = std::chrono::steady_clock::now();
     handshakeRetries_ = 0;
     abort_ = false;
     outcome_ = CloneOutcome::None;
@@ -194,6 +197,7 @@ void CloneEngine::sendTick() {
     sent = sent && link_.send(frame_);
     if (sent) link_.discardInput();
     appendTrace("PC       : " + HexBytes(frame_));
+    if (sent) noteExchange(true, frame_);
     if (!sent) {
         failure();
         return;
@@ -220,7 +224,20 @@ bool CloneEngine::takeWaitingBytes() {
     buffer_.insert(buffer_.end(), chunk.begin(), chunk.end());
     newBytesThisPeriod_ = true;
     appendTrace("RADIO: " + HexBytes(chunk));
+    noteExchange(false, chunk);
+    if (replyBytesReceived() > 0) heardReply_ = true;
     return true;
+}
+
+void CloneEngine::noteExchange(bool sent, const std::vector<std::uint8_t>& bytes) {
+    if (exchanges_.size() == kExchangesKept) exchanges_.erase(exchanges_.begin());
+    exchanges_.push_back({msSinceStart(), sent, bytes});
+}
+
+long long CloneEngine::msSinceStart() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 startedAt_)
+        .count();
 }
 
 void CloneEngine::bytesArrived() {

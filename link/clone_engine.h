@@ -5,6 +5,7 @@
 // receiveTick() when it fires; the serial link tells the engine when bytes arrive, so a reply
 // is judged as soon as it is complete while time-outs are still counted in receive periods.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -60,6 +61,13 @@ public:
     virtual void progressChanged(int /*percent*/) {}
     // The transfer ended through CloseForm: close the window, or show the trace and stay.
     virtual void transferClosed(bool showTrace) = 0;
+};
+
+// One frame sent or one chunk received, with its time from the transfer's start, for support.
+struct ExchangeEvent {
+    long long ms = 0;
+    bool sent = false;  // false: received
+    std::vector<std::uint8_t> bytes;
 };
 
 // How the last transfer ended, for callers without windows.
@@ -123,6 +131,12 @@ public:
     const std::string& trace() const { return trace_; }
     const CloneTransfer& transfer() const { return transfer_; }
     CloneOutcome outcome() const { return outcome_; }
+    // The last frames sent and chunks received by this transfer (at most kExchangesKept), and
+    // whether the radio sent anything but the echo of a frame since Start.
+    static constexpr std::size_t kExchangesKept = 12;
+    const std::vector<ExchangeEvent>& exchanges() const { return exchanges_; }
+    long long msSinceStart() const;
+    bool heardReply() const { return heardReply_; }
     std::string caption() const;
     // The device Start opens.
     std::string deviceToOpen() const;
@@ -177,6 +191,10 @@ private:
     CloneTransfer transfer_;
     std::uint64_t nextTransferId_ = 1;
     CloneOutcome outcome_ = CloneOutcome::None;
+    std::vector<ExchangeEvent> exchanges_;
+    std::chrono::steady_clock::time_point startedAt_{};
+    bool heardReply_ = false;
+    void noteExchange(bool sent, const std::vector<std::uint8_t>& bytes);
 };
 
 }  // namespace radiocps

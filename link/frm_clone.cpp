@@ -11,7 +11,14 @@
 namespace radiocps {
 
 frmClone::frmClone(AppContext& context, QWidget* parent)
-    : frmClone(context, std::make_unique<QtSerialLink>(), parent) {}
+    : frmClone(
+          context,
+          [&context] {
+              auto link = std::make_unique<QtSerialLink>();
+              link->setLanguage([&context] { return context.lang(); });
+              return link;
+          }(),
+          parent) {}
 
 frmClone::frmClone(AppContext& context, std::unique_ptr<SerialLink> link, QWidget* parent)
     : QDialog(parent), context_(context), link_(std::move(link)) {

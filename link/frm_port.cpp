@@ -52,6 +52,11 @@ frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
         grid->addWidget(row.system, i + 1, 3);
         grid->addWidget(row.status, i + 1, 4);
     }
+    lblAdvice = new QLabel(this);
+    lblAdvice->setObjectName("lblAdvice");
+    lblAdvice->setWordWrap(true);
+    lblAdvice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblAdvice->setTextFormat(Qt::PlainText);
     RefreshPorts();
     const int current = context_.settings.Port;
     if (current >= kFirstPort && current <= kLastPort)
@@ -75,16 +80,24 @@ frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(8);
+    layout->addWidget(lblAdvice);
+    layout->addSpacing(8);
     layout->addLayout(buttons);
 }
 
 void frmPort::RefreshPorts() {
     const std::string ini = context_.settingsPath();
+    QStringList advice;
     for (int i = 0; i < kLastPort; ++i) {
         const int port = i + 1;
         const std::string device = PortDevice(port, ini);
         // Every port is opened and closed once.
-        const PortRow row = DescribePort(probe_(port, device), context_.lang());
+        PortFacts& facts = facts_[std::size_t(i)];
+        facts = probe_(port, device);
+        NoteKeptCable(facts, KeptCable(port, ini));
+        const PortRow row = DescribePort(facts, context_.lang());
+        for (const std::string& line : row.advice)
+            advice << QStringLiteral("Com %1: %2").arg(port).arg(QString::fromStdString(line));
         QRadioButton* option = optPort[std::size_t(i)];
         option->setToolTip(QString::fromStdString(device));
         option->setEnabled(row.usable);
@@ -95,18 +108,27 @@ void frmPort::RefreshPorts() {
             row.cable ? QString::fromUtf8(context_.pick("cable present", "已连接电缆"))
                       : QString());
         labels.system->setText(QString::fromStdString(row.system));
-        labels.status->setText(QString::fromStdString(row.status));
+        // The short cause here; the whole wording with its fix below the list.
+        labels.status->setText(QString::fromStdString(row.cause));
+        labels.status->setToolTip(QString::fromStdString(row.status));
         QFont font = option->font();
         font.setBold(row.cable);
         option->setFont(font);
         labels.status->setEnabled(row.usable);
     }
+    lblAdvice->setText(advice.join('\n'));
+    lblAdvice->setVisible(!advice.isEmpty());
 }
 
 void frmPort::onOk() {
     for (std::size_t i = 0; i < optPort.size(); ++i) {
         if (optPort[i]->isChecked()) {
             context_.settings.Port = std::uint8_t(i + 1);
+            // The cable behind the chosen port is the one it keeps.
+            const PortFacts& facts = facts_[i];
+            const std::string identity = CableIdentity(facts.cable);
+            if (!identity.empty() && facts.open != PortOpen::Missing)
+                KeepPortCable(int(i) + 1, facts.device, identity, context_.settingsPath());
             break;
         }
     }

@@ -4,7 +4,9 @@
 // there, and whether it opens (and if not, why). Only ports that open are
 // enabled. Refresh probes them again. OK stores the chosen number in the
 // setting Port (written to Radio.INI when the program ends); Cancel changes
-// nothing.
+// nothing. A port chosen while a USB cable is behind it keeps that cable (its stable name
+// goes to [Ports] in Radio.INI at once), so that it follows the cable when it is plugged in
+// again under another device name.
 
 #include <QDialog>
 #include <array>
@@ -43,6 +45,9 @@ public:
         QLabel* status;
     };
     std::array<RowLabels, 20> rows{};
+    // What stands in the way of each port, with the exact fix, and notes on chips and
+    // services: one line per blocker, selectable so that a command can be copied.
+    QLabel* lblAdvice = nullptr;
 
     // Probes every port again and shows what it found; the selection stays.
     void RefreshPorts();
@@ -52,6 +57,7 @@ private:
 
     AppContext& context_;
     Probe probe_;
+    std::array<PortFacts, 20> facts_{};
 };
 
 }  // namespace radiocps

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/port_examine.h"
 #include "link/port_lock.h"
 #include "link/port_names.h"
 
@@ -17,7 +18,7 @@ namespace radiocps {
 
 namespace {
 
-PortFacts probe(int port, const std::string& device, const QList<QSerialPortInfo>& known) {
+PortFacts openOnce(int port, const std::string& device, const QList<QSerialPortInfo>& known) {
     PortFacts f;
     f.port = port;
     f.device = device;
@@ -77,17 +78,30 @@ PortFacts probe(int port, const std::string& device, const QList<QSerialPortInfo
     return f;
 }
 
+// Opened once, then explained from the system's device information.
+PortFacts probe(int port, const std::string& device, const QList<QSerialPortInfo>& known,
+                const std::vector<RunningProgram>& programs) {
+    PortFacts f = openOnce(port, device, known);
+    ExaminePort(SystemRoot("/"), f, programs, long(::getpid()));
+    return f;
+}
+
 }  // namespace
 
 PortFacts ProbePort(int port, const std::string& device) {
-    return probe(port, device, QSerialPortInfo::availablePorts());
+    return probe(port, device, QSerialPortInfo::availablePorts(),
+                 ReadPrograms(SystemRoot("/"), true));
 }
 
 std::vector<PortFacts> ProbePorts(const std::string& iniPath) {
     const QList<QSerialPortInfo> known = QSerialPortInfo::availablePorts();
+    // One look at the process table serves every port.
+    const std::vector<RunningProgram> programs = ReadPrograms(SystemRoot("/"), true);
     std::vector<PortFacts> facts;
-    for (int port = kFirstPort; port <= kLastPort; ++port)
-        facts.push_back(probe(port, PortDevice(port, iniPath), known));
+    for (int port = kFirstPort; port <= kLastPort; ++port) {
+        facts.push_back(probe(port, PortDevice(port, iniPath), known, programs));
+        NoteKeptCable(facts.back(), KeptCable(port, iniPath));
+    }
     return facts;
 }
 

@@ -11,16 +11,25 @@ namespace radiocps {
 
 namespace {
 
-// Where lock files are kept, in the order the serial layer looks.
-constexpr const char* kLockFolders[] = {"/var/lock",         "/etc/locks", "/var/spool/locks",
-                                        "/var/spool/uucp",   "/tmp",       "/var/tmp",
-                                        "/var/lock/lockdev", "/run/lock"};
-
-// The process id at the start of a lock file: a text number, maybe padded with blanks.
 std::optional<long> ProcessIdIn(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    return ProcessIdInLockText(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+bool Alive(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+const std::vector<std::string>& PortLockFolders() {
+    static const std::vector<std::string> folders = {
+        "/var/lock", "/etc/locks",        "/var/spool/locks", "/var/spool/uucp",
+        "/tmp",      "/var/tmp",          "/var/lock/lockdev", "/run/lock"};
+    return folders;
+}
+
+// A text number, maybe padded with blanks.
+std::optional<long> ProcessIdInLockText(const std::string& text) {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
     long pid = 0;
@@ -32,10 +41,6 @@ std::optional<long> ProcessIdIn(const std::string& path) {
     return pid;
 }
 
-bool Alive(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
-
-}  // namespace
-
 std::string PortLockFileName(const std::string& devicePath) {
     std::string name = devicePath.starts_with("/dev/") ? devicePath.substr(5) : devicePath;
     for (char& c : name)
@@ -46,8 +51,8 @@ std::string PortLockFileName(const std::string& devicePath) {
 std::optional<long> PortLockHolder(const std::string& devicePath) {
     if (devicePath.empty()) return std::nullopt;
     const std::string name = PortLockFileName(devicePath);
-    for (const char* folder : kLockFolders) {
-        const auto pid = ProcessIdIn(std::string(folder) + "/" + name);
+    for (const std::string& folder : PortLockFolders()) {
+        const auto pid = ProcessIdIn(folder + "/" + name);
         if (pid && Alive(*pid)) return pid;
     }
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/ini_file.h"
+#include "link/cable_facts.h"
 
 namespace radiocps {
 
@@ -22,13 +23,42 @@ std::string DefaultPortDevice(int port) {
 #endif
 }
 
+namespace {
+
+std::string CableKey(int port) { return std::to_string(port) + ".cable"; }
+
+}  // namespace
+
+std::string KeptCable(int port, const std::string& iniPath) {
+    if (port < kFirstPort || port > kLastPort) return {};
+    return ReadSetting(kPortsSection, CableKey(port), iniPath);
+}
+
+bool KeepPortCable(int port, const std::string& device, const std::string& identity,
+                   const std::string& iniPath) {
+    if (port < kFirstPort || port > kLastPort || device.empty()) return false;
+    if (ReadSetting(kPortsSection, std::to_string(port), iniPath) != device &&
+        !WriteSetting(kPortsSection, std::to_string(port), device, iniPath))
+        return false;
+    if (KeptCable(port, iniPath) == identity) return true;
+    return WriteSetting(kPortsSection, CableKey(port), identity, iniPath);
+}
+
 std::string PortDevice(int port, const std::string& iniPath) {
+    return PortDevice(port, iniPath, SystemRoot("/"));
+}
+
+std::string PortDevice(int port, const std::string& iniPath, const SystemRoot& root) {
     if (port < kFirstPort || port > kLastPort) return {};
 #ifndef _WIN32
+    // The cable given to the port, wherever it is plugged in now.
+    if (const std::string cable = KeptCable(port, iniPath); !cable.empty())
+        if (const auto device = FindCable(root, cable)) return *device;
     std::string configured = ReadSetting(kPortsSection, std::to_string(port), iniPath);
     if (!configured.empty()) return configured;
 #else
     (void)iniPath;
+    (void)root;
 #endif
     return DefaultPortDevice(port);
 }

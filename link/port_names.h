@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "link/system_root.h"
+
 namespace radiocps {
 
 inline constexpr int kFirstPort = 1;
@@ -17,8 +19,22 @@ inline constexpr const char* kPortsSection = "Ports";
 // The device of the default list (or COMn on Windows); empty outside 1-20.
 std::string DefaultPortDevice(int port);
 
-// The device of port n, looking at [Ports] in the settings file first.
+// The device of port n, looking at [Ports] in the settings file first: where the cable given
+// to the port (key "n.cable") is plugged in now, else the device named by key n.
 std::string PortDevice(int port, const std::string& iniPath);
+// The same with the system's device information under `root` (tests point it at a fixture).
+std::string PortDevice(int port, const std::string& iniPath, const SystemRoot& root);
+
+// The stable identity of the cable given to port n ("by-id:...", "serial:...", "usb:..."), or
+// empty when the port is known by its device name only.
+std::string KeptCable(int port, const std::string& iniPath);
+
+// Gives port n the cable now at `device`: its device name and, for a USB cable, its stable
+// identity, so that the port follows the cable when it is plugged in again under another
+// name. A device that is no USB cable is kept by its name alone. False when the settings file
+// cannot be written.
+bool KeepPortCable(int port, const std::string& device, const std::string& identity,
+                   const std::string& iniPath);
 
 // A port given on a command line or in a test: a number 1-20, mapped as above, or anything
 // else taken as a device path. None for an empty text or a number outside 1-20.

@@ -6,6 +6,7 @@
 
 #include "core/string_table.h"
 #include "core/printable_text.h"
+#include "link/blocker_text.h"
 
 namespace radiocps {
 
@@ -70,6 +71,11 @@ std::string padded(const std::string& text, std::size_t width) {
 
 }  // namespace
 
+void NoteKeptCable(PortFacts& f, const std::string& keptCable) {
+    f.keptCable = keptCable;
+    f.foundByCable = !keptCable.empty() && CableIdentity(f.cable) == keptCable;
+}
+
 PortRow DescribePort(const PortFacts& f, int lang) {
     PortRow row;
     row.port = f.port;
@@ -78,12 +84,35 @@ PortRow DescribePort(const PortFacts& f, int lang) {
     if (!f.resolved.empty() && f.resolved != f.device) row.device += " -> " + f.resolved;
     std::string ids;
     if (f.vendorId && f.productId) ids = hex4(*f.vendorId) + ":" + hex4(*f.productId);
-    row.system = joined({f.description, f.manufacturer, ids});
+    else ids = UsbIds(f.cable);
+    row.chip = f.cable.chip;
+    row.serial = f.cable.serial;
+    row.usbPath = f.cable.usbPath;
+    row.identity = CableIdentity(f.cable);
+    row.path = f.device;
+    row.keptCable = f.keptCable;
+    if (!f.keptCable.empty())
+        row.device += std::string(Pick(lang, " (cable ", "（电缆 ")) +
+                      CableIdentityText(f.keptCable) +
+                      (f.foundByCable ? "" : Pick(lang, ", not plugged in", "，未插入")) +
+                      Pick(lang, ")", "）");
+    row.foundByCable = f.foundByCable;
+    row.system = joined({f.cable.chip, f.description, f.manufacturer, ids,
+                         f.cable.serial.empty() ? "" : "serial " + f.cable.serial,
+                         f.cable.usbPath.empty() ? "" : "USB " + f.cable.usbPath});
     row.usable = f.open == PortOpen::Ok;
     // Only a USB adapter says it is there; a built-in port's device exists with
     // or without one.
-    row.cable = f.vendorId.has_value() && f.open != PortOpen::Missing;
+    row.cable = (f.vendorId.has_value() || f.cable.isUsb()) && f.open != PortOpen::Missing;
     row.status = statusOf(f, row.cable, lang);
+    row.cause = row.status;
+    // The system's device information says why, with the fix: one wording everywhere.
+    if (!f.blockers.empty() && f.open != PortOpen::Ok) {
+        row.status = BlockerText(f.blockers.front(), lang);
+        row.cause = BlockerCause(f.blockers.front(), lang);
+    }
+    for (const Blocker& b : f.blockers) row.advice.push_back(BlockerText(b, lang));
+    for (const Blocker& b : f.notes) row.advice.push_back(BlockerText(b, lang));
     return row;
 }
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "link/cable_facts.h"
+#include "link/port_blockers.h"
+
 namespace radiocps {
 
 enum class PortOpen {
@@ -31,17 +34,38 @@ struct PortFacts {
     std::string manufacturer;
     std::optional<std::uint16_t> vendorId;
     std::optional<std::uint16_t> productId;
+    // From the system's device information: the cable, what stands in the way, what to know.
+    CableFacts cable;
+    std::vector<Blocker> blockers;
+    std::vector<Blocker> notes;
+    // The cable this port was given (its identity in the settings), and whether the device
+    // was found by it; empty when the port is known by its device name only.
+    std::string keptCable;
+    bool foundByCable = false;
 };
 
 struct PortRow {
     int port = 0;
     std::string name;     // "Com 1"
-    std::string device;   // "/dev/ttyUSB0", or "/tmp/radio -> /dev/pts/3"
+    std::string device;   // "/dev/ttyUSB0", or "/tmp/radio -> /dev/pts/3", with its kept cable
+    std::string path;     // the device the port opens: "/dev/ttyUSB0", "/tmp/radio"
     std::string system;   // "USB serial, maker, 0403:6001"
     bool cable = false;   // a USB serial adapter is plugged in behind the port
     bool usable = false;  // it opened
-    std::string status;   // ready / why not
+    std::string status;   // ready / why not: the first blocker with its fix
+    std::string cause;    // the status's short form: "busy: another program has it"
+    std::string chip;     // "FTDI FT232R"
+    std::string serial;
+    std::string usbPath;
+    std::string identity;             // the cable's stable name (CableIdentity)
+    std::string keptCable;            // the cable the port was given, if any
+    bool foundByCable = false;        // the device is where that cable is now
+    std::vector<std::string> advice;  // every blocker and note with its fix
 };
+
+// Notes the cable the port was given (its identity, empty for none) and whether the device is
+// that cable.
+void NoteKeptCable(PortFacts& facts, const std::string& keptCable);
 
 // The row's texts in the language (0 English, 1 Chinese).
 PortRow DescribePort(const PortFacts& facts, int lang);

@@ -1,5 +1,11 @@
 #include "link/qt_serial_link.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "link/port_examine.h"
 #include "link/port_lock.h"
 #include "link/port_names.h"
 
@@ -9,6 +15,17 @@ namespace {
 
 constexpr qint64 kInputBufferSize = 1024;
 constexpr int kReadErrorsThatCount = 3;
+
+// What stopped the serial layer from opening the device, as the system tells it: a live lock
+// of another program (which the serial layer reports as a permission error), or the error of
+// a plain open.
+PortOpen WhyNotOpened(const std::string& resolved, QSerialPort::SerialPortError error) {
+    if (PortLockHolder(resolved)) return PortOpen::Busy;
+    const int fd = ::open(resolved.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return ClassifyOpenError(errno);
+    ::close(fd);
+    return error == QSerialPort::PermissionError ? PortOpen::Busy : PortOpen::Failed;
+}
 
 }  // namespace
 
@@ -42,8 +59,13 @@ std::optional<std::string> QtSerialLink::open(const std::string& device) {
     if (!ok) {
         opening_ = false;
         std::string description = port_.errorString().toStdString();
+        const QSerialPort::SerialPortError error = port_.error();
         port_.clearError();
-        return description.empty() ? std::string("The port cannot be opened.") : description;
+        if (description.empty()) description = "The port cannot be opened.";
+        // Said as the port list says it, never as a permission error when another has it.
+        const std::string resolved = ResolvedDevice(device);
+        return OpenFailureText(SystemRoot("/"), resolved, WhyNotOpened(resolved, error),
+                               description, long(::getpid()), language_());
     }
     // Devices without modem lines refuse DTR; that is no error.
     port_.setDataTerminalReady(true);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSerialPort>
+#include <functional>
 
 #include "link/serial_link.h"
 
@@ -25,6 +26,12 @@ public:
     bool send(std::span<const std::uint8_t> frame) override;
 
     QSerialPort& port() { return port_; }
+    // The language (0 English, 1 Chinese) of why a port does not open.
+    void setLanguage(int lang) {
+        language_ = [lang] { return lang; };
+    }
+    // The same, asked at each open (the program's language may change between transfers).
+    void setLanguage(std::function<int()> language) { language_ = std::move(language); }
 
 private:
     void onError(QSerialPort::SerialPortError error);
@@ -32,6 +39,7 @@ private:
     QSerialPort port_;
     bool opening_ = false;
     int readErrorsInARow_ = 0;
+    std::function<int()> language_ = [] { return 0; };
 };
 
 // Opens and closes a device the way the port dialog probes it (115200,N,8,1). Empty when the

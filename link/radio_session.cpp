@@ -140,8 +140,21 @@ void RadioSession::transferEnded() {
     if (finished() || !started_ || engine_.isRunning()) return;
     if (engine_.outcome() != CloneOutcome::Completed) {
         outcome_ = engine_.outcome();
+        std::string message = recorder_.last.empty() ? OutcomeText(context_, outcome_) : recorder_.last;
+        if (outcome_ == CloneOutcome::ConnectionFailed) {
+            exchangeLog_ = ExchangeLogText(engine_.exchanges(), engine_.msSinceStart());
+            // The cable opened, yet nothing answered the handshake: the usual causes.
+            if (engine_.currentStep() == kStepHandshake && !engine_.heardReply()) {
+                checklist_ = context_.pick(
+                    "No answer from the radio: check that it is switched on, that the cable is "
+                    "fully in the radio's socket, and that the right port is chosen.",
+                    "对讲机没有应答：请检查对讲机已开机、电缆已完全插入对讲机的插孔，并且选择了正确的"
+                    "端口。");
+                message += " " + checklist_;
+            }
+        }
         fail(outcome_ == CloneOutcome::Cancelled ? SessionResult::Cancelled : SessionResult::Failed,
-             recorder_.last.empty() ? OutcomeText(context_, outcome_) : recorder_.last);
+             message);
         return;
     }
     if (!finishStep()) return;
@@ -304,6 +317,23 @@ const char* StepName(SessionStep step) {
             break;
     }
     return "";
+}
+
+std::string ExchangeLogText(const std::vector<ExchangeEvent>& exchanges, long long endMs) {
+    static const char* kDigits = "0123456789ABCDEF";
+    std::string text;
+    bool answered = false;
+    for (const ExchangeEvent& e : exchanges) {
+        text += std::to_string(e.ms) + (e.sent ? " ms PC" : " ms RADIO");
+        for (std::uint8_t b : e.bytes) {
+            text += ' ';
+            text += kDigits[b >> 4];
+            text += kDigits[b & 0x0F];
+        }
+        text += " | ";
+        answered = answered || !e.sent;
+    }
+    return text + std::to_string(endMs) + (answered ? " ms no complete reply" : " ms no reply");
 }
 
 std::string OutcomeText(const AppContext& context, CloneOutcome outcome) {

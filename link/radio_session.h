@@ -101,6 +101,13 @@ public:
     // for the radio: "while writing; the radio may hold part of the file".
     SessionStep failedStep() const { return failedStep_; }
     const std::string& failureNote() const { return failureNote_; }
+    // When the port opened but the radio never answered the handshake: what to check, said in
+    // the failure too ("No answer from the radio: check that it is switched on, ...").
+    const std::string& checklist() const { return checklist_; }
+    // The failed transfer's last frames and replies with their times, for support:
+    // "0 ms PC 02 50 52 4F 47 52 41 | 312 ms PC 02 50 ... | 936 ms no reply"; empty when no
+    // exchange failed.
+    const std::string& exchangeLog() const { return exchangeLog_; }
 
     // What the identity step found (empty until then).
     const std::string& esn() const { return esn_; }
@@ -160,6 +167,8 @@ private:
     CloneOutcome outcome_ = CloneOutcome::None;
     std::string failure_;
     std::string failureNote_;
+    std::string checklist_;
+    std::string exchangeLog_;
     std::string backupBeforeWrite_;  // the file the Backup step kept
     std::string esn_, firmware_, hardware_;
     std::optional<MemoryImage> identityRead_;  // the image the identity step read into
@@ -174,6 +183,9 @@ private:
 
 // "identity", "backup", "read", "write", "verify" ("" for Done): a step as records name it.
 const char* StepName(SessionStep step);
+
+// The exchanges as exchangeLog() words them, ending with the time the transfer gave up.
+std::string ExchangeLogText(const std::vector<ExchangeEvent>& exchanges, long long endMs);
 
 // "Connection Fail!", "Model Error!", ... for an outcome, in the context's language.
 std::string OutcomeText(const AppContext& context, CloneOutcome outcome);

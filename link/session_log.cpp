@@ -74,6 +74,7 @@ SessionRow SessionLogRow(const std::string& port, const RadioSession& session, d
     row.time = LocalTimeOfUtc(r.writtenUtc.empty() ? r.startedUtc : r.writtenUtc);
     row.session = r.id;
     row.rosterRow = session.facts.rosterRow;
+    row.exchange = session.exchangeLog();
     if (r.written) row.imageSha256 = ImageSha256(*r.written);
     else if (r.held) row.imageSha256 = ImageSha256(*r.held);
     return row;
@@ -99,7 +100,7 @@ std::string SessionSeconds(double seconds) {
 std::string AppendSessionLog(const std::vector<SessionRow>& rows, const std::string& path,
                              const std::vector<std::string>& fieldColumns) {
     std::string heading =
-        "time,port,esn,firmware,hardware,result,seconds,session,roster_row,image_sha256";
+        "time,port,esn,firmware,hardware,result,seconds,session,roster_row,image_sha256,exchange";
     for (const std::string& column : fieldColumns) heading += "," + Field(column);
     const bool newHeading = LastHeading(path) != heading;
     std::ofstream file(path, std::ios::app | std::ios::binary);
@@ -112,7 +113,7 @@ std::string AppendSessionLog(const std::vector<SessionRow>& rows, const std::str
              << Field(r.result) << "," << SessionSeconds(r.seconds) << ","
              << (r.session ? std::to_string(r.session) : std::string()) << ","
              << (r.rosterRow ? std::to_string(r.rosterRow) : std::string()) << ","
-             << r.imageSha256;
+             << r.imageSha256 << "," << Field(r.exchange);
         for (std::size_t c = 0; c < fieldColumns.size(); ++c)
             file << "," << (c < r.fields.size() ? Field(r.fields[c]) : std::string());
         file << "\n";

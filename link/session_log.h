@@ -2,8 +2,8 @@
 // The CSV log of sessions with radios, written by radiocps-cli --log and the programming
 // bench's Save Log: one row per radio (the time its write began, else its session began;
 // port, ESN, firmware, hardware, result, seconds; its session in the register, its roster row
-// and the SHA-256 of the image it was written, else of the image read; then the values it was
-// given from a roster). What the radio said (ESN and versions) is
+// and the SHA-256 of the image it was written, else of the image read; the timing of a failed
+// exchange; then the values it was given from a roster). What the radio said (ESN and versions) is
 // written escaped: printable ASCII as it is, every other byte as "\xHH".
 
 #include <cstdint>
@@ -26,6 +26,7 @@ struct SessionRow {
     std::int64_t session = 0;         // the register's session id; 0: not recorded
     int rosterRow = 0;                // 0: none
     std::string imageSha256;
+    std::string exchange;  // a failed exchange's frames and replies with their times
 };
 
 // The result of a finished session as the log and the command line's table word it: "ok",

@@ -10,6 +10,7 @@ SessionRunner::SessionRunner(const AppContext& base, const MemoryImage& target, 
       device_(device),
       session_(std::make_unique<RadioSession>(base, target, link_, plan)) {
     session_->engine().portDevice = device;
+    link_.setLanguage(base.lang());
     driver_.drive(&session_->engine());
     session_->onStep = [this](SessionStep step) { emit stepChanged(step); };
     session_->onFinished = [this] { emit finished(); };

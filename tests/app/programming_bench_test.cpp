@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "app/frm_bench.h"
 #include "core/data_file.h"
 #include "link/identity_model.h"
+#include "link/port_lock.h"
 #include "tests/app/shell_fixture.h"
 #include "tools/support/clone_commands.h"
 #include "tools/support/default_image.h"
@@ -132,7 +134,7 @@ TEST(ProgrammingBench, WritesEachRadioItsOwnRowAndShowsBothResults) {
         b.shell->prompter.saveChoices.push_back(log);
         QTest::mouseClick(b.window->cmdSaveLog, Qt::LeftButton);
         const std::string written = testing::ReadWholeFile(log);
-        EXPECT_NE(written.find("time,port,esn,firmware,hardware,result,seconds,session,roster_row,image_sha256,"
+        EXPECT_NE(written.find("time,port,esn,firmware,hardware,result,seconds,session,roster_row,image_sha256,exchange,"
                            "dtmf.aniCode,"
                                "fsk.idCode\n"),
                   std::string::npos)
@@ -302,6 +304,34 @@ TEST(ProgrammingBench, RefusesTwoPortsOfOneDevice) {
         QTest::qWait(200);
         EXPECT_FALSE(std::filesystem::exists(b.path("SN-1-saved.dat")));
     }
+}
+
+// A radio whose port a running write of radiocps-cli holds: the bench's port list and the
+// radio's result say "busy" with the session that has it, never a permission error.
+TEST(ProgrammingBench, APortLockedByAnotherSessionIsBusy) {
+    Bench b({"SN-1"}, kEnglish, {"--pace"});
+    QProcess first;
+    first.start(RADIOCPS_BIN_DIR "/radiocps-cli",
+                {"write", "--port", QString::fromStdString(b.sims[0]->device()),
+                 QString::fromStdString(b.path("SN-1.dat")), "--no-backup", "--interval", "100",
+                 "--register", QString::fromStdString(b.path("first.sqlite"))});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return PortLockHolder(b.sims[0]->device()).has_value(); }, 20000));
+    const std::string busy = "busy: another program has it: a radiocps session (PID " +
+                             std::to_string(first.processId()) + ")";
+    QTest::mouseClick(b.window->cmdRefresh, Qt::LeftButton);
+    ASSERT_GE(b.rowOf(0), 0);
+    EXPECT_EQ(b.cell(0, frmBench::kStatus), busy);
+    b.tickAll();
+    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(b.waitUntilDone());
+    QTest::qWait(50);
+    const std::string result = b.cell(0, frmBench::kResult);
+    EXPECT_TRUE(result.starts_with(busy)) << result;
+    EXPECT_EQ(result.find("ermission"), std::string::npos) << result;
+    ASSERT_TRUE(first.waitForFinished(120000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
 }
 
 }  // namespace

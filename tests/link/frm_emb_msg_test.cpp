@@ -20,7 +20,9 @@
 #include "core/app_context.h"
 #include "link/frm_clone.h"
 #include "link/frm_port.h"
+#include "core/ini_file.h"
 #include "link/identity_model.h"
+#include "link/port_names.h"
 #include "tests/support/fake_radio.h"
 #include "tests/support/scripted_prompter.h"
 
@@ -231,6 +233,46 @@ TEST(FrmPort, EnablesOnlyPortsThatOpenAndKeepsTheChoiceOnCancel) {
     for (QRadioButton* option : none.optPort) EXPECT_FALSE(option->isChecked());
     none.Command1[0]->click();
     EXPECT_EQ(context.settings.Port, 0);
+}
+
+// OK keeps the cable behind the chosen port by its stable name; the window lists every
+// blocker with its fix below the ports, the status column keeping the short cause.
+TEST(FrmPort, KeepsTheChosenCableAndListsTheFixes) {
+    QTemporaryDir dir;
+    AppContext context;
+    context.AppFolder = dir.path().toStdString() + "/";
+    { std::ofstream(context.settingsPath()) << "[Setup]\nPort=1\n[Ports]\n"; }
+    auto probe = [](int port, const std::string& device) {
+        PortFacts f;
+        f.port = port;
+        f.device = device;
+        f.open = PortOpen::Missing;
+        if (port == 2) {
+            f.open = PortOpen::Ok;
+            f.cable.tty = "ttyUSB1";
+            f.cable.vendorId = 0x0403;
+            f.cable.productId = 0x6001;
+            f.cable.serial = "A1";
+            f.cable.byId = "/dev/serial/by-id/usb-FTDI_A1-if00-port0";
+        }
+        if (port == 3) {
+            f.open = PortOpen::Busy;
+            f.blockers.push_back({.kind = BlockerKind::HeldByRadiocps, .pid = 4242});
+        }
+        return f;
+    };
+    frmPort port(context, probe);
+    EXPECT_EQ(port.rows[2].status->text(), "busy: another program has it");
+    EXPECT_TRUE(port.lblAdvice->text().contains(
+        "Com 3: busy: another program has it: a radiocps session (PID 4242)"))
+        << port.lblAdvice->text().toStdString();
+    port.optPort[1]->click();
+    port.Command1[0]->click();
+    EXPECT_EQ(context.settings.Port, 2);
+    EXPECT_EQ(KeptCable(2, context.settingsPath()),
+              "by-id:/dev/serial/by-id/usb-FTDI_A1-if00-port0");
+    EXPECT_EQ(ReadSetting("Ports", "2", context.settingsPath()), "/dev/ttyUSB1");
+    EXPECT_EQ(KeptCable(1, context.settingsPath()), "");
 }
 
 }  // namespace

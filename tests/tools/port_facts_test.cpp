@@ -11,9 +11,19 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "core/data_file.h"
 #include "link/port_lock.h"
 #include "link/port_names.h"
 #include "link/qt_serial_link.h"
+#include "tools/support/clone_commands.h"
+#include "tools/support/default_image.h"
+#include "tools/support/ports_command.h"
 #include "tools/support/sim_process.h"
 
 namespace radiocps {
@@ -82,6 +92,57 @@ TEST(PortFacts, APortInUseThroughALinkIsBusyUnderEveryName) {
     session.close();
     EXPECT_FALSE(PortLockHolder(sim.device()).has_value());
     EXPECT_EQ(ProbePort(1, link).open, PortOpen::Ok);
+}
+
+// A port locked by a running write of radiocps-cli is "busy" everywhere, said as a radiocps
+// session with its process id: in the port list (table and JSON) and in a second write's table
+// and result, never as a permission error.
+TEST(PortFacts, APortLockedByARunningWriteIsBusyEverywhere) {
+    QTemporaryDir dir;
+    SimProcess sim({"--pace"}, RADIOCPS_BIN_DIR);  // a write takes seconds
+    ASSERT_FALSE(sim.device().empty());
+    const std::string image = dir.filePath("file.dat").toStdString();
+    ASSERT_FALSE(SaveImageFile(BuildDefaultImage(), image).has_value());
+    QProcess first;
+    first.start(RADIOCPS_BIN_DIR "/radiocps-cli",
+                {"write", "--port", QString::fromStdString(sim.device()),
+                 QString::fromStdString(image), "--no-backup", "--interval", "100", "--register",
+                 dir.filePath("first.sqlite")});
+    ASSERT_TRUE(first.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!PortLockHolder(sim.device()) && clock.elapsed() < 20000) QTest::qWait(20);
+    ASSERT_EQ(PortLockHolder(sim.device()), first.processId())
+        << first.readAllStandardError().toStdString();
+    const std::string busy =
+        "busy: another program has it: a radiocps session (PID " +
+        std::to_string(first.processId()) + ")";
+
+    const PortRow row = DescribePort(ProbePort(1, sim.device()), 0);
+    EXPECT_EQ(row.status, busy);
+    const std::string ini = dir.filePath("Radio.INI").toStdString();
+    std::ofstream(ini) << "[Ports]\n1=" << sim.device() << "\n";
+    std::ostringstream table, json;
+    PrintPortsReport(ini, 0, false, table);
+    PrintPortsReport(ini, 0, true, json);
+    EXPECT_NE(table.str().find("Com 1   " + sim.device()), std::string::npos) << table.str();
+    EXPECT_NE(table.str().find(busy), std::string::npos) << table.str();
+    EXPECT_NE(json.str().find("\"kind\": \"held-by-radiocps\""), std::string::npos) << json.str();
+    EXPECT_NE(json.str().find("\"pid\": " + std::to_string(first.processId())),
+              std::string::npos);
+
+    std::ostringstream out, err;
+    const int code = RunWriteCommand(
+        {"--port", sim.device(), image, "--no-backup", "--interval", "100", "--register",
+         dir.filePath("second.sqlite").toStdString()},
+        out, err);
+    EXPECT_EQ(code, kCloneExitPort) << out.str() << err.str();
+    EXPECT_NE(out.str().find(busy), std::string::npos) << out.str();
+    for (const std::string& text : {table.str(), json.str(), out.str(), err.str()})
+        EXPECT_EQ(text.find("ermission"), std::string::npos) << text;
+
+    ASSERT_TRUE(first.waitForFinished(120000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
 }
 
 }  // namespace

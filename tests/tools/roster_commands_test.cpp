@@ -160,7 +160,7 @@ TEST(RosterWrite, EachRadioGetsTheFileWithItsOwnRow) {
         << table;
 
     const std::string written = files.text("log.csv");
-    EXPECT_NE(written.find("time,port,esn,firmware,hardware,result,seconds,session,roster_row,image_sha256,"
+    EXPECT_NE(written.find("time,port,esn,firmware,hardware,result,seconds,session,roster_row,image_sha256,exchange,"
                            "dtmf.aniCode,"
                            "fsk.idCode\n"),
               std::string::npos)

@@ -221,10 +221,26 @@ TEST(SessionCommands, ManyRadiosAtOnceOneSilent) {
     EXPECT_NE(rowOf(a.device()).find("ok"), std::string::npos) << table;
     EXPECT_NE(rowOf(b.device()).find("ok"), std::string::npos) << table;
     EXPECT_NE(rowOf(silent.device()).find("Connection Fail!"), std::string::npos) << table;
+    // The cable opened but nothing answered: what to check, in the table and the log.
+    EXPECT_NE(rowOf(silent.device())
+                  .find("No answer from the radio: check that it is switched on, that the cable "
+                        "is fully in the radio's socket, and that the right port is chosen."),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(rowOf(a.device()).find("No answer"), std::string::npos) << table;
 
     std::ifstream in(log);
     std::string all((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4) << all;  // heading and three rows
+    // The handshakes sent, with their times, and that nothing came back.
+    auto logRowOf = [&](const std::string& device) {
+        const auto at = all.find(device);
+        return at == std::string::npos ? std::string() : all.substr(at, all.find('\n', at) - at);
+    };
+    const std::string row = logRowOf(silent.device());
+    EXPECT_NE(row.find(" ms PC 02 50 52 4F 47 52 41 | "), std::string::npos) << row;
+    EXPECT_TRUE(row.ends_with(" ms no reply")) << row;
+    EXPECT_EQ(logRowOf(a.device()).find(" ms PC"), std::string::npos) << all;
 
     EXPECT_EQ(cli.run(RunWriteCommand, {"--port", a.device(), "--port", a.device(), fileDat}),
               kCloneExitUsage);

@@ -11,7 +11,7 @@ namespace {
 // The script's fixed part: files by extension (any case) and folders, and the ports the
 // program itself lists. It needs nothing from bash-completion's own helpers.
 constexpr const char* kHelpers =
-    R"(# bash completion for radiocps-cli, written by its build from the program's own help.
+    R"completion(# bash completion for radiocps-cli, written by its build from the program's own help.
 
 # Folders, and files whose extension is one of "$@" (in any case); folders only without any.
 _radiocps_cli_files() {
@@ -32,11 +32,12 @@ _radiocps_cli_files() {
     done < <(compgen -f -- "$cur")
 }
 
-# The port numbers and devices that `radiocps-cli ports` lists.
+# The port numbers and devices that `radiocps-cli ports --json` lists (one key a line).
 _radiocps_cli_ports() {
     local cur=$1 cli=$2
     local ports
-    ports=$("$cli" ports 2>/dev/null | awk '$1 == "Com" && $2 ~ /^[0-9]+$/ { print $2; print $3 }')
+    ports=$("$cli" ports --json 2>/dev/null |
+        sed -n -e 's/^ *"port": \([0-9]*\),$/\1/p' -e 's/^ *"device": "\([^"\\]*\)",$/\1/p')
     COMPREPLY=($(compgen -W "$ports" -- "$cur"))
 }
 
@@ -44,7 +45,7 @@ _radiocps_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
     local options="" operands=""
     COMPREPLY=()
-)";
+)completion";
 
 std::string Words(const std::string& text) {
     std::string words;

@@ -374,12 +374,15 @@ std::vector<CommandHelp> BuildCommands() {
 
     commands.push_back(
         {"ports",
-         "[--lang en|zh]",
+         "[--lang en|zh] [--json]",
          "ports 1-20: device, cable, what the system reports, status",
-         "Lists the serial ports 1-20: the device behind each, what the system reports of it, "
-         "whether a cable is present, and why a port cannot be opened.",
+         "Lists the serial ports 1-20: the device behind each, what the system reports of it "
+         "(USB ids, chip, serial number, USB path), whether a cable is present, the cable the "
+         "port keeps, and why a port cannot be opened, each with the command that fixes it; "
+         "notes on chips and services that may spoil a transfer follow the table.",
          "",
-         {LangOption("the language of the table (default: en)")},
+         {LangOption("the language of the table (default: en)"),
+          {"--json", "", ValueKind::None, "", "", "print every fact of every port as JSON"}},
          {{0, "listed"}, kUsageExit}});
 
     commands.push_back(

@@ -2,21 +2,130 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "core/app_settings.h"
 #include "core/string_table.h"
+#include "link/blocker_text.h"
 #include "link/port_facts.h"
 #include "link/standard_folders.h"
 #include "tools/support/command_help.h"
 
 namespace radiocps {
 
+namespace {
+
+const char* KindName(BlockerKind kind) {
+    switch (kind) {
+        case BlockerKind::NotInGroup: return "not-in-group";
+        case BlockerKind::GroupNeedsLogin: return "group-needs-login";
+        case BlockerKind::RootOnly: return "root-only";
+        case BlockerKind::HeldByProgram: return "held-by-program";
+        case BlockerKind::HeldByRadiocps: return "held-by-radiocps";
+        case BlockerKind::HeldByModemManager: return "held-by-modemmanager";
+        case BlockerKind::BrailleService: return "braille-service";
+        case BlockerKind::NoCable: return "no-cable";
+        case BlockerKind::NoDevice: return "no-device";
+        case BlockerKind::ChipRefused: return "chip-refused";
+        case BlockerKind::ChipIdErased: return "chip-id-erased";
+        case BlockerKind::ModemManagerProbes: return "modemmanager-probes";
+    }
+    return "";
+}
+
+const char* OpenName(PortOpen open) {
+    switch (open) {
+        case PortOpen::Ok: return "ok";
+        case PortOpen::Missing: return "missing";
+        case PortOpen::PermissionDenied: return "permission-denied";
+        case PortOpen::Busy: return "busy";
+        case PortOpen::Failed: return "failed";
+    }
+    return "";
+}
+
+const char* FamilyName(ChipFamily family) {
+    switch (family) {
+        case ChipFamily::Ftdi: return "ftdi";
+        case ChipFamily::Prolific: return "prolific";
+        case ChipFamily::Wch: return "wch";
+        case ChipFamily::SiliconLabs: return "silicon-labs";
+        case ChipFamily::CdcAcm: return "cdc-acm";
+        case ChipFamily::Unknown: break;
+    }
+    return "";
+}
+
+nlohmann::json OrNull(const std::string& text) { return text.empty() ? nlohmann::json() : text; }
+
+nlohmann::json BlockerJson(const Blocker& b, int lang) {
+    nlohmann::json j{{"kind", KindName(b.kind)},
+                     {"cause", BlockerCause(b, lang)},
+                     {"text", BlockerText(b, lang)}};
+    if (!b.group.empty()) j["group"] = b.group;
+    if (!b.program.empty()) j["program"] = b.program;
+    if (b.pid) j["pid"] = b.pid;
+    if (!b.mode.empty()) j["mode"] = b.mode;
+    if (!b.chip.empty()) j["chip"] = b.chip;
+    if (!b.seen.empty()) j["seen"] = b.seen;
+    return j;
+}
+
+// Every fact of one port; what the adapter says of itself is passed on as the JSON text of it
+// (escaped by the JSON writer, never raw to a terminal).
+nlohmann::json PortJson(const PortFacts& f, int lang) {
+    const PortRow row = DescribePort(f, lang);
+    const CableFacts& c = f.cable;
+    auto hex = [](const std::optional<std::uint16_t>& v) -> nlohmann::json {
+        if (!v) return nullptr;
+        char text[5];
+        std::snprintf(text, sizeof text, "%04x", unsigned(*v));
+        return text;
+    };
+    nlohmann::json blockers = nlohmann::json::array(), notes = nlohmann::json::array();
+    for (const Blocker& b : f.blockers) blockers.push_back(BlockerJson(b, lang));
+    for (const Blocker& b : f.notes) notes.push_back(BlockerJson(b, lang));
+    return {{"port", f.port},
+            {"name", row.name},
+            {"device", OrNull(f.device)},
+            {"resolved", OrNull(f.resolved)},
+            {"open", OpenName(f.open)},
+            {"usable", row.usable},
+            {"cable", row.cable},
+            {"status", row.status},
+            {"cause", row.cause},
+            {"openError", OrNull(f.openError)},
+            {"ownerGroup", OrNull(f.ownerGroup)},
+            {"vendorId", hex(c.vendorId ? c.vendorId : f.vendorId)},
+            {"productId", hex(c.productId ? c.productId : f.productId)},
+            {"release", hex(c.release)},
+            {"chipFamily", OrNull(FamilyName(c.family))},
+            {"chip", OrNull(c.chip)},
+            {"driver", OrNull(c.driver)},
+            {"manufacturer", OrNull(c.manufacturer.empty() ? f.manufacturer : c.manufacturer)},
+            {"product", OrNull(c.product)},
+            {"description", OrNull(f.description)},
+            {"serial", OrNull(c.serial)},
+            {"usbPath", OrNull(c.usbPath)},
+            {"byId", OrNull(c.byId)},
+            {"identity", OrNull(row.identity)},
+            {"keptCable", OrNull(f.keptCable)},
+            {"foundByCable", f.foundByCable},
+            {"blockers", blockers},
+            {"notes", notes}};
+}
+
+}  // namespace
+
 int RunPortsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     int lang = kEnglish;
+    bool json = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--lang" && i + 1 < args.size() &&
             (args[i + 1] == "en" || args[i + 1] == "zh")) {
             lang = args[++i] == "zh" ? kChinese : kEnglish;
+        } else if (args[i] == "--json") {
+            json = true;
         } else {
             err << FormatCommandUsage("ports");
             return 64;
@@ -29,12 +138,26 @@ int RunPortsCommand(const std::vector<std::string>& args, std::ostream& out, std
     static char* appArgv[] = {appName, nullptr};
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(appArgc, appArgv);
 
-    const SettingsLocation location = LocateStandardSettings(CurrentAppFolder());
-    std::vector<PortRow> rows;
-    for (const PortFacts& facts : ProbePorts(location.settingsFile))
-        rows.push_back(DescribePort(facts, lang));
-    out << FormatPortTable(rows, lang);
+    PrintPortsReport(LocateStandardSettings(CurrentAppFolder()).settingsFile, lang, json, out);
     return 0;
+}
+
+void PrintPortsReport(const std::string& iniPath, int lang, bool json, std::ostream& out) {
+    const std::vector<PortFacts> ports = ProbePorts(iniPath);
+    if (json) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const PortFacts& facts : ports) list.push_back(PortJson(facts, lang));
+        // Bytes an adapter reports that are no UTF-8 are replaced, not passed on.
+        out << list.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        return;
+    }
+    std::vector<PortRow> rows;
+    for (const PortFacts& facts : ports) rows.push_back(DescribePort(facts, lang));
+    out << FormatPortTable(rows, lang);
+    // The fixes and notes in full below the table, one line each.
+    for (const PortRow& r : rows)
+        for (std::size_t i = r.usable ? 0 : 1; i < r.advice.size(); ++i)
+            out << r.name << ": " << r.advice[i] << "\n";
 }
 
 }  // namespace radiocps

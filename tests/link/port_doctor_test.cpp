@@ -1,0 +1,335 @@
+// The port facts read from a fixture tree of the system's device information: the cable of
+// each chip family, and each thing that stands in the way with its one wording.
+#include <gtest/gtest.h>
+
+#include "link/blocker_text.h"
+#include "link/port_examine.h"
+#include "link/port_names.h"
+#include "tests/support/system_tree.h"
+
+namespace radiocps {
+namespace {
+
+using testing::SystemTree;
+using testing::UsbAdapter;
+
+PortFacts Examine(const SystemTree& tree, const std::string& device, PortOpen open,
+                  long self = 1) {
+    PortFacts f;
+    f.port = 1;
+    f.device = device;
+    f.open = open;
+    const SystemRoot root(tree.root());
+    ExaminePort(root, f, ReadPrograms(root, true), self);
+    return f;
+}
+
+TEST(PortDoctor, NamesTheCableOfEachChipFamily) {
+    struct Case {
+        UsbAdapter adapter;
+        ChipFamily family;
+        const char* chip;
+        ChipTrouble trouble;
+        const char* identity;
+    };
+    const Case cases[] = {
+        {{.serial = "A10K3XYZ", .byId = "usb-FTDI_FT232R_USB_UART_A10K3XYZ-if00-port0"},
+         ChipFamily::Ftdi, "FTDI FT232R", ChipTrouble::None,
+         "by-id:/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3XYZ-if00-port0"},
+        {{.product = 0x0000}, ChipFamily::Ftdi, "FTDI FT232R (product id erased)",
+         ChipTrouble::FtdiIdErased, "usb:0403:0000:1-1.2"},
+        {{.vendor = 0x067b, .product = 0x2303, .release = 0x0300, .driver = "pl2303"},
+         ChipFamily::Prolific, "Prolific PL2303HXA/XA", ChipTrouble::ProlificRefused,
+         "usb:067b:2303:1-1.2"},
+        {{.vendor = 0x067b, .product = 0x2303, .release = 0x0400, .driver = "pl2303",
+          .serial = "PL1"},
+         ChipFamily::Prolific, "Prolific PL2303HXD", ChipTrouble::None, "serial:067b:2303:PL1"},
+        {{.vendor = 0x067b, .product = 0x23a3, .driver = "pl2303"}, ChipFamily::Prolific,
+         "Prolific PL2303GC", ChipTrouble::None, "usb:067b:23a3:1-1.2"},
+        {{.vendor = 0x1a86, .product = 0x7523, .driver = "ch341", .usbPath = "3-2"},
+         ChipFamily::Wch, "WCH CH340", ChipTrouble::WchBraille, "usb:1a86:7523:3-2"},
+        {{.vendor = 0x1a86, .product = 0x5523, .driver = "ch341"}, ChipFamily::Wch, "WCH CH341",
+         ChipTrouble::WchBraille, "usb:1a86:5523:1-1.2"},
+        {{.vendor = 0x10c4, .product = 0xea60, .driver = "cp210x", .serial = "0001"},
+         ChipFamily::SiliconLabs, "Silicon Labs CP210x", ChipTrouble::None,
+         "serial:10c4:ea60:0001"},
+        {{.tty = "ttyACM0", .vendor = 0x2e8a, .product = 0x000a, .driver = "cdc_acm",
+          .serial = "E66", .byId = "usb-Maker_Radio-if00"},
+         ChipFamily::CdcAcm, "CDC-ACM", ChipTrouble::None,
+         "by-id:/dev/serial/by-id/usb-Maker_Radio-if00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chip);
+        SystemTree tree;
+        tree.adapter(c.adapter);
+        const SystemRoot root(tree.root());
+        const std::string device = "/dev/" + c.adapter.tty;
+        const CableFacts f = ReadCableFacts(root, device);
+        EXPECT_EQ(f.family, c.family);
+        EXPECT_EQ(f.chip, c.chip);
+        EXPECT_EQ(f.trouble, c.trouble);
+        EXPECT_EQ(f.driver, c.adapter.driver);
+        EXPECT_EQ(f.serial, c.adapter.serial);
+        EXPECT_EQ(f.usbPath, c.adapter.usbPath);
+        EXPECT_EQ(f.vendorId, c.adapter.vendor);
+        EXPECT_EQ(f.productId, c.adapter.product);
+        EXPECT_EQ(CableIdentity(f), c.identity);
+        // Found again by that identity, and through its by-id link the same cable.
+        EXPECT_EQ(FindCable(root, c.identity), device);
+        if (!c.adapter.byId.empty())
+            EXPECT_EQ(ReadCableFacts(root, "/dev/serial/by-id/" + c.adapter.byId).chip, c.chip);
+        // The port list says what it is.
+        const PortRow row = DescribePort(Examine(tree, device, PortOpen::Ok), 0);
+        EXPECT_TRUE(row.cable);
+        EXPECT_NE(row.system.find(c.chip), std::string::npos) << row.system;
+    }
+}
+
+TEST(PortDoctor, NotesChipsThatMaySpoilATransfer) {
+    SystemTree tree;
+    tree.adapter({.vendor = 0x067b, .product = 0x2303, .release = 0x0300, .driver = "pl2303"});
+    PortRow row = DescribePort(Examine(tree, "/dev/ttyUSB0", PortOpen::Ok), 0);
+    EXPECT_EQ(row.status, "ready, cable present");
+    ASSERT_EQ(row.advice.size(), 1u);
+    EXPECT_EQ(row.advice[0],
+              "note: Prolific PL2303HXA/XA is a discontinued chip (often a copy) that its makers' "
+              "newer drivers refuse; it works here, but may not on a computer with those drivers");
+    row = DescribePort(Examine(tree, "/dev/ttyUSB0", PortOpen::Ok), 1);
+    EXPECT_TRUE(row.advice[0].starts_with("注意：Prolific PL2303HXA/XA 是已停产的芯片")) << row.advice[0];
+}
+
+// Each blocker, with the exact fix, in both languages; never advice to join root.
+TEST(PortDoctor, SaysWhatStandsInTheWayWithTheExactFix) {
+    struct Case {
+        const char* name;
+        std::function<void(SystemTree&)> setUp;
+        std::string device;
+        PortOpen open;
+        std::vector<std::string> english;
+        std::string chinese;  // the first line
+    };
+    const UsbAdapter ftdi{.serial = "A1", .byId = "usb-FTDI_A1-if00-port0"};
+    const UsbAdapter ch340{.vendor = 0x1a86, .product = 0x7523, .driver = "ch341",
+                           .usbPath = "1-4"};
+    const std::string rule =
+        "SUBSYSTEM==\"tty\", ATTRS{idVendor}==\"0403\", ATTRS{idProduct}==\"6001\"";
+    const Case cases[] = {
+        {"not in the device's group",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.groups("bob");
+         },
+         "/dev/ttyUSB0", PortOpen::PermissionDenied,
+         {"permission denied: add the user to group dialout (sudo adduser $USER dialout), then "
+          "log in again"},
+         "权限不足：请将用户加入 dialout 组（sudo adduser $USER dialout），然后重新登录"},
+        {"added to the group but not logged in again",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.groups("bob,alice");
+         },
+         "/dev/ttyUSB0", PortOpen::PermissionDenied,
+         {"permission denied: the user was added to group dialout but has not logged in again "
+          "since: log out and in again (or restart)"},
+         "权限不足：用户已加入 dialout 组，但之后尚未重新登录：请注销后重新登录（或重启）"},
+        {"root-only device: the udev rule, never the root group",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.node("/dev/ttyUSB0", 0600);
+             t.groups("alice");
+             t.status({t.nodeGroup()});
+         },
+         "/dev/ttyUSB0", PortOpen::PermissionDenied,
+         {"permission denied: only root may open the device (mode 0600) because the cable's "
+          "udev rule is missing; add it: echo '" +
+          rule +
+          ", GROUP=\"dialout\", MODE=\"0660\"' | sudo tee "
+          "/etc/udev/rules.d/70-radiocps-cable.rules, then re-plug the cable"},
+         "权限不足：只有 root 能打开此设备（0600），缺少电缆的 udev 规则；添加规则：echo '" + rule +
+             ", GROUP=\"dialout\", MODE=\"0660\"' | sudo tee "
+             "/etc/udev/rules.d/70-radiocps-cable.rules，然后重新插入电缆"},
+        {"root-only device, and the user not in dialout either",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.node("/dev/ttyUSB0", 0600);
+             t.groups("");
+         },
+         "/dev/ttyUSB0", PortOpen::PermissionDenied,
+         {"permission denied: only root may open the device (mode 0600) because the cable's "
+          "udev rule is missing; add it: echo '" +
+              rule +
+              ", GROUP=\"dialout\", MODE=\"0660\"' | sudo tee "
+              "/etc/udev/rules.d/70-radiocps-cable.rules, then re-plug the cable",
+          "permission denied: add the user to group dialout (sudo adduser $USER dialout), then "
+          "log in again"},
+         ""},
+        {"held by another program, named by /proc",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.program(812, "minicom", {"/dev/ttyUSB0"});
+         },
+         "/dev/ttyUSB0", PortOpen::Busy, {"busy: another program has it: minicom (PID 812)"},
+         "忙：另一个程序正在使用：minicom（PID 812）"},
+        {"locked by another radiocps session: busy, not a permission error",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.program(4242, "radiocps-cli");
+             t.lock("ttyUSB0", 4242);
+         },
+         "/dev/ttyUSB0", PortOpen::PermissionDenied,
+         {"busy: another program has it: a radiocps session (PID 4242)"},
+         "忙：另一个程序正在使用：radiocps 的另一个会话（PID 4242）"},
+        {"a stale lock of a program gone is no holder",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.lock("ttyUSB0", 999);
+         },
+         "/dev/ttyUSB0", PortOpen::Busy, {"busy: another program has it"},
+         "忙：另一个程序正在使用"},
+        {"held by ModemManager: exclude the cable",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.program(700, "ModemManager", {"/dev/ttyUSB0"});
+         },
+         "/dev/ttyUSB0", PortOpen::Busy,
+         {"busy: another program has it: ModemManager (PID 700) probes the port; exclude the "
+          "cable: echo '" +
+          rule +
+          ", ENV{ID_MM_DEVICE_IGNORE}=\"1\"' | sudo tee "
+          "/etc/udev/rules.d/70-radiocps-modemmanager.rules, then re-plug the cable (or stop "
+          "it: sudo systemctl stop ModemManager)"},
+         ""},
+        {"a CH340 taken by the braille display service",
+         [&](SystemTree& t) {
+             UsbAdapter taken = ch340;
+             taken.withTty = false;
+             t.adapter(taken);
+             t.program(650, "brltty");
+         },
+         "/dev/ttyUSB0", PortOpen::Missing,
+         {"missing: a braille display service (brltty (PID 650)) takes WCH CH340 cables; if no "
+          "braille display is used: sudo systemctl mask --now brltty-udev.service "
+          "brltty.service, then re-plug the cable",
+          "missing: no cable at this device; USB serial cables now: WCH CH340, 1a86:7523, USB "
+          "1-4"},
+         "设备不存在：盲文显示器服务（brltty（PID 650））会占用 WCH CH340 电缆；如不使用盲文显示器："
+         "sudo systemctl mask --now brltty-udev.service brltty.service，然后重新插入电缆"},
+        {"no cable: the cables there are",
+         [&](SystemTree& t) { t.adapter({.tty = "ttyUSB1", .serial = "B2"}); },
+         "/dev/ttyUSB0", PortOpen::Missing,
+         {"missing: no cable at this device; USB serial cables now: /dev/ttyUSB1 (FTDI FT232R, "
+          "0403:6001, USB 1-1.2)"},
+         "设备不存在：此设备上没有电缆；当前的 USB 串口电缆：/dev/ttyUSB1 (FTDI FT232R, 0403:6001, "
+         "USB 1-1.2)"},
+        {"no cable at all", [](SystemTree&) {}, "/dev/ttyUSB0", PortOpen::Missing,
+         {"missing: no USB serial cable is plugged in"}, "设备不存在：未插入 USB 串口电缆"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemTree tree;
+        tree.groups("alice");
+        c.setUp(tree);
+        const PortFacts facts = Examine(tree, c.device, c.open);
+        const PortRow row = DescribePort(facts, 0);
+        EXPECT_FALSE(row.usable);
+        EXPECT_EQ(row.advice, c.english);
+        ASSERT_FALSE(c.english.empty());
+        EXPECT_EQ(row.status, c.english.front());
+        for (const std::string& line : row.advice)
+            EXPECT_EQ(line.find("adduser $USER root"), std::string::npos);
+        if (!c.chinese.empty()) EXPECT_EQ(DescribePort(facts, 1).status, c.chinese);
+        // A session that could not open the port says the same.
+        EXPECT_EQ(OpenFailureText(SystemRoot(tree.root()), c.device, c.open, "serial layer's text",
+                                  1, 0),
+                  c.english.front());
+    }
+}
+
+TEST(PortDoctor, WarnsOfModemManagerOnlyForCablesItsRulesDoNotHide) {
+    SystemTree tree;
+    tree.adapter({});
+    tree.program(700, "ModemManager");
+    PortRow row = DescribePort(Examine(tree, "/dev/ttyUSB0", PortOpen::Ok), 0);
+    ASSERT_EQ(row.advice.size(), 1u);
+    EXPECT_TRUE(row.advice[0].starts_with("note: ModemManager may probe this port")) << row.advice[0];
+    tree.write("/run/udev/data/c188:0", "S:serial/by-id/x\nE:ID_MM_DEVICE_IGNORE=1\n");
+    row = DescribePort(Examine(tree, "/dev/ttyUSB0", PortOpen::Ok), 0);
+    EXPECT_TRUE(row.advice.empty());
+    // A port of this very program is a radiocps session.
+    tree.lock("ttyUSB0", 700);
+    EXPECT_EQ(DescribePort(Examine(tree, "/dev/ttyUSB0", PortOpen::Busy, 700), 0).status,
+              "busy: another program has it: a radiocps session (PID 700)");
+}
+
+// A port given a cable follows it when it comes back under another device name; a port given
+// no cable stays by its device name.
+TEST(PortDoctor, APortFollowsItsCableAcrossRePlugging) {
+    struct Case {
+        const char* name;
+        UsbAdapter before;
+        UsbAdapter after;  // the same cable plugged in again
+        bool follows;
+    };
+    const UsbAdapter ftdi{.serial = "A1", .byId = "usb-FTDI_A1-if00-port0"};
+    UsbAdapter ftdiLater = ftdi;
+    ftdiLater.tty = "ttyUSB1";
+    ftdiLater.usbPath = "1-3";  // another socket: found by its serial number's link
+    const UsbAdapter cp210x{.vendor = 0x10c4, .product = 0xea60, .driver = "cp210x",
+                            .serial = "0001"};  // no by-id links on this system
+    UsbAdapter cp210xLater = cp210x;
+    cp210xLater.tty = "ttyUSB2";
+    const UsbAdapter ch340{.vendor = 0x1a86, .product = 0x7523, .driver = "ch341",
+                           .usbPath = "1-4"};  // no serial number: known by its socket
+    UsbAdapter ch340Later = ch340;
+    ch340Later.tty = "ttyUSB1";
+    UsbAdapter ch340Moved = ch340Later;
+    ch340Moved.usbPath = "1-5";
+    const Case cases[] = {
+        {"by-id link", ftdi, ftdiLater, true},
+        {"serial number", cp210x, cp210xLater, true},
+        {"USB path", ch340, ch340Later, true},
+        {"a cable without serial number in another socket is another cable", ch340, ch340Moved,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemTree tree;
+        tree.adapter(c.before);
+        const SystemRoot root(tree.root());
+        const std::string ini = tree.at("/Radio.INI");
+        tree.write("/Radio.INI", "[Setup]\nPort=2\n[Ports]\n2=/dev/" + c.before.tty + "\n");
+        const std::string identity = CableIdentity(ReadCableFacts(root, "/dev/" + c.before.tty));
+        ASSERT_TRUE(KeepPortCable(2, "/dev/" + c.before.tty, identity, ini));
+        EXPECT_EQ(KeptCable(2, ini), identity);
+        EXPECT_EQ(PortDevice(2, ini, root), "/dev/" + c.before.tty);
+
+        tree.unplug(c.before);
+        // Gone: the port keeps its device name, and the list says the cable is not there.
+        EXPECT_EQ(PortDevice(2, ini, root), "/dev/" + c.before.tty);
+        tree.adapter(c.after);
+        const std::string now = PortDevice(2, ini, root);
+        EXPECT_EQ(now, "/dev/" + (c.follows ? c.after.tty : c.before.tty));
+
+        PortFacts facts = Examine(tree, now, c.follows ? PortOpen::Ok : PortOpen::Missing);
+        NoteKeptCable(facts, KeptCable(2, ini));
+        EXPECT_EQ(facts.foundByCable, c.follows);
+        const PortRow row = DescribePort(facts, 0);
+        EXPECT_EQ(row.path, now);
+        EXPECT_EQ(row.device, now + " (cable " + CableIdentityText(identity) +
+                                  (c.follows ? "" : ", not plugged in") + ")");
+    }
+
+    // A device that is no USB cable keeps the port by its name, as before.
+    SystemTree tree;
+    const std::string ini = tree.at("/Radio.INI");
+    tree.write("/Radio.INI", "[Ports]\n3=/dev/ttyS0\n");
+    EXPECT_EQ(PortDevice(3, ini, SystemRoot(tree.root())), "/dev/ttyS0");
+    EXPECT_EQ(KeptCable(3, ini), "");
+    EXPECT_EQ(CableIdentityText("by-id:/dev/serial/by-id/usb-FTDI_A1-if00-port0"),
+              "usb-FTDI_A1-if00-port0");
+    EXPECT_EQ(CableIdentityText("serial:10c4:ea60:0001"), "serial 0001");
+    EXPECT_EQ(CableIdentityText("usb:1a86:7523:1-4"), "USB 1-4");
+}
+
+}  // namespace
+}  // namespace radiocps
