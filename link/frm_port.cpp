@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -52,11 +53,12 @@ frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
         grid->addWidget(row.system, i + 1, 3);
         grid->addWidget(row.status, i + 1, 4);
     }
-    lblAdvice = new QLabel(this);
-    lblAdvice->setObjectName("lblAdvice");
-    lblAdvice->setWordWrap(true);
-    lblAdvice->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblAdvice->setTextFormat(Qt::PlainText);
+    txtAdvice = new QPlainTextEdit(this);
+    txtAdvice->setObjectName("txtAdvice");
+    txtAdvice->setReadOnly(true);
+    txtAdvice->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A few lines high, so that the window fits a screen however much there is to say.
+    txtAdvice->setFixedHeight(txtAdvice->fontMetrics().lineSpacing() * 9 + 12);
     RefreshPorts();
     const int current = context_.settings.Port;
     if (current >= kFirstPort && current <= kLastPort)
@@ -80,7 +82,7 @@ frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(8);
-    layout->addWidget(lblAdvice);
+    layout->addWidget(txtAdvice);
     layout->addSpacing(8);
     layout->addLayout(buttons);
 }
@@ -96,8 +98,10 @@ void frmPort::RefreshPorts() {
         facts = probe_(port, device);
         NoteKeptCable(facts, KeptCable(port, ini));
         const PortRow row = DescribePort(facts, context_.lang());
-        for (const std::string& line : row.advice)
-            advice << QStringLiteral("Com %1: %2").arg(port).arg(QString::fromStdString(line));
+        // A missing port's cable list is the same for all of them: said for the chosen port.
+        if (facts.open != PortOpen::Missing || port == context_.settings.Port)
+            for (const std::string& line : row.advice)
+                advice << QStringLiteral("Com %1: %2").arg(port).arg(QString::fromStdString(line));
         QRadioButton* option = optPort[std::size_t(i)];
         option->setToolTip(QString::fromStdString(device));
         option->setEnabled(row.usable);
@@ -116,8 +120,8 @@ void frmPort::RefreshPorts() {
         option->setFont(font);
         labels.status->setEnabled(row.usable);
     }
-    lblAdvice->setText(advice.join('\n'));
-    lblAdvice->setVisible(!advice.isEmpty());
+    txtAdvice->setPlainText(advice.join('\n'));
+    txtAdvice->setVisible(!advice.isEmpty());
 }
 
 void frmPort::onOk() {

@@ -16,6 +16,7 @@
 #include "link/port_report.h"
 
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -46,8 +47,8 @@ public:
     };
     std::array<RowLabels, 20> rows{};
     // What stands in the way of each port, with the exact fix, and notes on chips and
-    // services: one line per blocker, selectable so that a command can be copied.
-    QLabel* lblAdvice = nullptr;
+    // services: one line per blocker, read-only text so that a command can be copied.
+    QPlainTextEdit* txtAdvice = nullptr;
 
     // Probes every port again and shows what it found; the selection stays.
     void RefreshPorts();

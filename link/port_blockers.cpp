@@ -302,7 +302,8 @@ PortDiagnosis DiagnosePort(const SystemRoot& root, const std::string& device, Po
         d.notes.push_back({.kind = BlockerKind::ChipRefused, .chip = cable.chip});
     if (cable.trouble == ChipTrouble::FtdiIdErased)
         d.notes.push_back({.kind = BlockerKind::ChipIdErased, .chip = cable.chip});
-    if (wch && braille && open != PortOpen::Missing) {
+    // Services matter on a port that opens; on one that does not, its blocker comes first.
+    if (wch && braille && open == PortOpen::Ok) {
         Blocker b;
         b.kind = BlockerKind::BrailleService;
         b.chip = cable.chip;
@@ -313,7 +314,7 @@ PortDiagnosis DiagnosePort(const SystemRoot& root, const std::string& device, Po
     const bool heldByModemManager =
         std::any_of(d.blockers.begin(), d.blockers.end(),
                     [](const Blocker& b) { return b.kind == BlockerKind::HeldByModemManager; });
-    if (cable.isUsb() && !heldByModemManager && open != PortOpen::Missing) {
+    if (cable.isUsb() && !heldByModemManager && open == PortOpen::Ok) {
         if (const RunningProgram* mm = ProgramNamed(programs, "ModemManager")) {
             // A cable its rule already hides from ModemManager needs no note.
             const std::string number = root.readText("/sys/class/tty/" + cable.tty + "/dev").value_or("");

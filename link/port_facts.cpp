@@ -9,6 +9,7 @@
 #include <QSerialPortInfo>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "link/port_examine.h"
 #include "link/port_lock.h"
@@ -78,25 +79,36 @@ PortFacts openOnce(int port, const std::string& device, const QList<QSerialPortI
     return f;
 }
 
-// Opened once, then explained from the system's device information.
+// Opened once, then explained from the system's device information. The devices every
+// program holds open are looked up only for a port that is held (a walk over all of them).
+struct ProgramTable {
+    std::vector<RunningProgram> names = ReadPrograms(SystemRoot("/"), false);
+    std::optional<std::vector<RunningProgram>> withDevices;
+    const std::vector<RunningProgram>& forOutcome(PortOpen open) {
+        if (open != PortOpen::Busy && open != PortOpen::PermissionDenied) return names;
+        if (!withDevices) withDevices = ReadPrograms(SystemRoot("/"), true);
+        return *withDevices;
+    }
+};
+
 PortFacts probe(int port, const std::string& device, const QList<QSerialPortInfo>& known,
-                const std::vector<RunningProgram>& programs) {
+                ProgramTable& programs) {
     PortFacts f = openOnce(port, device, known);
-    ExaminePort(SystemRoot("/"), f, programs, long(::getpid()));
+    ExaminePort(SystemRoot("/"), f, programs.forOutcome(f.open), long(::getpid()));
     return f;
 }
 
 }  // namespace
 
 PortFacts ProbePort(int port, const std::string& device) {
-    return probe(port, device, QSerialPortInfo::availablePorts(),
-                 ReadPrograms(SystemRoot("/"), true));
+    ProgramTable programs;
+    return probe(port, device, QSerialPortInfo::availablePorts(), programs);
 }
 
 std::vector<PortFacts> ProbePorts(const std::string& iniPath) {
     const QList<QSerialPortInfo> known = QSerialPortInfo::availablePorts();
     // One look at the process table serves every port.
-    const std::vector<RunningProgram> programs = ReadPrograms(SystemRoot("/"), true);
+    ProgramTable programs;
     std::vector<PortFacts> facts;
     for (int port = kFirstPort; port <= kLastPort; ++port) {
         facts.push_back(probe(port, PortDevice(port, iniPath), known, programs));

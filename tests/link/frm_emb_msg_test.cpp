@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -263,9 +264,9 @@ TEST(FrmPort, KeepsTheChosenCableAndListsTheFixes) {
     };
     frmPort port(context, probe);
     EXPECT_EQ(port.rows[2].status->text(), "busy: another program has it");
-    EXPECT_TRUE(port.lblAdvice->text().contains(
+    EXPECT_TRUE(port.txtAdvice->toPlainText().contains(
         "Com 3: busy: another program has it: a radiocps session (PID 4242)"))
-        << port.lblAdvice->text().toStdString();
+        << port.txtAdvice->toPlainText().toStdString();
     port.optPort[1]->click();
     port.Command1[0]->click();
     EXPECT_EQ(context.settings.Port, 2);

@@ -56,7 +56,9 @@ const char* FamilyName(ChipFamily family) {
     return "";
 }
 
-nlohmann::json OrNull(const std::string& text) { return text.empty() ? nlohmann::json() : text; }
+nlohmann::json OrNull(const std::string& text) {
+    return text.empty() ? nlohmann::json() : nlohmann::json(text);
+}
 
 nlohmann::json BlockerJson(const Blocker& b, int lang) {
     nlohmann::json j{{"kind", KindName(b.kind)},
@@ -152,12 +154,25 @@ void PrintPortsReport(const std::string& iniPath, int lang, bool json, std::ostr
         return;
     }
     std::vector<PortRow> rows;
-    for (const PortFacts& facts : ports) rows.push_back(DescribePort(facts, lang));
+    std::string noCable;  // the same for every port without a device: said once
+    for (const PortFacts& facts : ports) {
+        PortRow row = DescribePort(facts, lang);
+        if (facts.open == PortOpen::Missing && !row.advice.empty()) {
+            if (noCable.empty()) noCable = row.advice.back();
+            row.status = row.cause;
+            row.advice.pop_back();
+        }
+        rows.push_back(std::move(row));
+    }
     out << FormatPortTable(rows, lang);
     // The fixes and notes in full below the table, one line each.
-    for (const PortRow& r : rows)
-        for (std::size_t i = r.usable ? 0 : 1; i < r.advice.size(); ++i)
+    for (const PortRow& r : rows) {
+        // The first line is already in the table when the status says it.
+        const bool inTable = !r.advice.empty() && r.status == r.advice.front();
+        for (std::size_t i = inTable ? 1 : 0; i < r.advice.size(); ++i)
             out << r.name << ": " << r.advice[i] << "\n";
+    }
+    if (!noCable.empty()) out << noCable << "\n";
 }
 
 }  // namespace radiocps
