@@ -41,7 +41,8 @@ std::vector<GroupEntry> ReadGroups(const SystemRoot& root) {
     for (const std::string& line : Split(text, '\n')) {
         const auto fields = Split(line, ':');
         if (fields.size() < 3 || !AllDigits(fields[2])) continue;
-        GroupEntry g{fields[0], std::stol(fields[2]), {}};
+        if (fields[2].size() > 9) continue;
+        GroupEntry g{WithoutControls(fields[0]), std::stol(fields[2]), {}};
         if (fields.size() > 3)
             for (const std::string& m : Split(fields[3], ','))
                 if (!m.empty()) g.members.push_back(m);
@@ -221,7 +222,8 @@ ProcessAccount ReadProcessAccount(const SystemRoot& root) {
     }
     for (const std::string& line : Split(root.readText("/etc/passwd").value_or(""), '\n')) {
         const auto fields = Split(line, ':');
-        if (fields.size() > 2 && AllDigits(fields[2]) && std::stol(fields[2]) == account.uid) {
+        if (fields.size() > 2 && AllDigits(fields[2]) && fields[2].size() <= 9 &&
+            std::stol(fields[2]) == account.uid) {
             account.name = fields[0];
             break;
         }

@@ -318,6 +318,9 @@ TEST(ProgrammingBench, APortLockedByAnotherSessionIsBusy) {
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return PortLockHolder(b.sims[0]->device()).has_value(); }, 20000));
+    // Past the identity step (between its transfers a write lets go of the port for a moment).
+    QTest::qWait(1500);
+    ASSERT_EQ(PortLockHolder(b.sims[0]->device()), first.processId());
     const std::string busy = "busy: another program has it: a radiocps session (PID " +
                              std::to_string(first.processId()) + ")";
     QTest::mouseClick(b.window->cmdRefresh, Qt::LeftButton);
@@ -330,6 +333,14 @@ TEST(ProgrammingBench, APortLockedByAnotherSessionIsBusy) {
     const std::string result = b.cell(0, frmBench::kResult);
     EXPECT_TRUE(result.starts_with(busy)) << result;
     EXPECT_EQ(result.find("ermission"), std::string::npos) << result;
+    // With RADIOCPS_SCREENSHOTS set to a folder, the bench is saved there as a picture.
+    if (const QByteArray folder = qgetenv("RADIOCPS_SCREENSHOTS"); !folder.isEmpty()) {
+        b.window->resize(1300, 300);
+        b.window->show();
+        QTest::qWait(400);
+        b.window->grab().save(QString::fromUtf8(folder) + "/bench-busy-en.png");
+        if (qEnvironmentVariableIsSet("RADIOCPS_SCREENSHOT_PAUSE")) QTest::qWait(4000);
+    }
     ASSERT_TRUE(first.waitForFinished(120000));
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
 }

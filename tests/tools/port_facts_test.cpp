@@ -112,6 +112,9 @@ TEST(PortFacts, APortLockedByARunningWriteIsBusyEverywhere) {
     QElapsedTimer clock;
     clock.start();
     while (!PortLockHolder(sim.device()) && clock.elapsed() < 20000) QTest::qWait(20);
+    // Past the identity step (between its transfers a write lets go of the port for a moment),
+    // well into the write of every block.
+    QTest::qWait(1500);
     ASSERT_EQ(PortLockHolder(sim.device()), first.processId())
         << first.readAllStandardError().toStdString();
     const std::string busy =

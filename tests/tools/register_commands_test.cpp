@@ -201,7 +201,7 @@ TEST(RegisterCommands, VariantGuardAndLogRows) {
     MemoryImage file;
     ASSERT_FALSE(ReadImageFile(read, file.bytes(), 0).has_value());
     const std::string row = "," + std::to_string(rows[0]["id"].get<int>()) + ",," +
-                            ImageSha256(file) + "\n";
+                            ImageSha256(file) + ",\n";  // no failed exchange to log
     EXPECT_NE(text.find(row), std::string::npos) << text << row;
 }
 
