@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -123,12 +124,16 @@ std::string HundredThousand(QTemporaryDir& folder) {
     if (!reg) return {};
     QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(reg->connectionName()));
     QSqlQuery q(db);
-    q.exec("BEGIN");
     SessionRecord one;
     one.held = MemoryImage();
     one.written = MemoryImage();
     one.written->set(0, 1);
-    reg->record(one);  // the two images every row names
+    // The two images every row names, recorded (in a transaction of its own) before the rows.
+    if (const std::string error = reg->record(one); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return {};
+    }
+    q.exec("BEGIN");
     const QString held = QString::fromStdString(ImageSha256(*one.held));
     const QString written = QString::fromStdString(ImageSha256(*one.written));
     q.prepare(
@@ -147,7 +152,10 @@ std::string HundredThousand(QTemporaryDir& folder) {
         q.addBindValue(esn);
         q.addBindValue(held);
         q.addBindValue(written);
-        q.exec();
+        if (!q.exec()) {
+            std::fprintf(stderr, "%s\n", q.lastError().text().toStdString().c_str());
+            return {};
+        }
     }
     q.exec("COMMIT");
     return path;
@@ -156,9 +164,9 @@ std::string HundredThousand(QTemporaryDir& folder) {
 void BM_History(benchmark::State& state) {
     static QTemporaryDir folder;
     static const std::string path = HundredThousand(folder);
-    auto reg = OpenAt(path);
+    auto reg = path.empty() ? nullptr : OpenAt(path);
     if (!reg) {
-        state.SkipWithError("no register");
+        state.SkipWithError("no register of 100,000 sessions");
         return;
     }
     HistoryFilter filter;

@@ -29,6 +29,7 @@
 #include "link/session_runner.h"
 #include "link/signal_cancel.h"
 #include "link/standard_folders.h"
+#include "tools/support/command_context.h"
 #include "tools/support/command_help.h"
 #include "register/register_use.h"
 #include "register/restore_target.h"
@@ -411,19 +412,9 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         return kCloneExitUsage;
     }
 
-    // The serial port needs an event loop; the command line has none of its own.
-    std::unique_ptr<QCoreApplication> app;
-    static int appArgc = 1;
-    static char appName[] = "radiocps-cli";
-    static char* appArgv[] = {appName, nullptr};
-    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(appArgc, appArgv);
-
+    const std::unique_ptr<QCoreApplication> app = StartCommandApplication();
     AppContext context;
-    context.AppFolder = CurrentAppFolder();
-    context.Location = LocateStandardSettings(context.AppFolder);
-    context.settings = ReadSettings(context.settingsPath());
-    context.settings.Lang = kEnglish;
-    context.settings.SoftName = "radiocps-cli";
+    LoadCommandLineSettings(context);
 
     const bool several = a.ports.size() > 1;
     std::vector<PortRun> runs(a.ports.size());

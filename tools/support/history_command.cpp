@@ -9,6 +9,7 @@
 #include "link/standard_folders.h"
 #include "register/fleet_register.h"
 #include "register/session_csv.h"
+#include "tools/support/command_context.h"
 #include "tools/support/command_help.h"
 #include "register/register_use.h"
 
@@ -157,15 +158,9 @@ int RunHistoryCommand(const std::vector<std::string>& args, std::ostream& out, s
         err << command << problem << "\n" << FormatCommandUsage("history");
         return kExitUsage;
     }
-    std::unique_ptr<QCoreApplication> app;
-    static int appArgc = 1;
-    static char appName[] = "radiocps-cli";
-    static char* appArgv[] = {appName, nullptr};
-    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(appArgc, appArgv);
-
+    const std::unique_ptr<QCoreApplication> app = StartCommandApplication();
     AppContext context;
-    context.AppFolder = CurrentAppFolder();
-    context.Location = LocateStandardSettings(context.AppFolder);
+    LoadCommandLineSettings(context);
     std::string error;
     std::unique_ptr<FleetRegister> reg = OpenRegister(context, a.registerText, error);
     if (!reg) {
