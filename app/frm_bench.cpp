@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -74,8 +75,15 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
     lblSummary->setObjectName("lblSummary");
     lblSummary->setWordWrap(true);
 
+    txtAdvice = new QPlainTextEdit(this);
+    txtAdvice->setObjectName("txtAdvice");
+    txtAdvice->setReadOnly(true);
+    txtAdvice->setFixedHeight(txtAdvice->fontMetrics().lineSpacing() * 5 + 12);
+    txtAdvice->setVisible(false);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid, 1);
+    layout->addWidget(txtAdvice);
     auto* rosterLine = new QHBoxLayout;
     rosterLine->addWidget(lblRoster, 1);
     rosterLine->addWidget(cmdRoster);
@@ -134,6 +142,7 @@ void frmBench::ShowPorts(const std::vector<PortRow>& ports) {
     rowOfRadio_.clear();
     grid->setRowCount(0);
     grid->setRowCount(int(ports_.size()));
+    QStringList advice;
     for (int r = 0; r < int(ports_.size()); ++r) {
         const PortRow& p = ports_[std::size_t(r)];
         auto* port = new QTableWidgetItem(q(p.name));
@@ -142,15 +151,20 @@ void frmBench::ShowPorts(const std::vector<PortRow>& ports) {
         grid->setItem(r, kPort, port);
         grid->setItem(r, kDevice, new QTableWidgetItem(q(p.device)));
         grid->setItem(r, kCable, new QTableWidgetItem(p.cable ? q(text("yes", "有")) : QString()));
-        auto* status = new QTableWidgetItem(q(p.status));
-        // Every blocker and note with its fix, as the port window lists them.
-        std::string advice;
-        for (const std::string& line : p.advice) advice += (advice.empty() ? "" : "\n") + line;
-        status->setToolTip(q(advice));
+        // The short cause here; every blocker and note with its fix in its tooltip and below.
+        auto* status = new QTableWidgetItem(q(p.cause));
+        std::string tip;
+        for (const std::string& line : p.advice) {
+            tip += (tip.empty() ? "" : "\n") + line;
+            advice << q(p.name + ": " + line);
+        }
+        status->setToolTip(q(tip.empty() ? p.status : tip));
         grid->setItem(r, kStatus, status);
         for (int c : {kEsn, kRosterRow, kResult, kSession})
             grid->setItem(r, c, new QTableWidgetItem());
     }
+    txtAdvice->setPlainText(advice.join('\n'));
+    txtAdvice->setVisible(!advice.isEmpty());
     enableButtons();
 }
 

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -46,6 +47,9 @@ public:
     QPushButton* cmdSaveLog = nullptr;
     QPushButton* cmdClose = nullptr;
     QLabel* lblSummary = nullptr;
+    // What stands in the way of each listed port, with the exact fix (the status column keeps
+    // the short cause), and notes on chips and services, as the port window lists them.
+    QPlainTextEdit* txtAdvice = nullptr;
 
     ProgrammingBench& bench() { return bench_; }
     // Fills the table from these ports (the window probes the numbered ports itself).

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QProcess>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -325,7 +326,8 @@ TEST(ProgrammingBench, APortLockedByAnotherSessionIsBusy) {
                              std::to_string(first.processId()) + ")";
     QTest::mouseClick(b.window->cmdRefresh, Qt::LeftButton);
     ASSERT_GE(b.rowOf(0), 0);
-    EXPECT_EQ(b.cell(0, frmBench::kStatus), busy);
+    EXPECT_EQ(b.cell(0, frmBench::kStatus), "busy: another program has it");
+    EXPECT_NE(b.window->txtAdvice->toPlainText().toStdString().find(busy), std::string::npos);
     b.tickAll();
     QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
     ASSERT_TRUE(b.waitUntilDone());
@@ -335,7 +337,7 @@ TEST(ProgrammingBench, APortLockedByAnotherSessionIsBusy) {
     EXPECT_EQ(result.find("ermission"), std::string::npos) << result;
     // With RADIOCPS_SCREENSHOTS set to a folder, the bench is saved there as a picture.
     if (const QByteArray folder = qgetenv("RADIOCPS_SCREENSHOTS"); !folder.isEmpty()) {
-        b.window->resize(1300, 300);
+        b.window->resize(1360, 460);
         b.window->show();
         QTest::qWait(400);
         b.window->grab().save(QString::fromUtf8(folder) + "/bench-busy-en.png");
