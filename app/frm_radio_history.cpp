@@ -130,11 +130,17 @@ void frmRadioHistory::restore() {
     if (context_.ask(model_.restoreQuestion(row, std::to_string(context_.settings.Port)),
                      Icon::Question, Buttons::YesNo, Answer::No) != Answer::Yes)
         return;
+    const std::string esn = model_.sessions()[std::size_t(row)].esnText;
     restoreToRadio(id);
-    // The restore is a session of its own: the list shows it.
-    const int radio = gridRadios->currentRow();
+    // The restore is a session of its own: the radio's list shows it (the radios are listed
+    // by last seen, so the radio is found again by its ESN).
     showRadios();
-    if (radio >= 0 && radio < gridRadios->rowCount()) gridRadios->selectRow(radio);
+    gridRadios->clearSelection();
+    for (std::size_t r = 0; r < model_.radios().size(); ++r)
+        if (model_.radios()[r].esnText == esn) {
+            gridRadios->selectRow(int(r));
+            showSessions();
+        }
 }
 
 void frmRadioHistory::exportCsv() {

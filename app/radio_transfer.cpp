@@ -69,31 +69,34 @@ void CloneWindowTransfer::runPlan(const SessionPlan& plan, const MemoryImage& im
                                                      : "verify",
                                         std::to_string(context.settings.Port),
                                         shared.deviceToOpen());
+    // An image the register knows was read from a radio of other versions is written only
+    // when the user says so.
+    auto askVariant = [&context, &reg](const MemoryImage& target, const RadioSession& s) {
+        const auto mismatch =
+            FindVariantMismatch(*reg, target, s.firmware(), s.hardware(), context.lang());
+        if (!mismatch) return TargetChoice{target, {}};
+        const std::string question =
+            context.pick("The image was read from a radio of other firmware or hardware: ",
+                         "该映像读自固件或硬件不同的对讲机：") +
+            mismatch->message + "\r\n" +
+            context.pick("Write it to this radio anyway?", "仍要写入本对讲机吗？");
+        if (context.ask(question, Icon::Exclamation, Buttons::YesNo, Answer::No) == Answer::Yes)
+            return TargetChoice{target, {}};
+        return TargetChoice{std::nullopt, mismatch->message};
+    };
     if (restoreFrom) {
         // The radio gets back its own memory: its ESN must be the session's.
-        session.chooseTarget = [&context, &reg, &session, restoreFrom](const RadioSession& s) {
-            if (!reg) return TargetChoice{std::nullopt, {}};
+        session.chooseTarget = [&, restoreFrom](const RadioSession& s) {
+            if (!reg) return TargetChoice{std::nullopt, registerError};
             RestoreTargetChoice choice =
                 ChooseRestoreTarget(*reg, restoreFrom, s.esn(), context.lang());
             session.facts.sourceSession = choice.sourceSession;
-            return std::move(choice.target);
+            if (!choice.target.image) return std::move(choice.target);
+            return askVariant(*choice.target.image, s);
         };
     } else if (plan.write && reg) {
-        // An image the register knows was read from a radio of other versions is written
-        // only when the user says so.
-        session.chooseTarget = [&context, &reg, &image](const RadioSession& s) {
-            const auto mismatch = FindVariantMismatch(*reg, image, s.firmware(), s.hardware(),
-                                                      context.lang());
-            if (!mismatch) return TargetChoice{image, {}};
-            const std::string question =
-                context.pick("The image was read from a radio of other firmware or hardware: ",
-                             "该映像读自固件或硬件不同的对讲机：") +
-                mismatch->message + "\r\n" +
-                context.pick("Write it to this radio anyway?", "仍要写入本对讲机吗？");
-            if (context.ask(question, Icon::Exclamation, Buttons::YesNo, Answer::No) ==
-                Answer::Yes)
-                return TargetChoice{image, {}};
-            return TargetChoice{std::nullopt, mismatch->message};
+        session.chooseTarget = [&image, &askVariant](const RadioSession& s) {
+            return askVariant(image, s);
         };
     }
     frmSession window(context, runner, window_.parentWidget());

@@ -75,6 +75,14 @@ bool ShowSessionProblem(AppContext& context, const RadioSession& session) {
                                          session.outcome() == CloneOutcome::PortUnavailable))
                 context.critical(session.failure());
             return false;
+        case SessionResult::Skipped:
+            // The radio was to get nothing (a restore for another radio, an image the user
+            // would not write to a radio of other versions): why, once more, is said.
+            if (const std::string& why = session.failure(); !why.empty()) {
+                const bool said = why.ends_with("nothing written") || why.ends_with("未写入");
+                context.warn(why + (said ? "" : context.pick(": nothing written", "：未写入")));
+            }
+            return false;
         default:
             return false;
     }

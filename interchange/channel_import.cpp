@@ -230,82 +230,126 @@ private:
 
 namespace {
 
-// The RX and TX texts the table shows for each row (empty for an empty channel).
-std::vector<std::pair<std::string, std::string>> shownFrequencies(const MemoryImage& image,
-                                                                  int lang) {
+using ShownRow = std::vector<std::string>;  // the cells of a row, RX first
+
+// The table over `image` as the window loads it. Loading empties the channels outside the
+// bands (record and name erased) and a TX outside them, in `image` too.
+std::vector<ShownRow> loadTable(MemoryImage& image, const ImportRun& run) {
     AppContext context;
-    context.settings.Lang = std::uint8_t(lang);
+    context.settings.Lang = std::uint8_t(run.lang);
+    context.tones = BuildToneTable(run.lang);
+    context.ExtendedModel = run.extendedModel;
     context.image.bytes() = image.bytes();
     ReadBandLimits(context.image, context.bands);
     ChannelRecordModel table(context);
     table.LoadAll();
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (int row = 0; row <= kLastRow; ++row)
-        rows.emplace_back(table.cell(row, kRxFreq), table.cell(row, kTxFreq));
+    image.bytes() = context.image.bytes();
+    std::vector<ShownRow> rows;
+    for (int row = 0; row <= kLastRow; ++row) {
+        ShownRow cells;
+        for (int column = kRxFreq; column < kColumns; ++column)
+            cells.push_back(table.cell(row, column));
+        rows.push_back(std::move(cells));
+    }
     return rows;
 }
 
-// Whether the document gives the frequencies of a row itself: in its list, or (a whole list)
-// by leaving the channel out. An RX alone gives them where the band change left the row empty
-// (a created channel sends on its RX); elsewhere the TX the band change set would stay.
-bool documentGivesRx(int row, const Json* vfos, const Json* channels, const Json* unlisted,
-                     bool emptyAfterChange) {
-    auto givesRx = [emptyAfterChange](const Json& object) {
-        return object.is_object() && object.contains("rxFreq") &&
-               (emptyAfterChange || object.contains("txFreq") || object.at("rxFreq") == "");
-    };
+// The document's object for a row, if it lists the row.
+const Json* documentRow(int row, const Json* vfos, const Json* channels) {
     if (ChannelRecordModel::isVfoRow(row)) {
         const std::size_t i = row == kVfo0Row ? 0 : 1;
-        return vfos && vfos->is_array() && i < vfos->size() && givesRx((*vfos)[i]);
+        return vfos && vfos->is_array() && i < vfos->size() && (*vfos)[i].is_object()
+                   ? &(*vfos)[i]
+                   : nullptr;
     }
     const int channel = ChannelRecordModel::channelOfRow(row);
     if (channels && channels->is_array())
         for (const Json& object : *channels)
-            if (object.is_object() && object.value("channel", Json()) == channel)
-                return givesRx(object);
-    return unlisted && *unlisted == kUnlistedChannelsEmpty;
+            if (object.is_object() && object.value("channel", Json()) == channel) return &object;
+    return nullptr;
 }
 
-// One note per row the band change emptied or gave other frequencies.
-void noteBandChange(ImportRun& run, const MemoryImage& before, const Json* vfos,
-                    const Json* channels, const Json* unlisted) {
-    const auto was = shownFrequencies(before, run.lang);
-    const auto now = shownFrequencies(run.image, run.lang);
+// One note per row the band change emptied or changed, with every field it changed that the
+// document does not give itself; and one per VFO it leaves outside the new bands.
+void noteBandChange(ImportRun& run, const std::vector<ShownRow>& was,
+                    const std::vector<ShownRow>& now, const Json* vfos, const Json* channels,
+                    const Json* unlisted) {
     BandState bands;
     ReadBandLimits(run.image, bands);
+    const bool wholeList = unlisted && *unlisted == kUnlistedChannelsEmpty;
+    auto outside = [&bands](const std::string& f) {
+        return !f.empty() && !IsInBand(bands.Limits, FrequencyUnits(f));
+    };
     for (int row = kVfo0Row; row <= kLastRow; ++row) {
-        const std::string& shownRx = now[std::size_t(row)].first;
-        if (documentGivesRx(row, vfos, channels, unlisted, shownRx.empty())) continue;
-        if (ChannelRecordModel::isVfoRow(row) && !shownRx.empty() &&
-            !documentGivesRx(row, vfos, channels, unlisted, true) &&
-            !IsInBand(bands.Limits, FrequencyUnits(shownRx))) {
-            // The band's defaults give no VFO of one band a frequency: it keeps the other
-            // band's, which the radio cannot use and a later import of this file refuses.
-            run.warnings.push_back(
-                {"bands", "",
-                 ChannelRecordModel::rowLabel(row) + run.pick(" keeps RX ", " 保留 RX ") + shownRx +
-                     run.pick(", outside the new bands: give it a frequency (\"vfos\")",
-                              "，超出新频段：请为其给出频率（\"vfos\"）")});
-            continue;
-        }
-        if (was[std::size_t(row)] == now[std::size_t(row)]) continue;
-        const auto& [rx, tx] = now[std::size_t(row)];
-        const auto& [oldRx, oldTx] = was[std::size_t(row)];
+        const Json* given = documentRow(row, vfos, channels);
+        auto gives = [given](int column) {
+            return given && given->contains(ChannelColumnKey(column));
+        };
+        // A whole list deletes a channel it leaves out, whatever the band change did.
+        if (!given && wholeList && ChannelRecordModel::isChannelRow(row)) continue;
+        const ShownRow& before = was[std::size_t(row)];
+        const ShownRow& after = now[std::size_t(row)];
         const std::string name =
             ChannelRecordModel::isVfoRow(row)
                 ? ChannelRecordModel::rowLabel(row)
                 : run.pick("channel ", "信道 ") + ChannelRecordModel::rowLabel(row);
-        const std::string previous =
-            oldRx.empty() ? std::string(run.pick("empty", "空"))
-                          : "RX " + oldRx + (oldTx.empty() ? "" : ", TX " + oldTx);
-        std::string note;
-        if (rx.empty())
-            note = name + run.pick(" cleared by the band change: RX ", " 因频段改变而清除：RX ") +
-                   oldRx + run.pick(" is outside the new bands", " 超出新频段");
-        else
-            note = name + run.pick(" set by the band change: RX ", " 因频段改变而设为：RX ") + rx +
-                   (tx.empty() ? "" : ", TX " + tx) + run.pick(" (was ", "（原为 ") + previous +
-                   run.pick(")", "）");
+        if (ChannelRecordModel::isVfoRow(row)) {
+            // The band's defaults give no VFO of one band a frequency: it keeps the other
+            // band's, which the radio cannot use and a later import of this file refuses.
+            std::string kept, keys;
+            for (int column : {kRxFreq, kTxFreq}) {
+                const std::string& f = after[std::size_t(column - kRxFreq)];
+                if (gives(column) || !outside(f)) continue;
+                kept += std::string(kept.empty() ? "" : ", ") +
+                        (column == kRxFreq ? "RX " : "TX ") + f;
+                keys += std::string(keys.empty() ? "" : run.pick(" and ", " 和 ")) +
+                        ChannelColumnKey(column);
+            }
+            if (!kept.empty())
+                run.warnings.push_back(
+                    {"bands", "",
+                     name + run.pick(" keeps ", " 保留 ") + kept +
+                         run.pick(", outside the new bands: give it ", "，超出新频段：请给出 ") +
+                         keys + run.pick(" (\"vfos\")", "（\"vfos\"）")});
+        }
+        if (before == after) continue;
+        if (!before[0].empty() && after[0].empty()) {
+            if (!gives(kRxFreq))
+                run.warnings.push_back(
+                    {"bands", "",
+                     name + run.pick(" cleared by the band change: RX ",
+                                     " 因频段改变而清除：RX ") +
+                         before[0] + run.pick(" is outside the new bands", " 超出新频段")});
+            continue;
+        }
+        // An RX the document gives makes the row its own: what it does not give stays as the
+        // band change left it.
+        if (gives(kRxFreq) && (after[0].empty() || gives(kTxFreq))) continue;
+        std::vector<std::string> changes;
+        const bool frequencies = before[0] != after[0] || before[1] != after[1];
+        if (frequencies && !gives(kRxFreq)) {
+            const std::string previous =
+                before[0].empty() ? std::string(run.pick("empty", "空"))
+                                  : "RX " + before[0] + (before[1].empty() ? "" : ", TX " + before[1]);
+            changes.push_back("RX " + after[0] + (after[1].empty() ? "" : ", TX " + after[1]) +
+                              run.pick(" (was ", "（原为 ") + previous + run.pick(")", "）"));
+        } else if (before[1] != after[1] && !gives(kTxFreq)) {
+            changes.push_back("TX " + (after[1].empty() ? std::string(run.pick("none", "无")) : after[1]) +
+                              run.pick(" (was ", "（原为 ") +
+                              (before[1].empty() ? std::string(run.pick("none", "无")) : before[1]) +
+                              run.pick(")", "）"));
+        }
+        // The other fields of a row that was in use and still is.
+        if (!before[0].empty() && !after[0].empty())
+            for (int column = kTxFreq + 1; column < kColumns; ++column) {
+                const std::size_t c = std::size_t(column - kRxFreq);
+                if (before[c] == after[c] || gives(column)) continue;
+                changes.push_back(std::string(ChannelColumnKey(column)) + " " + after[c] +
+                                  run.pick(" (was ", "（原为 ") + before[c] + run.pick(")", "）"));
+            }
+        if (changes.empty()) continue;
+        std::string note = name + run.pick(" set by the band change: ", " 因频段改变而设为：");
+        for (std::size_t i = 0; i < changes.size(); ++i) note += (i ? ", " : "") + changes[i];
         run.warnings.push_back({"bands", "", note});
     }
 }
@@ -357,11 +401,14 @@ void ImportBands(ImportRun& run, const Json& bands, const Json* vfos, const Json
             run.error(Child("bands", item.key()), item.value(),
                       std::string(run.pick("band type ", "频段类型 ")) + std::to_string(type) +
                           run.pick(" has ", " 对应 ") + wanted.at(item.key()).dump());
-    // As the band selector does: new limits, and the band's default channels.
-    const MemoryImage before = run.image;
+    // As the band selector does: new limits, the band's default channels, and the table's
+    // reload, which erases the channels (and TX frequencies) outside the new bands.
+    MemoryImage before = run.image;
+    const std::vector<ShownRow> was = loadTable(before, run);
     WriteBandLimits(LimitsForBandType(type), run.image);
     ApplyBandDefaults(run.image, type);
-    noteBandChange(run, before, vfos, channels, unlisted);
+    const std::vector<ShownRow> now = loadTable(run.image, run);
+    noteBandChange(run, was, now, vfos, channels, unlisted);
 }
 
 void ImportChannelTable(ImportRun& run, const Json* vfos, const Json* channels,

@@ -14,6 +14,14 @@ RestoreTargetChoice ChooseRestoreTarget(FleetRegister& reg, std::int64_t session
     choice.refusal = RestoreTargetChoice::Refusal::NothingKept;
     std::string error;
     const std::string esnText = PrintableText(esn);
+    if (esnText.find_first_not_of(' ') == std::string::npos) {
+        // A blank identity names no radio: every blank radio would match every other.
+        choice.refusal = RestoreTargetChoice::Refusal::OtherRadio;
+        choice.target.reason = pick("the radio reports no ESN, so it cannot be told from another "
+                                    "radio: nothing written",
+                                    "对讲机未报告 ESN，无法与其他对讲机区分：未写入");
+        return choice;
+    }
     const std::optional<RegisterSession> from =
         sessionId ? reg.session(sessionId, error) : reg.lastBackup(esnText, 0, error);
     if (!from) {

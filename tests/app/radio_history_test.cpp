@@ -131,6 +131,9 @@ TEST(RadioHistory, RestoreToRadioAsksFirstAndNeedsWhatTheRadioHeld) {
     window.gridSessions->selectRow(1);
     QTest::mouseClick(window.cmdRestore, Qt::LeftButton);
     EXPECT_EQ(restored, std::vector<std::int64_t>{3});
+    // Afterwards the radio's sessions are still listed.
+    EXPECT_EQ(Cell(window.gridRadios, window.gridRadios->currentRow(), 0), "SN-10");
+    EXPECT_EQ(window.gridSessions->rowCount(), 3);
 }
 
 TEST(RadioHistory, SpeaksChinese) {

@@ -10,6 +10,7 @@
 #include "core/codecs.h"
 #include "core/data_file.h"
 #include "link/frm_clone.h"
+#include "link/identity_model.h"
 #include "link/standard_folders.h"
 #include "register/register_use.h"
 #include "tests/app/shell_fixture.h"
@@ -148,6 +149,7 @@ TEST(VerifyWithRadio, ASilentRadioShowsNoComparison) {
 // held before, as a session of its own that names the session it undid.
 TEST(RestoreToRadio, GivesTheRadioBackWhatItHeldBeforeTheWrite) {
     ProgramWithRadio p;
+    StoreIdentity(p.radio, "SN-77", "HW");
     const MemoryImage before = p.radio;
     const std::string afterWrite = p.shell.path("after-write.dat");
     const std::string said = p.write({"--save", QString::fromStdString(afterWrite)});
@@ -185,6 +187,18 @@ TEST(RestoreToRadio, GivesTheRadioBackWhatItHeldBeforeTheWrite) {
     EXPECT_EQ(all->front().command, "restore");
     EXPECT_EQ(all->front().sourceSession, writeSession);
     EXPECT_EQ(all->front().result, "ok");
+
+    // Another radio is refused, and the program says why.
+    StoreIdentity(p.radio, "SN-78", "HW");
+    ASSERT_FALSE(SaveImageFile(p.radio, radioFile).has_value());
+    SimProcess other({"--image", QString::fromStdString(radioFile)}, RADIOCPS_BIN_DIR);
+    p.clone->engine().portDevice = other.device();
+    p.shell.prompter.messages.clear();
+    EXPECT_FALSE(p.transfer->runRestore(writeSession));
+    ASSERT_EQ(p.shell.prompter.messages.size(), 1u);
+    EXPECT_EQ(p.shell.prompter.messages[0].text,
+              "the radio's ESN is SN-78, session " + std::to_string(writeSession) +
+                  " was with SN-77: nothing written");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/app_context.h"
+#include "core/codecs.h"
 #include "editors/channels/channel_record_model.h"
 #include "editors/settings/optional_features_model.h"
 #include "editors/signalling/dtmf_model.h"
@@ -289,10 +290,16 @@ TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
     const MemoryImage base = BuildDefaultImage();
     const ImportResult vhf = ImportImageJson(R"({"bands": {"bandType": 0}})", base);
     ASSERT_TRUE(vhf.ok()) << FormatImportErrors(vhf.errors);
+    // The limits, the band's defaults, and the reload's erasing of the channels outside the
+    // new band (the default file's UHF channels 3-5: records and names).
     MemoryImage expected = base;
     WriteBandLimits(LimitsForBandType(kBandVhf), expected);
     ApplyBandDefaults(expected, kBandVhf);
-    EXPECT_TRUE(vhf.image.bytes() == expected.bytes());
+    for (int channel = 3; channel <= 5; ++channel) {
+        for (int k = 0; k < 16; ++k) expected.set(std::size_t(channel * 16 + k), 0xFF);
+        EncodeName(expected, channel, "");
+    }
+    EXPECT_EQ(vhf.image.bytes(), expected.bytes());
     // A document giving its channels gets exactly those: the band's defaults come first, and
     // a whole list leaves none of them.
     const ImportResult whole = ImportImageJson(
@@ -308,10 +315,12 @@ TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
     // Only channel 1 keeps anything of the band change, and only that is said, with the VFO
     // the band's defaults leave in the other band.
     ASSERT_EQ(whole.warnings.size(), 2u) << FormatImportErrors(whole.warnings);
-    EXPECT_EQ(whole.warnings[0].reason.substr(0, 37), "VFO1 keeps RX 155.00000, outside the ");
+    EXPECT_EQ(whole.warnings[0].reason,
+              "VFO1 keeps RX 155.00000, TX 155.00000, outside the new bands: give it rxFreq and "
+              "txFreq (\"vfos\")");
     EXPECT_EQ(whole.warnings[1].reason.substr(0, 33), "channel 1 set by the band change:");
-    // A VFO the document gives is not named; a channel given an RX alone keeps the TX the
-    // band change set, and that is said.
+    // A VFO given an RX alone is named for the TX it keeps; a channel given an RX alone keeps
+    // the TX the band change set, and that is said.
     const ImportResult given = ImportImageJson(
         R"({"bands": {"bandType": 1}, "vfos": [{}, {"rxFreq": "440"}],
             "channels": [{"channel": 1, "rxFreq": "440"}]})",
@@ -319,10 +328,33 @@ TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
     ASSERT_TRUE(given.ok()) << FormatImportErrors(given.errors);
     std::string said;
     for (const ImportError& w : given.warnings) said += w.reason + "\n";
-    EXPECT_EQ(said.find("VFO1"), std::string::npos) << said;
-    EXPECT_NE(said.find("channel 1 set by the band change: RX 435.02500, TX 435.02500"),
+    EXPECT_EQ(said.find("VFO1 keeps RX"), std::string::npos) << said;
+    EXPECT_NE(said.find("channel 1 set by the band change: TX 435.02500 (was 145.02500)"),
               std::string::npos)
         << said;
+    EXPECT_NE(said.find("VFO1 keeps TX 155.00000, outside the new bands: give it txFreq"),
+              std::string::npos)
+        << said;
+
+    // What the band's defaults write besides frequencies is said too (channel 0's byte 12:
+    // bandwidth, power, scan, busy lock), and a channel the band empties is erased, name too:
+    // a later change back does not bring it back.
+    const ImportResult narrow = ImportImageJson(
+        R"({"channels": [{"channel": 0, "wn": "Narrow", "txPower": "Low", "scan": "Del"},
+                         {"channel": 10, "rxFreq": "440", "name": "UHF10"}]})",
+        base);
+    ASSERT_TRUE(narrow.ok()) << FormatImportErrors(narrow.errors);
+    const ImportResult toVhf = ImportImageJson(R"({"bands": {"bandType": 0}})", narrow.image);
+    said.clear();
+    for (const ImportError& w : toVhf.warnings) said += w.reason + "\n";
+    EXPECT_NE(said.find("channel 0 set by the band change: wn Wide (was Narrow), scan Add (was "
+                        "Del), txPower High (was Low)"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("channel 10 cleared by the band change"), std::string::npos) << said;
+    const ImportResult back = ImportImageJson(R"({"bands": {"bandType": 2}})", toVhf.image);
+    for (const Json& channel : ExportImageJson(back.image, kEnglish)["channels"])
+        EXPECT_NE(channel["channel"], 10) << channel.dump();
 
     // Limits no band type has cannot be chosen.
     const ImportResult odd = ImportImageJson(R"({"bands": {"band0": [100, 200]}})", base);

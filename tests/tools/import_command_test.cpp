@@ -110,8 +110,8 @@ TEST_F(ImportCommand, SaysWhatABandChangeClearedAndSet) {
     const std::string config = file("c.json", R"({"bands": {"bandType": 1}})");
     ASSERT_EQ(run({config, "--base", base, "-o", output}), 0) << err;
     EXPECT_EQ(err,
-              "warning: bands: VFO1 keeps RX 155.00000, outside the new bands: give it a "
-              "frequency (\"vfos\")\n"
+              "warning: bands: VFO1 keeps RX 155.00000, TX 155.00000, outside the new bands: "
+              "give it rxFreq and txFreq (\"vfos\")\n"
               "warning: bands: channel 0 set by the band change: RX 400.02500, TX 400.02500 (was "
               "RX 136.02500, TX 136.02500)\n"
               "warning: bands: channel 1 set by the band change: RX 435.02500, TX 435.02500 (was "
@@ -121,8 +121,8 @@ TEST_F(ImportCommand, SaysWhatABandChangeClearedAndSet) {
     const std::string back = file("v.json", R"({"bands": {"bandType": 0}})");
     ASSERT_EQ(run({back, "--base", output, "-o", output}), 0) << err;
     EXPECT_EQ(err,
-              "warning: bands: VFO0 keeps RX 456.00000, outside the new bands: give it a "
-              "frequency (\"vfos\")\n"
+              "warning: bands: VFO0 keeps RX 456.00000, TX 456.00000, outside the new bands: "
+              "give it rxFreq and txFreq (\"vfos\")\n"
               "warning: bands: channel 0 set by the band change: RX 136.02500, TX 136.02500 (was "
               "RX 400.02500, TX 400.02500)\n"
               "warning: bands: channel 1 set by the band change: RX 145.02500, TX 145.02500 (was "

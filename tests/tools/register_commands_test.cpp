@@ -144,6 +144,22 @@ TEST(RegisterCommands, WritesKeepEveryHeldImageAndRestoreReturnsTheRadio) {
         if (WrittenByFullWrite(a)) ASSERT_EQ(b.saved("one").at(a), first.at(a)) << a;
 }
 
+// A radio that reports no ESN cannot be told from another blank radio: restore refuses it
+// rather than write one blank radio's backup onto the other.
+TEST(RegisterCommands, RestoreRefusesARadioWithoutAnEsn) {
+    Bench b;
+    SimProcess c = b.sim(Radio("", 5), "c");
+    SimProcess d = b.sim(Radio("", 6), "d");
+    ASSERT_FALSE(c.device().empty() || d.device().empty());
+    ASSERT_EQ(b.run(RunWriteCommand, {"--port", c.device(), b.save(Radio("", 9), "f.dat")}), 0)
+        << b.err.str();
+    const MemoryImage dBefore = Radio("", 6);
+    EXPECT_EQ(b.run(RunRestoreCommand, {"--port", d.device()}), kCloneExitOtherRadio);
+    EXPECT_NE(b.err.str().find("the radio reports no ESN"), std::string::npos) << b.err.str();
+    EXPECT_EQ(b.run(RunRestoreCommand, {"--port", c.device()}), kCloneExitOtherRadio);
+    if (b.wasWritten("d")) EXPECT_EQ(b.saved("d").bytes(), dBefore.bytes());
+}
+
 // A backup that cannot be recorded stops the write before anything is sent; --no-backup
 // writes without one.
 TEST(RegisterCommands, NoWriteWithoutItsBackupRecorded) {

@@ -331,7 +331,8 @@ void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, boo
             << "not recorded: " << s.recordError() << "\n";
         if (run.code == kCloneExitOk) run.code = kCloneExitFile;
     }
-    if (kind == Kind::Read && run.code == kCloneExitOk) {
+    // A read that could not be recorded still gives its image: the record is the lesser loss.
+    if (kind == Kind::Read && s.result() == SessionResult::Succeeded) {
         if (auto error = SaveImageFile(*s.readImage(), run.output)) {
             err << "radiocps-cli read: " << run.output << ": " << *error << "\n";
             run.code = kCloneExitFile;

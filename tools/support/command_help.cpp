@@ -326,13 +326,14 @@ std::vector<CommandHelp> BuildCommands() {
         "Finds the radio on PORT in the fleet register by the ESN it reports and writes back "
         "what it held before its last write (the backup recorded by write or restore), or "
         "before session ID ('radiocps-cli history' lists them). A radio whose ESN is not the "
-        "session's is refused. Like any write, the radio is backed up first and read back "
+        "session's is refused, and so is a radio that reports no ESN. Like any write, the radio is backed up first and read back "
         "after; the session is recorded as a restore.",
         "",
         {},
         SessionExits(true, true)};
     restore.exits.insert(restore.exits.begin() + 6,
-                         {8, "the radio's ESN is not that of session ID; nothing was written"});
+                         {8, "the radio's ESN is not that of session ID, or it reports none; nothing was "
+                             "written"});
     restore.exits.insert(restore.exits.end() - 1,
                          {66,
                           "the register cannot be used, or holds no backup of the radio (or "
