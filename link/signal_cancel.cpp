@@ -6,14 +6,17 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
+#include <iterator>
 
 namespace radiocps {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+// SIGHUP: the terminal was closed; the sessions end as for Ctrl-C.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignalCount = int(std::size(kSignals));
 int gPipe[2] = {-1, -1};
-struct sigaction gEarlier[2];
+struct sigaction gEarlier[kSignalCount];
 
 void OnSignal(int signal) {
     const int saved = errno;
@@ -34,12 +37,12 @@ SignalCancel::SignalCancel(std::function<void(int)> onSignal, QObject* parent)
     sigemptyset(&action.sa_mask);
     // Once caught, the signal's default comes back: a second Ctrl-C ends the program.
     action.sa_flags = SA_RESETHAND | SA_RESTART;
-    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &gEarlier[i]);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &action, &gEarlier[i]);
 }
 
 SignalCancel::~SignalCancel() {
     if (!notifier_) return;
-    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &gEarlier[i], nullptr);
+    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &gEarlier[i], nullptr);
     delete notifier_;
     ::close(gPipe[0]);
     ::close(gPipe[1]);

@@ -1,5 +1,5 @@
 #pragma once
-// Ctrl-C (SIGINT) and SIGTERM as a press of Cancel, for programs that run sessions without
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP (the terminal closed) as a press of Cancel, for programs that run sessions without
 // windows. The handler does the one thing a signal handler may safely do: it writes the
 // signal's number into a pipe. A notifier on the event loop reads it and calls back, so the
 // sessions are stopped from the loop as Cancel stops them. Each signal is caught once: a second
@@ -16,7 +16,7 @@ class SignalCancel : public QObject {
     Q_OBJECT
 public:
     explicit SignalCancel(std::function<void(int signal)> onSignal, QObject* parent = nullptr);
-    // Puts the earlier handling of both signals back.
+    // Puts the earlier handling of the signals back.
     ~SignalCancel() override;
 
     // The first signal caught, or 0 (a signal still in the pipe is taken first).

@@ -120,9 +120,12 @@ TEST(CloneCommands, FailuresGiveTheirExitCodes) {
         {"--port", "0", "--from", both, "-o", out},                   // port outside 1-20
         {"--port", port, "-o", out, "--ticks", "x"},                  // not a number
         {"--port", port, "-o", out, "--from", cli.path("none.dat")},  // unreadable start image
+        {"--port", port, "-o", out, "--output", out},                 // a file named twice
+        {"--port", port, "-o", out, "--log", out, "--log", out},
     };
     for (const auto& args : badUsage)
         EXPECT_EQ(cli.run(RunReadCommand, args), kCloneExitUsage) << args[0];
+    EXPECT_NE(cli.err.str().find("--log is given twice"), std::string::npos) << cli.err.str();
 }
 
 }  // namespace

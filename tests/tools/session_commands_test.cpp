@@ -362,6 +362,27 @@ TEST(SessionCommands, APortIsTheDeviceItOpens) {
         << read[0] << " " << read[1];
 }
 
+// The terminal closed (SIGHUP) in the middle of a write ends it as Ctrl-C does.
+TEST(SessionCommands, AClosedTerminalStopsTheWriteAsCtrlCDoes) {
+    Cli cli;
+    SimProcess sim = cli.sim(Radio("H-1"), "radio", {"--pace"});
+    ASSERT_FALSE(sim.device().empty());
+    const std::string log = cli.path("log.csv");
+    CliProcess run({"write", "--port", QString::fromStdString(sim.device()),
+                    QString::fromStdString(cli.save(BuildDefaultImage(), "file.dat")), "--log",
+                    QString::fromStdString(log), "--no-backup"});
+    ASSERT_TRUE(run.waitForError({"writing"})) << run.err;
+    ::kill(pid_t(run.process.processId()), SIGHUP);
+    ASSERT_TRUE(run.finish(10000)) << run.err;
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 129) << run.err;
+    EXPECT_NE(run.out().find("cancelled"), std::string::npos);
+    const auto logged = Lines(WholeFile(log));
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[1].find("cancelled"), std::string::npos) << logged[1];
+    EXPECT_FALSE(PortLockHolder(sim.device()).has_value());
+}
+
 // kill -9 in the middle of a write: nothing could be said or cleaned up, yet the register
 // opens, holds what the radio had (recorded before the first block), and restore puts the
 // half-written radio back byte for byte through the stale port lock.

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "core/app_context.h"
 #include "core/atomic_file.h"
@@ -93,10 +94,17 @@ bool Writes(Kind kind) { return kind == Kind::Write || kind == Kind::Restore; }
 
 // Empty string on success, else what was wrong.
 std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a) {
+    // An option that names one file is given once: a second one is a mistake, not an override.
+    const char* options[] = {"--from", "-o", "--output", "--backup", "--log", "--roster",
+                             "--register", "--session"};
+    std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         int n = 0;
+        if (std::find(std::begin(options), std::end(options), arg) != std::end(options) &&
+            !seen.insert(arg == "--output" ? "-o" : arg).second)
+            return (arg == "--output" ? "-o" : arg) + " is given twice";
         if (arg == "--port" && hasValue) {
             a.ports.push_back(args[++i]);
         } else if (arg == "--from" && hasValue && !TakesFile(kind)) {
@@ -576,7 +584,8 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     // of a write, nor when the table is flushed at the end: what is printed then is lost, the
     // sessions, the log and the exit status are not.
     std::signal(SIGPIPE, SIG_IGN);
-    // Ctrl-C and SIGTERM stop every session as Cancel does; the table and the log follow.
+    // Ctrl-C, SIGTERM and a closed terminal (SIGHUP) stop every session as Cancel does; the
+    // table and the log follow.
     SignalCancel interrupt([&runners](int) {
         for (SessionRunner* runner : runners) runner->cancel();
     });

@@ -104,7 +104,8 @@ std::vector<ExitHelp> SessionExits(bool verifies, bool backsUp, bool rosters = f
         exits.push_back({66, "UNITS.csv cannot be read; no radio was touched"});
     }
     exits.push_back({130,
-                     "stopped by Ctrl-C (143: by SIGTERM); unfinished ports show "
+                     "stopped by Ctrl-C (143: by SIGTERM; 129: the terminal was closed, "
+                     "SIGHUP); unfinished ports show "
                      "\"cancelled\""});
     return exits;
 }
