@@ -65,6 +65,19 @@ if(NOT copied STREQUAL original)
     message(FATAL_ERROR "the user's Radio.INI is not a copy of the installed default")
 endif()
 
+# Without --base the list and document commands start from the installed data file.
+file(WRITE ${home}/c.json "{\"channels\": [{\"channel\": 9, \"rxFreq\": \"145.5\"}]}")
+file(WRITE ${home}/l.csv "Location,Frequency\n9,145.5\n")
+file(WRITE ${home}/r.csv "esn,channels[1].name\nSN-1,A\n")
+foreach(command "import;${home}/c.json;-o;${home}/c.dat" "csv-import;${home}/l.csv;-o;${home}/l.dat"
+                "roster-check;${home}/r.csv")
+    execute_process(COMMAND ${env} ${STAGE}/usr/bin/radiocps-cli ${command}
+                    OUTPUT_VARIABLE said ERROR_VARIABLE errors RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "installed radiocps-cli ${command} gave (${result}):\n${said}${errors}")
+    endif()
+endforeach()
+
 execute_process(COMMAND ${env} ${STAGE}/usr/bin/radiocps-cli --version
                 OUTPUT_VARIABLE version RESULT_VARIABLE result)
 if(NOT result EQUAL 0 OR NOT version STREQUAL "radiocps-cli ${VERSION}\n")

@@ -21,4 +21,11 @@ void LoadCommandLineSettings(AppContext& context) {
     context.settings.SoftName = "radiocps-cli";
 }
 
+std::string StandardDefaultDataFile() {
+    AppContext context;
+    context.AppFolder = CurrentAppFolder();
+    context.Location = LocateStandardSettings(context.AppFolder);
+    return context.defaultDataFilePath();
+}
+
 }  // namespace radiocps

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <string>
 
 #include "core/app_context.h"
 
@@ -16,5 +17,9 @@ std::unique_ptr<QCoreApplication> StartCommandApplication();
 // The settings file found as the program finds it, read; messages in English, the program
 // named radiocps-cli.
 void LoadCommandLineSettings(AppContext& context);
+
+// The default data file as the program finds it: beside the program in a portable copy, the
+// installed one (/usr/share/radiocps) otherwise.
+std::string StandardDefaultDataFile();
 
 }  // namespace radiocps

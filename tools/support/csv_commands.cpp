@@ -9,6 +9,7 @@
 #include "core/data_file.h"
 #include "interchange/channel_csv.h"
 #include "interchange/import_text_file.h"
+#include "tools/support/command_context.h"
 #include "tools/support/command_help.h"
 #include "tools/support/standard_output.h"
 
@@ -95,8 +96,8 @@ int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
         err << listPath << ": cannot be read: " << list.error << "\n";
         return kExitNoInput;
     }
-    // Without --base: the default data file beside the program, as New loads it.
-    if (basePath.empty()) basePath = CurrentAppFolder() + kDefaultDataFileName;
+    // Without --base: the default data file as New loads it (beside the program, or installed).
+    if (basePath.empty()) basePath = StandardDefaultDataFile();
     MemoryImage::Bytes bytes{};
     if (auto error = ReadImageFile(basePath, bytes, kEnglish)) {
         err << basePath << ": " << *error << "\n";

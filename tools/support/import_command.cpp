@@ -7,6 +7,7 @@
 #include "core/data_file.h"
 #include "interchange/import_text_file.h"
 #include "interchange/json_import.h"
+#include "tools/support/command_context.h"
 #include "tools/support/command_help.h"
 #include "tools/support/standard_output.h"
 
@@ -42,7 +43,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& /*out*/
         return kExitUsage;
     }
     if (OutputIsInput(output, config, err, "import")) return kExitUsage;
-    if (base.empty()) base = CurrentAppFolder() + kDefaultDataFileName;
+    if (base.empty()) base = StandardDefaultDataFile();
 
     const ImportText document = ReadImportText(config, std::cin);
     if (!document.text) {

@@ -9,6 +9,7 @@
 #include "interchange/import_text_file.h"
 #include "link/port_names.h"
 #include "link/standard_folders.h"
+#include "tools/support/command_context.h"
 #include "tools/support/command_help.h"
 #include "tools/support/import_command.h"
 
@@ -84,7 +85,7 @@ int RunRosterCheckCommand(const std::vector<std::string>& args, std::ostream& ou
         err << FormatCommandUsage("roster-check");
         return kExitUsage;
     }
-    if (base.empty()) base = CurrentAppFolder() + kDefaultDataFileName;
+    if (base.empty()) base = StandardDefaultDataFile();
     // Port numbers map to devices as for radiocps-cli write.
     AppContext context;
     context.AppFolder = CurrentAppFolder();
