@@ -178,17 +178,29 @@ bool isCodeColumn(const std::string& path) {
     return !path.starts_with("channels") && !path.starts_with("vfos") && kCodes.contains(key);
 }
 
+bool isBlankCell(const std::string& cell) {
+    return cell.find_first_not_of(" \t") == std::string::npos;
+}
+
+// A cell that empties its field (deletes the channel of an rxFreq): a blank cell keeps the
+// file's value, as dealers leave a cell blank to mean "as in the file".
+bool isClearMark(const std::string& cell) { return AsciiLower(TrimmedCell(cell)) == kRosterClearMark; }
+
 // `base` with the row imported; errors and warnings name their column by its heading.
 ImportResult applyRow(const Roster& roster, const RosterRow& row, const MemoryImage& base,
                       const Json& baseExport, const std::map<std::string, Json>& fields, int lang) {
     ImportResult result;
     result.image = base;
+    std::vector<std::string> columns;  // the columns the row gives a value
     std::vector<Json> values;
     for (std::size_t c = 0; c < roster.columns.size(); ++c) {
+        if (isBlankCell(row.values[c])) continue;
         const auto field = fields.find(roster.columns[c]);
-        const auto value =
-            field == fields.end() ? std::nullopt : valueOf(row.values[c], field->second);
+        const auto value = field == fields.end()     ? std::nullopt
+                           : isClearMark(row.values[c]) ? std::optional<Json>(Json(""))
+                                                        : valueOf(row.values[c], field->second);
         if (value) {
+            columns.push_back(roster.columns[c]);
             values.push_back(*value);
             continue;
         }
@@ -200,11 +212,11 @@ ImportResult applyRow(const Roster& roster, const RosterRow& row, const MemoryIm
                  Pick(lang, ")", "）")});
     }
     if (!result.ok()) return result;
-    const RowDocument document = documentOf(roster.columns, values, baseExport);
+    const RowDocument document = documentOf(columns, values, baseExport);
     result = ImportImageJson(document.document.dump(), base, {kEnglish, false, lang});
     for (auto* list : {&result.errors, &result.warnings})
         for (ImportError& e : *list)
-            if (const auto column = columnOf(e.path, document)) e.path = roster.columns[*column];
+            if (const auto column = columnOf(e.path, document)) e.path = columns[*column];
     return result;
 }
 
@@ -299,6 +311,13 @@ RosterCheck ReadRoster(std::string_view text, const MemoryImage& base, int lang)
         RosterRow row;
         row.line = record.row;
         row.key = FromSpreadsheetText(record.fields[0]);
+        if (const std::string trimmed = TrimmedCell(row.key); trimmed != row.key) {
+            // " SN-1" is no ESN a radio reports: a spreadsheet's stray blank.
+            check.warnings.push_back(
+                {row.line, keyHeading, QuotedText(row.key),
+                 pick("blanks around the key are dropped", "已去掉键两端的空格")});
+            row.key = trimmed;
+        }
         row.values.assign(record.fields.begin() + 1, record.fields.begin() + long(headings.size()));
         if (row.key.empty()) {
             error(row.line, keyHeading, {},
@@ -323,7 +342,34 @@ RosterCheck ReadRoster(std::string_view text, const MemoryImage& base, int lang)
         };
         add(result.errors, check.errors);
         add(result.warnings, check.warnings);
+        // What a row empties is said: a mark given by mistake costs a radio its channel.
+        for (std::size_t c = 0; c < check.roster.columns.size(); ++c) {
+            if (!isClearMark(row.values[c])) continue;
+            const std::string& column = check.roster.columns[c];
+            const bool deletes = column.starts_with("channels[") && column.ends_with(".rxFreq");
+            check.warnings.push_back(
+                {row.line, column, kRosterClearMark,
+                 deletes ? pick("deletes the channel", "删除该信道")
+                         : pick("empties the field", "清空此字段")});
+        }
         check.roster.rows.push_back(std::move(row));
+    }
+
+    // Two radios must not share an identity: the same value twice in an identity column.
+    for (std::size_t c = 0; c < check.roster.columns.size(); ++c) {
+        const std::string& column = check.roster.columns[c];
+        const auto& identity = RosterIdentityColumns();
+        if (std::find(identity.begin(), identity.end(), column) == identity.end()) continue;
+        std::map<std::string, int> first;
+        for (const RosterRow& row : check.roster.rows) {
+            const std::string value = FromSpreadsheetText(row.values[c]);
+            if (isBlankCell(value) || isClearMark(value)) continue;
+            if (const auto [it, added] = first.emplace(value, row.line); !added)
+                check.warnings.push_back(
+                    {row.line, column, QuotedText(value),
+                     pick("the same as row ", "与第 ") + std::to_string(it->second) +
+                         pick(": two radios would share one identity", " 行相同：两台对讲机将共用一个身份")});
+        }
     }
 
     // Codes of different lengths in one column: a spreadsheet may have read "012" as 12.

@@ -4,7 +4,8 @@
 // it is on ("port"); every other column is a field path as the diff prints it
 // ("dtmf.aniCode", "channels[5].name", "fiveTone.ids[0].id") holding the value as the export
 // prints it. A radio's image is the file's image with its row's values imported, through the
-// same rules as a JSON import: a roster row is a small configuration document.
+// same rules as a JSON import: a roster row is a small configuration document. A blank cell
+// keeps the file's value; "(empty)" empties the field.
 //
 // The text is read as the channel list is: separator from the header line (',' ';' or tab),
 // a UTF-8 byte-order mark skipped, lines ending in LF, CRLF or CR, a leading apostrophe before
@@ -21,6 +22,10 @@
 namespace radiocps {
 
 enum class RosterKey { Esn, Port };
+
+// A blank cell keeps the file's value; this cell empties the field (an rxFreq: deletes the
+// channel). Any letter case.
+inline constexpr const char* kRosterClearMark = "(empty)";
 
 struct RosterRow {
     int line = 0;                     // the row in a spreadsheet, counted from 1 (the header's)

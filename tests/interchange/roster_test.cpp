@@ -72,7 +72,8 @@ TEST(Roster, TwoToneRowGivenWholeIsStoredAsGiven) {
     const std::string text =
         "esn,twoTone.decode[0].toneA,twoTone.decode[0].toneB,twoTone.decode[1].toneA,"
         "twoTone.decode[1].toneB\n"
-        "SN-1,1000.0,,1000.0,\n";
+        "SN-1,1000.0,(empty),1000.0,(Empty)\n"
+        "SN-2,1000.0,,1000.0,\n";
     const RosterCheck check = ReadRoster(text, base);
     ASSERT_TRUE(check.ok()) << FormatRosterIssues(check.errors);
     const ImportResult result = ApplyRosterRow(check.roster, check.roster.rows[0], base);
@@ -82,6 +83,39 @@ TEST(Roster, TwoToneRowGivenWholeIsStoredAsGiven) {
         EXPECT_EQ(decode[row]["toneA"], "1000.0") << row;
         EXPECT_EQ(decode[row]["toneB"], "") << row;
     }
+    // A blank cell keeps the file's value: row 1's B tone stays 950.0.
+    const ImportResult kept = ApplyRosterRow(check.roster, check.roster.rows[1], base);
+    ASSERT_TRUE(kept.ok()) << FormatImportErrors(kept.errors);
+    EXPECT_EQ(ExportImageJson(kept.image, kEnglish)["twoTone"]["decode"][1]["toneB"], "950.0");
+}
+
+// A blank cell keeps the file's value (a blank rxFreq deletes nothing); "(empty)" clears, and
+// roster-check says which rows clear or delete, which rows share an identity value, and which
+// keys had blanks around them.
+TEST(Roster, BlankKeepsAndEveryClearingAndSharedIdentityIsSaid) {
+    const MemoryImage base = BuildDefaultImage();
+    const RosterCheck check = ReadRoster(
+        "esn,channels[1].rxFreq,channels[1].name,dtmf.aniCode\n"
+        "SN-1,,,101\n"
+        " SN-2 ,(empty),,101\n"
+        "SN-3,,(empty),102\n",
+        base);
+    ASSERT_TRUE(check.ok()) << FormatRosterIssues(check.errors);
+    EXPECT_EQ(FormatRosterIssues(check.warnings),
+              "row 3, column esn: \" SN-2 \": blanks around the key are dropped\n"
+              "row 3, column channels[1].rxFreq: (empty): deletes the channel\n"
+              "row 4, column channels[1].name: (empty): empties the field\n"
+              "row 3, column dtmf.aniCode: \"101\": the same as row 2: two radios would share one "
+              "identity\n");
+    const Json before = ExportImageJson(base, kEnglish);
+    const auto apply = [&](const char* key) {
+        const ImportResult r = ApplyRosterRow(check.roster, *check.roster.find(key), base);
+        EXPECT_TRUE(r.ok()) << FormatImportErrors(r.errors);
+        return ExportImageJson(r.image, kEnglish)["channels"];
+    };
+    EXPECT_EQ(apply("SN-1"), before["channels"]);  // blanks: channel 1 as in the file
+    EXPECT_NE(apply("SN-2")[1]["channel"], 1);     // deleted
+    EXPECT_EQ(apply("SN-3")[1]["name"], "");
 }
 
 // A spreadsheet saves its truth values as TRUE and FALSE, and may capitalise the key heading.
