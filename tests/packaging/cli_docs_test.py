@@ -146,6 +146,21 @@ class CliDocs(unittest.TestCase):
         self.assertTrue({str(n) for n in range(1, 21)} <= ports, ports)
         self.assertIn(run("ports").stdout.split("\n")[1].split()[2], ports)
 
+    def test_help_command_and_option_equals_value(self):
+        self.assertEqual(run("help", "export").stdout, run("export", "--help").stdout)
+        self.assertNotEqual(run("help", "bogus").returncode, 0)
+        # --option=value is --option value; a value holding '=' stays whole.
+        with tempfile.TemporaryDirectory() as folder:
+            data = os.path.join(BUILD, "bin", "Default_144430.dat")
+            spaced = run("export", data, "--lang", "zh")
+            joined = run("export", data, "--lang=zh")
+            self.assertEqual(spaced.returncode, 0, spaced.stderr)
+            self.assertEqual((joined.returncode, joined.stdout), (0, spaced.stdout))
+            self.assertNotEqual(run("export", data, "--lang=fr").returncode, 0)
+            register = os.path.join(folder, "a=b.sqlite")
+            self.assertEqual(run("history", "--register=" + register).returncode, 0)
+            self.assertTrue(os.path.exists(register))
+
     def test_import_help_says_identity_is_never_written(self):
         self.assertIn("\"identity\" (the radio's ESN) is shown by export but never written",
                       run("import", "--help").stdout)

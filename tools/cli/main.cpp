@@ -58,7 +58,8 @@ std::string commandList() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" ||
+        (args[0] == "help" && args.size() == 1)) {
         const std::string list = commandList();
         if (list.empty()) {
             std::cerr << "radiocps-cli: a command has no help text\n";
@@ -67,7 +68,10 @@ int main(int argc, char** argv) {
         (args.empty() ? std::cerr : std::cout) << list;
         return args.empty() ? kExitUsage : 0;
     }
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    // "radiocps-cli help write" as "radiocps-cli write --help".
+    if (args[0] == "help" && args.size() == 2) args = {args[1], "--help"};
+    const std::vector<std::string> rest =
+        radiocps::SplitOptionValues(args[0], {args.begin() + 1, args.end()});
     for (const Command& command : kCommands) {
         if (args[0] != command.name) continue;
         if (radiocps::AsksForHelp(rest)) {

@@ -443,6 +443,44 @@ const CommandHelp* FindCommandHelp(const std::string& name) {
     return nullptr;
 }
 
+std::vector<std::string> SplitOptionValues(const std::string& name,
+                                           const std::vector<std::string>& args) {
+    const CommandHelp* command = FindCommandHelp(name);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const std::size_t equals = arg.find('=');
+        bool split = false;
+        if (command && arg.starts_with("--") && equals != std::string::npos)
+            for (const OptionHelp& option : command->options) {
+                if (option.value.empty()) continue;
+                // "-o, --output": each spelling
+                for (std::size_t at = 0; at < option.name.size();) {
+                    const std::size_t comma = option.name.find(", ", at);
+                    const std::string spelling = option.name.substr(at, comma - at);
+                    split = split || spelling == arg.substr(0, equals);
+                    at = comma == std::string::npos ? option.name.size() : comma + 2;
+                }
+            }
+        if (split) {
+            out.push_back(arg.substr(0, equals));
+            out.push_back(arg.substr(equals + 1));
+        } else {
+            out.push_back(arg);
+        }
+        // The value of an option is taken as it is, "--log" "--x=y" too.
+        if (!split && arg.starts_with("-") && i + 1 < args.size() && command)
+            for (const OptionHelp& option : command->options)
+                if (!option.value.empty() &&
+                    (option.name == arg || option.name.starts_with(arg + ",") ||
+                     option.name.ends_with(" " + arg))) {
+                    out.push_back(args[++i]);
+                    break;
+                }
+    }
+    return out;
+}
+
 bool AsksForHelp(const std::vector<std::string>& args) {
     return args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
 }

@@ -52,6 +52,11 @@ const CommandHelp* FindCommandHelp(const std::string& name);
 // True for the arguments "--help" or "-h" alone.
 bool AsksForHelp(const std::vector<std::string>& args);
 
+// "--lang=zh" as "--lang" "zh", for the options of the command that take a value; the values
+// of options themselves are left as they are.
+std::vector<std::string> SplitOptionValues(const std::string& command,
+                                           const std::vector<std::string>& args);
+
 // The one-line usage ("usage: radiocps-cli import CONFIG.json ..."), for wrong use.
 std::string FormatCommandUsage(const std::string& name);
 
