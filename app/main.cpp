@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <string>
 
 #include "app/editor_launcher.h"
 #include "app/main_form.h"
@@ -14,7 +16,36 @@
 #include "link/frm_clone.h"
 #include "link/standard_folders.h"
 
+namespace {
+
+// --help and --version are answered before any window system is asked for: they work on a
+// console without a display.
+bool AnswersWithoutWindow(int argc, char** argv, int& status) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--version") {
+            std::printf("radiocps %s\n", RADIOCPS_VERSION);
+            status = std::fflush(stdout) == 0 ? 0 : 73;
+            return true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::printf(
+                "usage: radiocps [FILE.dat]\n"
+                "Reads, edits and writes the configuration memory of the radio. FILE.dat is\n"
+                "opened at start. Scripts use radiocps-cli; see 'man radiocps'.\n"
+                "  --help, -h   this text\n"
+                "  --version    the program's version\n");
+            status = std::fflush(stdout) == 0 ? 0 : 73;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (int status = 0; AnswersWithoutWindow(argc, argv, status)) return status;
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(app);
     QApplication::setApplicationName("radiocps");

@@ -78,6 +78,14 @@ foreach(command "import;${home}/c.json;-o;${home}/c.dat" "csv-import;${home}/l.c
     endif()
 endforeach()
 
+# The program answers --version and --help without a display.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                        QT_QPA_PLATFORM=xcb ${STAGE}/usr/bin/radiocps --version
+                OUTPUT_VARIABLE version RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT version STREQUAL "radiocps ${VERSION}\n")
+    message(FATAL_ERROR "radiocps --version gave (${result}): ${version}")
+endif()
+
 execute_process(COMMAND ${env} ${STAGE}/usr/bin/radiocps-cli --version
                 OUTPUT_VARIABLE version RESULT_VARIABLE result)
 if(NOT result EQUAL 0 OR NOT version STREQUAL "radiocps-cli ${VERSION}\n")
