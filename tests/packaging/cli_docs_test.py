@@ -161,6 +161,18 @@ class CliDocs(unittest.TestCase):
             self.assertEqual(run("history", "--register=" + register).returncode, 0)
             self.assertTrue(os.path.exists(register))
 
+    def test_the_simulators_manual_lists_its_options(self):
+        sim = os.path.join(PREFIX, "bin", "radiocps-sim")
+        options = set(re.findall(r"^  (--[a-z-]+)", subprocess.run(
+            [sim, "--help"], capture_output=True, text=True).stdout, re.M))
+        self.assertGreater(len(options), 10)
+        shown = subprocess.run(["man", "-l", os.path.join(PREFIX, "share", "man", "man1",
+                                                           "radiocps-sim.1.gz")],
+                               capture_output=True, text=True, check=True,
+                               env=dict(os.environ, MANWIDTH="200", PAGER="cat")).stdout
+        for option in options:
+            self.assertIn(option, shown)
+
     def test_import_help_says_identity_is_never_written(self):
         self.assertIn("\"identity\" (the radio's ESN) is shown by export but never written",
                       run("import", "--help").stdout)
