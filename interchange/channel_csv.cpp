@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include "core/string_table.h"
 #include "editors/channels/channel_record_model.h"
 #include "interchange/channel_csv_tones.h"
+#include "interchange/channel_list_layouts.h"
 #include "interchange/csv_text.h"
 #include "interchange/decimal_compare.h"
 #include "interchange/field_bits.h"
@@ -123,6 +125,7 @@ struct RowPlan {
     ChannelTones tones;
     std::vector<std::pair<int, std::string>> choices;  // table column, English list text
     std::optional<std::string> name;
+    std::string rxLabel = "Frequency", txLabel = "Offset";  // the list's headings
 };
 
 // A frequency of more than four digits before the point is no frequency of any radio; its
@@ -166,8 +169,9 @@ class RowReader {
 public:
     RowReader(const std::array<int, kColCount>& index, const std::vector<ListColumn>& lists,
               const CsvRecord& record, const ChannelRecordModel& table, const AppContext& context,
-              int lang, bool decimalComma)
+              int lang, bool decimalComma, const std::array<std::string, kColCount>& labels)
         : decimalComma_(decimalComma),
+          labels_(labels),
           index_(index),
           lists_(lists),
           record_(record),
@@ -191,6 +195,8 @@ public:
     RowPlan read() {
         RowPlan plan;
         plan.row = record_.row;
+        plan.rxLabel = label(kFrequency);
+        plan.txLabel = label(kOffset);
         const std::string location = TrimmedCell(value(kLocation));
         const bool digits = !location.empty() && location.size() <= 3 &&
                             std::all_of(location.begin(), location.end(),
@@ -226,7 +232,9 @@ public:
     }
 
 private:
-    void fail(Col c, std::string message) { errors.push_back({kNames[c], std::move(message)}); }
+    // The list's own heading of a column, for messages.
+    const std::string& label(Col c) const { return labels_[c]; }
+    void fail(Col c, std::string message) { errors.push_back({label(c), std::move(message)}); }
 
     std::optional<std::int64_t> frequency(Col c, const std::string& text, const std::string& what) {
         const auto number = PlainNumber(text, decimalComma_);
@@ -463,12 +471,16 @@ private:
 
     void applyTones(RowPlan& plan, const CsvToneColumns& columns) {
         ParsedTones parsed = TonesFromColumns(columns, context_.tones, lang_, decimalComma_);
-        for (ColumnError& e : parsed.errors) errors.push_back(std::move(e));
+        for (ColumnError& e : parsed.errors) {
+            const auto c = std::find(kNames.begin(), kNames.end(), e.column);
+            if (c != kNames.end()) e.column = label(Col(c - kNames.begin()));
+            errors.push_back(std::move(e));
+        }
         plan.tonesGiven = true;
         plan.tones = parsed.tones;
         if (!hasTx(plan) && plan.tones.encode != "None") {
             warnings.push_back(
-                {kNames[kTone], (plan.txGiven ? pick("Duplex off: no TX, so the sent tone ",
+                {label(kTone), (plan.txGiven ? pick("Duplex off: no TX, so the sent tone ",
                                                      "Duplex 为 off，不发射，所以发送亚音 ")
                                               : pick("the channel has no TX, so the sent tone ",
                                                      "该信道不发射，所以发送亚音 ")) +
@@ -529,12 +541,12 @@ private:
         }
         if (characters > layout::kNameSize)
             warnings.push_back(
-                {kNames[kName],
+                {label(kName),
                  inQuotes(text) + pick(" cut to ", " 截为 ") + inQuotes(kept) +
                      pick(" (the radio keeps six characters)", "（电台只存六个字符）")});
         // The table keeps a name as it shows it: without blanks at either end.
         if (const std::string shown = ShownName(kept); shown != kept) {
-            warnings.push_back({kNames[kName], inQuotes(kept) + pick(" stored as ", " 存为 ") +
+            warnings.push_back({label(kName), inQuotes(kept) + pick(" stored as ", " 存为 ") +
                                                    inQuotes(shown) +
                                                    pick(" (a name is kept without blanks at "
                                                         "either end)",
@@ -545,6 +557,7 @@ private:
     }
 
     bool decimalComma_;  // a list separated by ';' may write "145,5"
+    const std::array<std::string, kColCount>& labels_;
     const std::array<int, kColCount>& index_;
     const std::vector<ListColumn>& lists_;
     const CsvRecord& record_;
@@ -583,7 +596,7 @@ public:
         }
         if (plan.rx && (table_.isEmptyRow(row_) || cellUnits(kRxFreq) != *plan.rx)) {
             const bool created = table_.isEmptyRow(row_);
-            table_.StoreRx(row_, checked(*plan.rx, kNames[kFrequency], plan.rxGiven));
+            table_.StoreRx(row_, checked(*plan.rx, plan.rxLabel, plan.rxGiven));
             // A new channel is written whole, as the table creates it.
             AddFieldBits(created ? channel : channel + ".rxFreq", stored_);
         }
@@ -597,7 +610,7 @@ public:
             } else if (!hadTx || cellUnits(kTxFreq) != *plan.tx) {
                 // TX = RX says nothing new of an RX frequency moved onto the grid.
                 const bool sameAsRx = plan.rx && *plan.tx == *plan.rx;
-                table_.StoreTx(row_, checked(*plan.tx, kNames[kOffset],
+                table_.StoreTx(row_, checked(*plan.tx, plan.txLabel,
                                              sameAsRx ? std::string() : mhz6(*plan.tx)));
                 field(kTxFreq);
                 if (!hadTx) field(kEncode);  // the encode tone a channel without TX holds: none
@@ -725,7 +738,81 @@ std::string ExportChannelCsv(const AppContext& context) {
     return out;
 }
 
+
+namespace {
+
+// A data row ready for the reader: its cells where the reader looks for them, with the list's
+// headings for the messages.
+struct PreparedRow {
+    CsvRecord record;
+    std::array<int, kColCount> index;
+    bool translated = false;  // of another layout: its headings are its own
+    std::array<std::string, kColCount> ownLabels;
+    const std::array<std::string, kColCount>& labels() const {
+        return translated ? ownLabels : kNames;
+    }
+    std::vector<ColumnError> errors;                // found while translating
+    std::optional<GeoPoint> position;
+    std::string positionProblem;
+    double distance = 0;
+};
+
+bool isBlank(const CsvRecord& record) {
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const std::string& f) { return TrimmedCell(f).empty(); });
+}
+
+// A row of another layout, its cells in the common layout's columns.
+PreparedRow translated(const ListHeader& header, const std::vector<std::string>& headings,
+                       const CsvRecord& source, bool decimalComma, int lang) {
+    TranslatedRow t = TranslateListRow(header, headings, source, decimalComma, lang);
+    PreparedRow row;
+    row.translated = true;
+    row.record.row = source.row;
+    row.index.fill(-1);
+    row.ownLabels = kNames;
+    for (CommonCell& cell : t.cells) {
+        const auto c = std::size_t(std::find(kNames.begin(), kNames.end(), cell.column) -
+                                   kNames.begin());
+        row.index[c] = int(row.record.fields.size());
+        row.record.fields.push_back(std::move(cell.value));
+        row.ownLabels[c] = std::move(cell.heading);
+    }
+    row.errors = std::move(t.errors);
+    row.position = t.position;
+    row.positionProblem = std::move(t.positionProblem);
+    return row;
+}
+
+// The refusal of a header of no known layout: its columns, and the layouts with theirs.
+std::string unknownHeader(const std::vector<std::string>& header, int lang) {
+    std::vector<std::string> columns;
+    for (const std::string& h : header)
+        if (!TrimmedCell(h).empty()) columns.push_back(EscapedText(TrimmedCell(h)));
+    return rowText(1, lang) + Pick(lang, ": the columns (", "：列（") + joined(columns) +
+           Pick(lang,
+                ") are those of no layout known; give a column mapping. The layouts known "
+                "(* the columns each needs):",
+                "）不属于任何已知格式；请给出列映射。已知格式（* 为必需的列）：") +
+           KnownLayoutsText(ChannelCsvColumns(), lang);
+}
+
+std::string kmText(double km) {
+    std::string text = FormatFixed(std::llround(km * 10), 1);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+}
+
+}  // namespace
+
 ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text, bool skipInvalid) {
+    ChannelListOptions options;
+    options.skipInvalid = skipInvalid;
+    return ImportChannelList(base, text, options);
+}
+
+ChannelCsvImport ImportChannelList(const AppContext& base, std::string_view text,
+                                   const ChannelListOptions& options) {
     ChannelCsvImport result;
     const int lang = base.settings.Lang;  // of the messages; the list's words are English
     auto pick = [lang](const char* english, const char* chinese) {
@@ -746,53 +833,90 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
                                      "列表为空：第一行须为列名"));
         return result;
     }
+    const bool decimalComma = csv.separator == ';';
+    const std::vector<std::string>& header = csv.records[0].fields;
 
-    // Columns by name, in any order and any case.
+    // The layout: a mapping given, the common layout (it has a Location), or another one.
     std::array<int, kColCount> index;
     index.fill(-1);
     std::vector<std::string> unknown;
-    const std::vector<std::string>& header = csv.records[0].fields;
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string name = AsciiLower(TrimmedCell(header[i]));
-        if (name.empty()) continue;  // spreadsheets may add empty columns
-        const auto known = std::find_if(kNames.begin(), kNames.end(), [&](const std::string& n) {
-            return AsciiLower(n) == name;
+    std::optional<ListHeader> other;
+    const bool common =
+        !options.mapping && std::any_of(header.begin(), header.end(), [](const std::string& h) {
+            return HeadingKey(h) == "location";
         });
-        if (known == kNames.end()) {
-            unknown.push_back(EscapedText(TrimmedCell(header[i])));
-            continue;
-        }
-        const auto c = std::size_t(known - kNames.begin());
-        if (index[c] >= 0) {
-            result.errors.push_back(rowText(1, lang) + pick(": the column ", "：") + *known +
-                                    pick(" appears twice", " 列出现两次"));
+    if (options.mapping) {
+        other = MapListHeader(header, *options.mapping, lang);
+        other->kind = ListLayoutKind::Mapped;
+    } else if (!common) {
+        other = MatchListLayout(header, lang);
+        if (!other) {
+            result.errors.push_back(unknownHeader(header, lang));
+            result.unknownHeader = true;
             return result;
         }
-        index[c] = int(i);
     }
-    if (index[kLocation] < 0) {
-        result.errors.push_back(
-            rowText(1, lang) + pick(" names no ", " 没有 ") + kNames[kLocation] +
-            pick(" column: the first row must name the columns (", " 列：第一行须为列名（") +
-            joined(ChannelCsvColumns()) + pick(")", "）"));
-        return result;
+    if (other) {
+        if (!other->errors.empty()) {
+            result.errors = other->errors;
+            return result;
+        }
+        unknown = other->unknown;
+    } else {
+        // Columns by name, in any order and any case.
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            const std::string name = AsciiLower(TrimmedCell(header[i]));
+            if (name.empty()) continue;  // spreadsheets may add empty columns
+            const auto known =
+                std::find_if(kNames.begin(), kNames.end(),
+                             [&](const std::string& n) { return AsciiLower(n) == name; });
+            if (known == kNames.end()) {
+                unknown.push_back(EscapedText(TrimmedCell(header[i])));
+                continue;
+            }
+            const auto c = std::size_t(known - kNames.begin());
+            if (index[c] >= 0) {
+                result.errors.push_back(rowText(1, lang) + pick(": the column ", "：") + *known +
+                                        pick(" appears twice", " 列出现两次"));
+                return result;
+            }
+            index[c] = int(i);
+        }
     }
+    const ListLayout& listLayout = ListLayoutOf(other ? other->kind : ListLayoutKind::Common);
+    result.layout = Pick(lang, listLayout.english, listLayout.chinese);
     if (!unknown.empty())
         result.warnings.push_back(pick("columns not known, ignored: ", "未知的列，已忽略：") +
                                   joined(unknown));
+    const bool namesChannels =
+        !other || std::find(other->fieldOfColumn.begin(), other->fieldOfColumn.end(),
+                            ListField::Channel) != other->fieldOfColumn.end();
+    result.namesChannels = namesChannels;
+    result.hasCoordinates = other && HasCoordinates(*other);
+    if (options.near && !result.hasCoordinates) {
+        result.errors.push_back(pick("the list has no coordinates: choosing by distance needs "
+                                     "its latitude and longitude columns",
+                                     "列表没有坐标：按距离选择需要纬度和经度列"));
+        return result;
+    }
+    ListPlacement placement = options.placement;
+    if (placement == ListPlacement::AsListed && !namesChannels) placement = ListPlacement::Append;
+    if (placement == ListPlacement::At &&
+        (options.at < 0 || options.at >= layout::kChannelCount)) {
+        result.errors.push_back(pick("the first channel must be 0-199", "起始信道须为 0-199"));
+        return result;
+    }
 
-    // The table is loaded once the list's shape is known to be one.
-    AppContext english = englishCopy(base);
-    ChannelRecordModel table(english);
-    table.LoadAll();
-    const std::vector<ListColumn> lists = listColumns(table, english, lang);
-    std::vector<RowPlan> plans;
-    std::map<int, int> rowOfChannel;
+    // The rows, each in the common layout's columns.
+    std::vector<PreparedRow> rows;
     for (std::size_t r = 1; r < csv.records.size(); ++r) {
         const CsvRecord& record = csv.records[r];
-        if (std::all_of(record.fields.begin(), record.fields.end(),
-                        [](const std::string& f) { return TrimmedCell(f).empty(); }))
+        if (isBlank(record)) continue;
+        ++result.rowsRead;
+        if (other) {
+            rows.push_back(translated(*other, header, record, decimalComma, lang));
             continue;
+        }
         // Cells missing at the end of a short row give no value: the channel keeps its own.
         std::vector<std::string> missing;
         for (int c = 0; c < kColCount; ++c)
@@ -804,27 +928,98 @@ ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
                 rowText(record.row, lang) + pick(": the row ends before its ", "：此行在 ") +
                 joined(missing) +
                 pick(" cells; the channel keeps those values", " 之前结束；信道保留这些值"));
-        RowReader reader(index, lists, record, table, english, lang, csv.separator == ';');
+        PreparedRow row;
+        row.record = record;
+        row.index = index;
+        rows.push_back(std::move(row));
+    }
+    result.summary = pick("read as ", "按") + result.layout + pick(", ", "读取，") +
+                     std::to_string(result.rowsRead) + pick(result.rowsRead == 1 ? " row" : " rows",
+                                                            " 行");
+
+    // Near me first: the rows within the distance, nearest first.
+    if (options.near) {
+        std::vector<PreparedRow> kept;
+        int farther = 0;
+        for (PreparedRow& row : rows) {
+            if (!row.position) {
+                result.leftOut.push_back(rowText(row.record.row, lang) + pick(": ", "：") +
+                                         row.positionProblem + pick(", left out", "，未导入"));
+                continue;
+            }
+            row.distance = DistanceKm(*options.near, *row.position);
+            if (options.withinKm && row.distance > *options.withinKm) {
+                ++farther;
+                continue;
+            }
+            kept.push_back(std::move(row));
+        }
+        std::stable_sort(kept.begin(), kept.end(), [](const PreparedRow& a, const PreparedRow& b) {
+            return a.distance < b.distance;
+        });
+        rows = std::move(kept);
+        result.summary += pick("; ", "；") + std::to_string(rows.size()) +
+                          (options.withinKm ? pick(" within ", " 行在 ") + kmText(*options.withinKm) +
+                                                  pick(" km", " 公里内")
+                                            : pick(" with coordinates", " 行有坐标")) +
+                          pick(", nearest first", "，由近及远");
+        if (farther) result.summary += pick(" (", "（") + std::to_string(farther) +
+                                       pick(" farther)", " 行更远）");
+    }
+
+    // The table is loaded once the list's shape is known to be one.
+    AppContext english = englishCopy(base);
+    ChannelRecordModel table(english);
+    table.LoadAll();
+    const std::vector<ListColumn> lists = listColumns(table, english, lang);
+    int next = 0;  // the channel the next placed row goes to
+    if (placement == ListPlacement::At) next = options.at;
+    if (placement == ListPlacement::Append)
+        for (int channel = 0; channel < layout::kChannelCount; ++channel)
+            if (!table.isEmptyRow(channel + kFirstChannelRow)) next = channel + 1;
+    std::vector<RowPlan> plans;
+    std::map<int, int> rowOfChannel;
+    for (PreparedRow& row : rows) {
+        if (placement != ListPlacement::AsListed) {
+            if (next >= layout::kChannelCount) {
+                result.leftOut.push_back(rowText(row.record.row, lang) +
+                                         pick(": no channel after 199 for it, left out",
+                                              "：199 之后没有信道，未导入"));
+                continue;
+            }
+            int& cell = row.index[kLocation];
+            if (cell < 0 || std::size_t(cell) >= row.record.fields.size()) {
+                if (cell < 0) cell = int(row.record.fields.size());
+                row.record.fields.resize(std::size_t(cell) + 1);
+            }
+            row.record.fields[std::size_t(cell)] = std::to_string(next);
+        }
+        RowReader reader(row.index, lists, row.record, table, english, lang, decimalComma,
+                         row.labels());
         RowPlan plan = reader.read();
-        if (reader.errors.empty()) {
-            const auto [it, first] = rowOfChannel.emplace(plan.channel, record.row);
+        reader.errors.insert(reader.errors.begin(), row.errors.begin(), row.errors.end());
+        if (reader.errors.empty() && placement == ListPlacement::AsListed) {
+            const auto [it, first] = rowOfChannel.emplace(plan.channel, row.record.row);
             if (!first)
                 reader.errors.push_back(
-                    {kNames[kLocation], pick("channel ", "信道 ") + std::to_string(plan.channel) +
-                                            pick(" is already given in ", " 已在") +
-                                            rowText(it->second, lang) + pick("", "给出")});
+                    {row.labels()[kLocation],
+                     pick("channel ", "信道 ") + std::to_string(plan.channel) +
+                         pick(" is already given in ", " 已在") + rowText(it->second, lang) +
+                         pick("", "给出")});
         }
         for (const ColumnError& w : reader.warnings)
-            result.warnings.push_back(rowMessage(record.row, w, lang));
+            result.warnings.push_back(rowMessage(row.record.row, w, lang));
         if (!reader.errors.empty()) {
             for (const ColumnError& e : reader.errors)
-                result.errors.push_back(rowMessage(record.row, e, lang));
-            result.skippedRows.push_back(record.row);
+                result.errors.push_back(rowMessage(row.record.row, e, lang));
+            result.skippedRows.push_back(row.record.row);
             continue;
         }
+        if (placement != ListPlacement::AsListed) ++next;
+        result.channels.push_back(plan.channel);
         plans.push_back(std::move(plan));
     }
-    if (!result.errors.empty() && !skipInvalid) {
+    if (!result.errors.empty() && !options.skipInvalid) {
         result.skippedRows.clear();
         return result;
     }

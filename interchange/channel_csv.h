@@ -15,11 +15,13 @@
 // fields a row does not give, keep every bit. A name that a spreadsheet would read as a
 // formula or a number is written with a leading apostrophe, which the import drops again.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/app_context.h"
+#include "interchange/channel_list_rows.h"
 
 namespace radiocps {
 
@@ -43,6 +45,32 @@ struct ChannelCsvImport {
     std::vector<std::string> warnings;
     std::vector<int> skippedRows;  // with skipping: rows with errors, left out
     int importedRows = 0;
+    // Rows left out whatever the skipping: beyond channel 199 when placed, without coordinates
+    // when chosen by distance ("row 7: ..."). They do not stop the others.
+    std::vector<std::string> leftOut;
+    std::vector<int> channels;  // the channel of each imported row, in the order imported
+    std::string layout;         // "a repeater directory export", in the messages' language
+    std::string summary;        // "read as a repeater directory export, 37 rows"
+    int rowsRead = 0;           // the list's rows, blank ones aside
+    bool namesChannels = false;   // its rows say their channels
+    bool hasCoordinates = false;  // it can be chosen by distance
+    bool unknownHeader = false;   // refused: a header of no layout, and no mapping given
+};
+
+// Where the rows go: to the channels they name, after the last channel in use, or from a
+// channel on. A list that names no channels is appended unless placed.
+enum class ListPlacement { AsListed, Append, At };
+
+struct ChannelListOptions {
+    bool skipInvalid = false;
+    ListPlacement placement = ListPlacement::AsListed;
+    int at = 0;  // the first channel for ListPlacement::At
+    // Only the rows within `withinKm` of `near` (any distance when not given), nearest first;
+    // the list must have coordinates.
+    std::optional<GeoPoint> near;
+    std::optional<double> withinKm;
+    // "Heading=field,...": reads a list of any header (see ListFieldNames).
+    std::optional<std::string> mapping;
 };
 
 // Applies the rows onto the context's image (the base): each row replaces the values of its
@@ -55,5 +83,12 @@ struct ChannelCsvImport {
 // Lists over kLargestImportText bytes are refused.
 ChannelCsvImport ImportChannelCsv(const AppContext& base, std::string_view text,
                                   bool skipInvalid = false);
+
+// The same for a list of any layout the header names (the common one, a repeater directory's
+// export, a dealer's table, another memory manager's), or read through a column mapping, with
+// its rows placed and filtered as asked. Every layout's rows are checked and stored as the
+// common layout's are; a header of no known layout is refused with its columns and the layouts.
+ChannelCsvImport ImportChannelList(const AppContext& base, std::string_view text,
+                                   const ChannelListOptions& options);
 
 }  // namespace radiocps

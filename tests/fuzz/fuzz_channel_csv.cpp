@@ -1,6 +1,8 @@
-// Arbitrary text as a channel list, onto a two-band image and onto random bytes: reading never
-// fails; a list that imports changes no bit outside the channels its rows name, and in those
-// only the values of the columns it has (a Frequency without Duplex keeps the channel's offset);
+// Arbitrary text as a channel list of any layout, onto a two-band image and onto random bytes,
+// placed as listed, appended or from a channel on; a first line "#map ..." reads the rest
+// through that column mapping: reading never fails; a list that imports changes no bit outside
+// the channels its rows were placed on, and in a list of the common layout only the values of
+// the columns it has (a Frequency without Duplex keeps the channel's offset);
 // its image's own list imports onto it without changing a byte and restores its channels onto
 // the base; every changed byte appears in the diff of the change.
 #include <cstddef>
@@ -51,32 +53,11 @@ AppContext randomBase() {
     return contextWith(image);
 }
 
-// Everything of the channels a list's rows name: record, name and both map bits.
-ImageBits namedChannels(const std::string& text) {
+// Everything of the channels the rows went to: record, name and both map bits.
+ImageBits placedChannels(const std::vector<int>& channels) {
     ImageBits bits;
-    const radiocps::CsvText csv = radiocps::ReadCsv(text);
-    if (csv.records.empty()) return bits;
-    std::size_t location = 0;
-    for (const std::string& name : csv.records[0].fields) {
-        std::string lower;
-        for (char c : name)
-            if (c != ' ' && c != '\t') lower += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        if (lower == "location") break;
-        ++location;
-    }
-    for (std::size_t r = 1; r < csv.records.size(); ++r) {
-        const auto& fields = csv.records[r].fields;
-        if (location >= fields.size()) continue;
-        int channel = 0, digits = 0;
-        for (char c : fields[location]) {
-            if (c >= '0' && c <= '9') {
-                channel = channel * 10 + (c - '0');
-                if (++digits > 3) break;
-            }
-        }
-        if (digits == 0 || digits > 3 || channel >= layout::kChannelCount) continue;
+    for (int channel : channels)
         radiocps::AddFieldBits("channels[" + std::to_string(channel) + "]", bits);
-    }
     return bits;
 }
 
@@ -171,15 +152,25 @@ struct Base {
     radiocps::ImageDiffer differ{context.image};  // the base's export, made once
 };
 
-void check(const std::string& text, const Base& from) {
+void check(const std::string& input, const Base& from, radiocps::ChannelListOptions options) {
     const AppContext& base = from.context;
+    std::string text = input;
+    if (text.starts_with("#map ")) {
+        const std::size_t end = text.find('\n');
+        options.mapping = text.substr(5, end == std::string::npos ? std::string::npos : end - 5);
+        text = end == std::string::npos ? std::string() : text.substr(end + 1);
+    }
     // Skipping imports the rows without errors; without any, it is the import without skipping.
-    const radiocps::ChannelCsvImport result = radiocps::ImportChannelCsv(base, text, true);
+    options.skipInvalid = true;
+    const radiocps::ChannelCsvImport result = radiocps::ImportChannelList(base, text, options);
+    if (result.usable && result.importedRows != int(result.channels.size())) std::abort();
+    for (int channel : result.channels)
+        if (channel < 0 || channel >= layout::kChannelCount) std::abort();
     // Refused, or nothing changed: nothing to show, and the base's own list is its matter.
     if (!result.usable || result.image.bytes() == base.image.bytes()) return;
-    const ImageBits named = namedChannels(text);
+    const ImageBits placed = placedChannels(result.channels);
     for (std::size_t a = 0; a < MemoryImage::size(); ++a)
-        if ((base.image.at(a) ^ result.image.at(a)) & ~named.at(a)) std::abort();
+        if ((base.image.at(a) ^ result.image.at(a)) & ~placed.at(a)) std::abort();
 
     // The list's import and export take only the image, the model and the language: one
     // context reused saves copying the base's tone table for every input.
@@ -191,7 +182,10 @@ void check(const std::string& text, const Base& from) {
         radiocps::ImportChannelCsv(imported, radiocps::ExportChannelCsv(imported));
     if (!again.usable || again.image.bytes() != result.image.bytes()) std::abort();
 
-    checkColumns(text, base, result.image);
+    // The columns a common list has say what may change; other layouts give whole channels.
+    if (!options.mapping && hasColumn(text, "location") &&
+        options.placement == radiocps::ListPlacement::AsListed)
+        checkColumns(text, base, result.image);
 
     // The changed image's own list restores each of its channels onto the base.
     const std::string list = radiocps::ExportChannelCsv(imported);
@@ -218,7 +212,11 @@ void check(const std::string& text, const Base& from) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Base bases[] = {{twoBandBase()}, {randomBase()}};
     const std::string text(reinterpret_cast<const char*>(data), size);
-    // Each input onto one of the bases, by its length: mutations reach both.
-    check(text, bases[size % 2]);
+    // Each input onto one of the bases and with one placement, by its length: mutations reach
+    // all of them.
+    radiocps::ChannelListOptions options;
+    options.placement = radiocps::ListPlacement((size / 2) % 3);
+    options.at = int(size % layout::kChannelCount);
+    check(text, bases[size % 2], options);
     return 0;
 }

@@ -631,12 +631,6 @@ TEST(ChannelCsv, ListsThatAreNoChannelList) {
         std::string error;
     } cases[] = {
         {"", "the list is empty: the first row must name the columns"},
-        {"Name,Frequency\nA,145.0\n",
-         "row 1 names no Location column: the first row must name the columns (Location, Name, "
-         "Frequency, Duplex, Offset, Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, "
-         "RxDtcsCode, "
-         "CrossMode, Mode, TStep, Skip, Power, Comment, BCL, MuteType, PTTID, OptSignal, "
-         "CallGroup, Scramble)"},
         {"Location,Frequency,location\n", "row 1: the column Location appears twice"},
         {"Location,Frequency\n" + std::string(1024 * 1024, '\n'),
          "the file is larger than 1 MB: no configuration of this radio is that large"},
@@ -648,6 +642,10 @@ TEST(ChannelCsv, ListsThatAreNoChannelList) {
         EXPECT_FALSE(result.usable);
         EXPECT_EQ(result.errors, std::vector<std::string>{c.error});
     }
+    // A header without a Location is of another layout or none (the layouts' own tests).
+    const ChannelCsvImport other = import(BuildDefaultImage(), "Name,Frequency\nA,145.0\n");
+    EXPECT_FALSE(other.usable);
+    EXPECT_TRUE(other.unknownHeader);
 }
 
 TEST(ChannelCsv, EveryErrorIsListedAndSkippingImportsTheRest) {

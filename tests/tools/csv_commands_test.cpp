@@ -112,6 +112,62 @@ TEST_F(CsvCommands, ReadsStandardInputAndWritesThroughLinks) {
               std::string::npos);
 }
 
+// Another layout, placed and previewed: --dry-run prints the changes and the rows left out and
+// writes nothing; the same options without it write what it printed.
+TEST_F(CsvCommands, LayoutsPlacementAndDryRun) {
+    const std::string directory = RADIOCPS_SOURCE_DIR "/tests/data/lists/repeater_directory.csv";
+    const std::vector<std::string> near = {"--near", "42.30,-72.60", "--within", "30", "--at",
+                                           "150"};
+    std::vector<std::string> args = {directory, "--base", kDefaultFile, "--dry-run"};
+    args.insert(args.end(), near.begin(), near.end());
+    const CliRun dry = run(RunCsvImportCommand, args);
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.err, directory +
+                           ": read as a repeater directory export, 7 rows; 3 within 30 km, nearest "
+                           "first (3 farther)\n" +
+                           directory + ": warning: columns not known, ignored: STATUS, SPONSOR\n" +
+                           directory +
+                           ": warning: row 5, NEAR_CITY: \"Northampton\" cut to \"Northa\" (the "
+                           "radio keeps six characters)\n");
+    EXPECT_TRUE(dry.out.starts_with("Channel\tField\tOld\tNew\n150\tRX Freq\t(none)\t147.00000\n"))
+        << dry.out;
+    EXPECT_NE(dry.out.find("\n152\tChName\t(none)\tW1ABC\n"), std::string::npos) << dry.out;
+    EXPECT_TRUE(dry.out.ends_with("Rows left out:\nrow 8: no coordinates (LATITUDE, LONGITUDE), "
+                                  "left out\n3 rows would be imported; nothing written\n"))
+        << dry.out;
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    args = {directory, "--base", kDefaultFile, "-o", path("near.dat")};
+    args.insert(args.end(), near.begin(), near.end());
+    const CliRun written = run(RunCsvImportCommand, args);
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.out, "3 rows imported into " + path("near.dat") + "\n");
+    const std::string list = run(RunCsvExportCommand, {path("near.dat")}).out;
+    EXPECT_NE(list.find("\n150,Northa,147.000000,"), std::string::npos) << list;
+    EXPECT_NE(list.find("\n152,W1ABC,146.940000,-,0.600000,"), std::string::npos) << list;
+
+    // Any header through --map; a row with errors stops the import unless skipped.
+    const std::string club = write("club.csv", "Kanal,Freq,Ton\n40,145.5,88.5\n41,300,\n");
+    const CliRun mapped = run(RunCsvImportCommand, {club, "--map", "Kanal=channel,Freq=rxFreq,Ton=txTone",
+                                                    "--skip-invalid", "-o", path("club.dat")});
+    ASSERT_EQ(mapped.exitCode, 0) << mapped.err;
+    EXPECT_NE(mapped.err.find("read as the column mapping, 2 rows"), std::string::npos);
+    EXPECT_NE(mapped.err.find("row 3, Freq: 300.000000 MHz is outside"), std::string::npos)
+        << mapped.err;
+    EXPECT_NE(run(RunCsvExportCommand, {path("club.dat")}).out.find("\n40,,145.500000,,0.000000,Tone,88.5,"),
+              std::string::npos);
+    const CliRun strictDry = run(RunCsvImportCommand, {club, "--map", "Kanal=channel,Freq=rxFreq", "--dry-run"});
+    EXPECT_EQ(strictDry.exitCode, 65) << strictDry.err;
+    EXPECT_NE(strictDry.out.find("Rows left out:\nrow 3, Freq:"), std::string::npos) << strictDry.out;
+
+    // A header of no layout names the layouts known.
+    const CliRun unknown = run(RunCsvImportCommand, {club, "-o", path("x.dat")});
+    EXPECT_EQ(unknown.exitCode, 65);
+    EXPECT_NE(unknown.err.find("a dealer's table: Channel*, Rx freq*"), std::string::npos)
+        << unknown.err;
+    EXPECT_FALSE(fs::exists(path("x.dat")));
+}
+
 TEST_F(CsvCommands, UsageAndMissingFiles) {
     const struct {
         int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&);
@@ -124,6 +180,12 @@ TEST_F(CsvCommands, UsageAndMissingFiles) {
         {RunCsvImportCommand, {kReferenceList}, 64},  // no -o
         {RunCsvImportCommand, {kReferenceList, "-o"}, 64},
         {RunCsvImportCommand, {kReferenceList, "--frobnicate", "-o", "x.dat"}, 64},
+        {RunCsvImportCommand, {kReferenceList, "--at", "200", "-o", "x.dat"}, 64},
+        {RunCsvImportCommand, {kReferenceList, "--append", "--at", "5", "-o", "x.dat"}, 64},
+        {RunCsvImportCommand, {kReferenceList, "--near", "95,0", "-o", "x.dat"}, 64},
+        {RunCsvImportCommand, {kReferenceList, "--within", "5", "-o", "x.dat"}, 64},
+        {RunCsvImportCommand, {kReferenceList, "--near", "1,2", "--within", "-5", "-o", "x.dat"},
+         64},
         {RunCsvExportCommand, {"/nonexistent/file.dat"}, 66},
         {RunCsvImportCommand, {"/nonexistent/list.csv", "-o", "x.dat"}, 66},
         {RunCsvImportCommand, {fs::temp_directory_path().string(), "-o", "x.dat"}, 66},

@@ -1,5 +1,6 @@
 #include "tools/support/csv_commands.h"
 
+#include <charconv>
 #include <iostream>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "core/atomic_file.h"
 #include "core/data_file.h"
 #include "interchange/channel_csv.h"
+#include "interchange/channel_list_preview.h"
 #include "interchange/import_text_file.h"
 #include "tools/support/command_context.h"
 #include "tools/support/command_help.h"
@@ -67,29 +69,72 @@ int RunCsvExportCommand(const std::vector<std::string>& args, std::ostream& out,
     return 0;
 }
 
+namespace {
+
+// A whole number 0-199, as --at takes it.
+std::optional<int> channelNumber(const std::string& text) {
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int n = std::stoi(text);
+    return n < 200 ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<double> kilometres(const std::string& text) {
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
                         std::ostream& err) {
     std::string listPath, basePath, output;
-    bool skipInvalid = false;
+    ChannelListOptions options;
+    bool dryRun = false;
+    auto usage = [&err](const std::string& why = "") {
+        if (!why.empty()) err << "csv-import: " << why << "\n";
+        err << FormatCommandUsage("csv-import");
+        return kExitUsage;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size() && output.empty()) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "-o" && hasValue && output.empty()) {
             output = args[++i];
-        } else if (args[i] == "--base" && i + 1 < args.size() && basePath.empty()) {
+        } else if (args[i] == "--base" && hasValue && basePath.empty()) {
             basePath = args[++i];
         } else if (args[i] == "--skip-invalid") {
-            skipInvalid = true;
+            options.skipInvalid = true;
+        } else if (args[i] == "--dry-run") {
+            dryRun = true;
+        } else if (args[i] == "--append" && options.placement == ListPlacement::AsListed) {
+            options.placement = ListPlacement::Append;
+        } else if (args[i] == "--at" && hasValue && options.placement == ListPlacement::AsListed) {
+            const std::optional<int> at = channelNumber(args[++i]);
+            if (!at) return usage("--at takes a channel number 0-199");
+            options.placement = ListPlacement::At;
+            options.at = *at;
+        } else if (args[i] == "--near" && hasValue && !options.near) {
+            options.near = ParseGeoPoint(args[++i]);
+            if (!options.near)
+                return usage("--near takes LAT,LON in decimal degrees (north and east positive)");
+        } else if (args[i] == "--within" && hasValue && !options.withinKm) {
+            options.withinKm = kilometres(args[++i]);
+            if (!options.withinKm) return usage("--within takes a distance in km above 0");
+        } else if (args[i] == "--map" && hasValue && !options.mapping) {
+            options.mapping = args[++i];
         } else if (listPath.empty() && !isOption(args[i])) {
             listPath = args[i];
         } else {
-            err << FormatCommandUsage("csv-import");
-            return kExitUsage;
+            return usage();
         }
     }
-    if (listPath.empty() || output.empty()) {
-        err << FormatCommandUsage("csv-import");
-        return kExitUsage;
-    }
-    if (OutputIsInput(output, listPath, err, "csv-import")) return kExitUsage;
+    if (options.withinKm && !options.near) return usage("--within needs --near");
+    if (listPath.empty() || (output.empty() && !dryRun)) return usage();
+    if (!output.empty() && OutputIsInput(output, listPath, err, "csv-import")) return kExitUsage;
 
     const ImportText list = ReadImportText(listPath, std::cin);
     if (!list.text) {
@@ -104,9 +149,27 @@ int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
         return kExitNoInput;
     }
 
-    const ChannelCsvImport result = ImportChannelCsv(contextWith(bytes), *list.text, skipInvalid);
+    const AppContext base = contextWith(bytes);
+    ChannelListOptions asked = options;
+    if (dryRun) asked.skipInvalid = true;  // the good rows' changes are shown either way
+    const ChannelCsvImport result = ImportChannelList(base, *list.text, asked);
+    if (!result.summary.empty()) err << listPath << ": " << result.summary << "\n";
     for (const std::string& w : result.warnings) err << listPath << ": warning: " << w << "\n";
+    if (dryRun) {
+        if (!result.usable) {
+            for (const std::string& e : result.errors) err << listPath << ": " << e << "\n";
+            return kExitBadInput;
+        }
+        const std::string preview = ListPreviewText(PreviewListImport(base.image, result, kEnglish),
+                                                    kEnglish) +
+                                    std::to_string(result.importedRows) +
+                                    (result.importedRows == 1 ? " row" : " rows") +
+                                    " would be imported; nothing written\n";
+        const int code = result.errors.empty() || options.skipInvalid ? 0 : kExitBadInput;
+        return PrintOutput(out, err, "csv-import", preview, code, kExitCantCreate);
+    }
     for (const std::string& e : result.errors) err << listPath << ": " << e << "\n";
+    for (const std::string& l : result.leftOut) err << listPath << ": " << l << "\n";
     if (!result.usable) {
         err << listPath << ": nothing written (" << result.errors.size()
             << (result.errors.size() == 1 ? " error" : " errors") << ")\n";
