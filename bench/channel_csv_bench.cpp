@@ -1,6 +1,7 @@
 // A full channel list (200 channels with tones and names) as CSV: export, and import onto an
 // empty image (every channel created and every value stored) and onto the same image (every
-// value compared, nothing stored).
+// value compared, nothing stored). A repeater directory's export of 5,000 rows, read, filtered
+// to the repeaters near a place, nearest first, and imported after the last channel in use.
 #include <benchmark/benchmark.h>
 
 #include "core/codecs.h"
@@ -70,6 +71,42 @@ void BM_ChannelCsv_Import200_OntoSameImage(benchmark::State& state) {
     importOnto(state, fullImage());
 }
 BENCHMARK(BM_ChannelCsv_Import200_OntoSameImage)->Unit(benchmark::kMillisecond);
+
+// 5,000 repeaters over a region some 600 km across, on both bands, half with tones.
+std::string directoryExport() {
+    std::string text =
+        "CALLSIGN,DOWNLINK_FREQUENCY,UPLINK_FREQUENCY,OFFSET,UPLINK_CTCSS,DOWNLINK_CTCSS,"
+        "NEAR_CITY,LATITUDE,LONGITUDE,STATUS\n";
+    for (int n = 0; n < 5000; ++n) {
+        const bool uhf = n % 3 == 0;
+        const std::int64_t rx = uhf ? 44000000 + 2500 * (n % 400) : 14560000 + 1250 * (n % 300);
+        const std::int64_t tx = uhf ? rx + 500000 : rx - 60000;
+        const std::string tone = n % 2 ? "" : std::to_string(67 + n % 40) + ".0";
+        text += "K" + std::to_string(n) + "XYZ," + FormatFrequency(rx) + "," + FormatFrequency(tx) +
+                "," + (uhf ? "+" : "-") + "," + (tone == "71.0" || tone.empty() ? "" : "100.0") +
+                ",," + "City" + std::to_string(n) + "," + std::to_string(40.0 + (n * 37 % 600) / 100.0) +
+                "," + std::to_string(-75.0 + (n * 53 % 800) / 100.0) + ",ON-AIR\n";
+    }
+    return text;
+}
+
+void BM_ChannelList_Directory5000_NearAndImport(benchmark::State& state) {
+    const std::string list = directoryExport();
+    const AppContext context = contextFor(BuildDefaultImage());
+    ChannelListOptions options;
+    options.near = GeoPoint{42.5, -72.0};
+    options.withinKm = 100;
+    options.skipInvalid = true;
+    int imported = 0;
+    for (auto _ : state) {
+        const ChannelCsvImport result = ImportChannelList(context, list, options);
+        if (!result.usable || result.importedRows == 0) state.SkipWithError("nothing imported");
+        imported = result.importedRows;
+        benchmark::DoNotOptimize(result.image.bytes());
+    }
+    state.counters["rows_imported"] = imported;
+}
+BENCHMARK(BM_ChannelList_Directory5000_NearAndImport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
