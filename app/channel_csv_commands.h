@@ -7,15 +7,31 @@
 
 #include "core/app_context.h"
 
+class QWidget;
+
 namespace radiocps {
 
-// Asks for a list and imports it onto the image. Rows the radio cannot hold are listed with
-// the offer to import the others (Cancel changes nothing); a list that is no channel list, or
-// holds no row that can be taken, shows its errors and changes nothing. Otherwise
-// `replaceImage` receives the result (one change of the edited image) and a message tells how
-// many channels came in, with any warnings. True when the image was replaced.
+class frmListImport;
+class frmListMapping;
+
+// How the import's windows are shown: modal, unless a test drives them instead. True when the
+// window was accepted (Import, OK).
+struct ListImportWindows {
+    QWidget* parent = nullptr;
+    std::function<bool(frmListMapping&)> mapping;
+    std::function<bool(frmListImport&)> preview;
+};
+
+// Asks for a list and imports it onto the image. A list of a header no layout knows is read
+// through the columns' mapping window (the mapping kept for that header in the settings, and
+// kept again on OK). The preview window then shows what the import will change, the rows left
+// out with their reasons, and where the rows go; Cancel changes nothing. A list that is no
+// channel list, or holds no row that can be taken, shows its errors and changes nothing. On
+// Import `replaceImage` receives the result (one change of the edited image) and a message
+// tells how many channels came in, with any warnings. True when the image was replaced.
 bool ImportChannelsCsv(AppContext& context,
-                       const std::function<void(const MemoryImage&)>& replaceImage);
+                       const std::function<void(const MemoryImage&)>& replaceImage,
+                       const ListImportWindows& windows = {});
 
 // Asks for a file name and writes the channels in use there. True when written.
 bool ExportChannelsCsv(AppContext& context);
@@ -28,6 +44,7 @@ inline constexpr const char* kExportChannelsCsvTool = "miExportChannelsCsv";
 // when `tool` is neither.
 bool RunChannelCsvTool(const std::string& tool, AppContext& context,
                        const std::function<void()>& commitEdit,
-                       const std::function<void(const MemoryImage&)>& replaceImage);
+                       const std::function<void(const MemoryImage&)>& replaceImage,
+                       const ListImportWindows& windows = {});
 
 }  // namespace radiocps

@@ -71,6 +71,7 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
         });
     sheets_ = std::make_unique<SheetCommands>(context_, this);
     compare_ = std::make_unique<CompareCommands>(context_, this);
+    listImport_.parent = this;
 
     pack_ = new ToolPack(this);
     connect(pack_, &ToolPack::toolClicked, this, &MainForm::ToolClicked);
@@ -243,7 +244,8 @@ void MainForm::ToolClicked(const QString& name) {
         if (n == "miPrint") sheets_->Print();
         if (n == "miPrintPreview") sheets_->Preview();
         if (n == "miExportPdf") sheets_->ExportPdf();
-    } else if (RunChannelCsvTool(n, context_, [this] { SaveData(); }, importChannels)) {
+    } else if (RunChannelCsvTool(n, context_, [this] { SaveData(); }, importChannels,
+                                 listImport_)) {
     } else if (n == "miImportJson") {
         SaveData();
         ImportConfigurationJson(context_, [this](const MemoryImage& image) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/channel_csv_commands.h"
 #include "app/editor_launcher.h"
 #include "app/file_commands.h"
 #include "core/app_context.h"
@@ -85,6 +86,8 @@ public:
     SheetCommands& sheetCommands() const { return *sheets_; }
     RecentFiles& recentFiles() const { return *recent_; }
     CompareCommands& compareCommands() const { return *compare_; }
+    // How File > Import > Channels shows its windows (tests drive them).
+    ListImportWindows& listImportWindows() { return listImport_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<EditorLauncher> launcher_;
     std::unique_ptr<SheetCommands> sheets_;
     std::unique_ptr<CompareCommands> compare_;
+    ListImportWindows listImport_;
     ToolPack* pack_;
     QMdiArea* mdi_;
     FrmChannel* channel_;

@@ -141,6 +141,11 @@ make_files() {
     ASAN_OPTIONS=detect_leaks=0 "$cli" export "$files/good.dat" >"$files/good.json" 2>/dev/null
     printf 'No,Name,RX\n1,"x,2\n\xff\xfe,,,,\n' >"$files/broken.csv"
     printf 'Location,Name,Frequency\n7,信道七,145.5\n8,中文名称很长,435.1\n9,,\n300,x,150\n' >"$files/chinese.csv"
+    # Lists of other layouts, and one of no layout: the import's preview, its placement and near
+    # choices, and the window that maps a header's columns.
+    printf 'CALLSIGN,DOWNLINK_FREQUENCY,UPLINK_FREQUENCY,OFFSET,UPLINK_CTCSS,DOWNLINK_CTCSS,NEAR_CITY,LATITUDE,LONGITUDE\nW1ABC,146.940,146.340,-,100.0,,Springfield,42.10,-72.59\nKB2XYZ,444.100,449.100,+,131.8,131.8,Hartford,41.77,-72.67\nAIR,118.1,118.1,s,,,Airport,,\n' >"$files/directory.csv"
+    printf 'Channel #\tName\tRx freq\tTx freq\tRx tone\tTx tone\n198\tYard\t464.55\t469.55\tD023N\t023N\n199\tGate\t462.5625\t\tOff\t\n' >"$files/dealer.csv"
+    printf 'Kanal;Freq;Ton;Rufname\n5;145,5;88,5;Club\n6;438,0;D023N;Relais\n' >"$files/unknown.csv"
     # Over the 1 MB an import takes.
     { echo "Location,Name,Frequency"; yes "1,ABCDEF,145.50000" | head -n 60000; } >"$files/big.csv"
     printf '{"channels": [1, {"name": null}], "x": [' >"$files/broken.json"
@@ -335,6 +340,7 @@ next_event() {
         # Most dialogs get a file: the paths behind them are what the run is after.
         if [ $((RANDOM % 5)) -lt 4 ] && [ "$file_dialog_rounds" -lt 4 ] && [[ "$dialog" != Print* ]]; then
             local files=(good.dat empty.dat junk.dat short.dat good.csv broken.csv chinese.csv big.csv
+                         directory.csv dealer.csv unknown.csv
                          good.json broken.json array.json partial.json deep.json missing.csv
                          missing.json no-folder/x.json "out$RANDOM.dat" "out$RANDOM.csv"
                          "out$RANDOM.json" "out$RANDOM.pdf")

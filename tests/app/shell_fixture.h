@@ -103,6 +103,10 @@ struct Shell {
         transfer.bands = &context.bands;
         form = std::make_unique<MainForm>(context, &transfer,
                                           std::make_unique<RecordingLauncher>(context, opened));
+        // A channel list's import: its preview is accepted and a header of no layout is not
+        // mapped, unless a test looks at them itself.
+        form->listImportWindows().preview = [](frmListImport&) { return true; };
+        form->listImportWindows().mapping = [](frmListMapping&) { return false; };
     }
 
     void click(const char* tool) { form->ToolClicked(QString::fromLatin1(tool)); }
