@@ -147,24 +147,52 @@ std::vector<CommandHelp> BuildCommands() {
 
     commands.push_back(
         {"csv-import",
-         "LIST.csv [--base FILE.dat] [--skip-invalid] -o OUT.dat",
+         "LIST.csv [--base FILE.dat] [--skip-invalid] [--append | --at N] [--near LAT,LON "
+         "[--within KM]] [--map 'Heading=field,...'] [--dry-run] -o OUT.dat",
          "a CSV channel list onto a data file",
-         "Applies a channel list onto a data file and writes the result to OUT.dat. Each row "
-         "sets the values it gives of the channel at its Location; other channels, and columns "
-         "the list lacks, keep every value. Columns are matched by name in any order; a row "
-         "with an empty Frequency deletes its channel. A list with errors writes nothing "
-         "unless --skip-invalid is given, which imports the good rows and lists the skipped "
-         "ones. LIST.csv may be - for standard input.",
+         "Applies a channel list onto a data file and writes the result to OUT.dat. The header "
+         "line names the list's layout: the common one (Location, Name, Frequency, Duplex, "
+         "Offset, Tone, ...), a repeater directory's export (CALLSIGN, DOWNLINK_FREQUENCY, "
+         "UPLINK_FREQUENCY, OFFSET, UPLINK_CTCSS, DOWNLINK_CTCSS, NEAR_CITY, LATITUDE, "
+         "LONGITUDE), a dealer's table (Channel, Rx freq, Tx freq, Rx tone, Tx tone, Name) or "
+         "another memory manager's list (Memory, RX Freq, Shift, TX Shift/Freq, CTCSS/DCS, "
+         "Tone/Code, Name, Scan); the layout read is said on stderr, and a header of none is "
+         "refused with the layouts' columns. Columns are matched by name in any order, "
+         "separated by commas, semicolons (with decimal commas) or tabs. Each row sets the "
+         "values it gives of its channel; other channels, and values the list lacks, keep "
+         "every bit; a row with an empty frequency deletes its channel. Rows the radio cannot "
+         "hold are listed by row with the reason, and a list with them writes nothing unless "
+         "--skip-invalid is given. A list without channel numbers (a directory) is appended. "
+         "Rows placed beyond channel 199 are listed and left out, never wrapped. LIST.csv may "
+         "be - for standard input.",
          "csv",
          {{"--base", "FILE.dat", ValueKind::File, "", "dat",
            "the data file to start from (default: the default data file)"},
           {"--skip-invalid", "", ValueKind::None, "", "", "import the good rows, skip the rest"},
+          {"--append", "", ValueKind::None, "", "",
+           "put the rows, in order, into the channels after the last one in use"},
+          {"--at", "N", ValueKind::Number, "", "",
+           "put the rows, in order, into channels N, N+1, ... (0-199)"},
+          {"--near", "LAT,LON", ValueKind::None, "", "",
+           "only the rows with coordinates, nearest first (great-circle distance from LAT,LON in "
+           "decimal degrees, north and east positive); rows without coordinates are listed and "
+           "left out"},
+          {"--within", "KM", ValueKind::Number, "", "",
+           "with --near: only the rows within KM kilometres"},
+          {"--map", "'Heading=field,...'", ValueKind::None, "", "",
+           "read a list of any header: each named column gives a field (channel, rxFreq, txFreq, "
+           "duplex, offset, txTone, rxTone, toneMode, toneCode, name, callSign, city, mode, scan, "
+           "skip, power, bcl, muteType, pttId, optSignal, callGroup, scramble, latitude, "
+           "longitude); other columns are ignored"},
+          {"--dry-run", "", ValueKind::None, "", "",
+           "print what would change (channel, field, old, new) and the rows left out, and write "
+           "nothing; -o is not needed"},
           {"-o", "OUT.dat", ValueKind::Output, "", "dat", "the data file to write"}},
-         {{0, "written"},
+         {{0, "written (with --dry-run: printed)"},
           kUsageExit,
           {65, "the list has errors; nothing was written"},
           {66, "LIST.csv or the base cannot be read"},
-          {73, "OUT.dat cannot be written"}}});
+          {73, "OUT.dat (or standard output) cannot be written"}}});
 
     commands.push_back(
         {"import",
