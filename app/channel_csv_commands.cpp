@@ -1,5 +1,6 @@
 #include "app/channel_csv_commands.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -67,7 +68,11 @@ bool ImportChannelsCsv(AppContext& context,
                                               : window.exec() == QDialog::Accepted;
         if (!accepted) return false;
         options.mapping = window.mapping();
-        WriteSetting(kMappingSection, key, *options.mapping, context.settingsPath());
+        // Kept as one line of the settings file: a heading with a line break (quoted in the
+        // list) would write lines of its own there, so such a mapping is used but not kept.
+        if (std::none_of(options.mapping->begin(), options.mapping->end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            WriteSetting(kMappingSection, key, *options.mapping, context.settingsPath());
         result = ImportChannelList(context, *text, options);
     }
     if (!result.usable || (result.importedRows == 0 && !result.errors.empty())) {

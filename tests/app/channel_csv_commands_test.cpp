@@ -168,6 +168,18 @@ TEST(ChannelCsvCommands, AnUnknownHeaderIsReadThroughTheMappingWindowAndKept) {
     EXPECT_FALSE(f.import());
     EXPECT_EQ(shownFirst, (std::vector<std::string>{"", "Kanal=channel,Freq=rxFreq,Rufname=name"}));
     EXPECT_EQ(f.replaced.size(), 1u);
+    // A heading with a line break is used, but never written into the settings as lines.
+    const std::string broken = f.path("broken.csv");
+    std::ofstream(broken) << "\"Kanal\n[Setup]\nLang=1\",Freq\n32,146.0\n";
+    f.prompter.openChoices.push_back(broken);
+    f.windows.mapping = [](frmListMapping& w) {
+        w.SetField(0, "channel");
+        w.SetField(1, "rxFreq");
+        return true;
+    };
+    EXPECT_TRUE(f.import());
+    const std::string settings = readFile(f.context.settingsPath());
+    EXPECT_EQ(settings.find("Lang=1"), std::string::npos) << settings;
 }
 
 TEST(ChannelCsvCommands, ExportWritesTheList) {
