@@ -74,6 +74,9 @@ bool ShowSessionProblem(AppContext& context, const RadioSession& session) {
             if (session.plan().write && (session.outcome() == CloneOutcome::ConnectionFailed ||
                                          session.outcome() == CloneOutcome::PortUnavailable))
                 context.critical(session.failure());
+            // The cable opened but nothing answered: what to check (a write's failure says it).
+            else if (!session.checklist().empty())
+                context.warn(session.checklist());
             return false;
         case SessionResult::Skipped:
             // The radio was to get nothing (a restore for another radio, an image the user

@@ -137,12 +137,16 @@ TEST(VerifyWithRadio, ADifferentRadioListsTheFieldsTheWriteWouldChange) {
     EXPECT_TRUE(p.shell.prompter.messages.empty()) << p.shell.prompter.messages.front().text;
 }
 
-// A radio that does not answer: "Connection Fail!" and no compare window.
+// A radio that does not answer: "Connection Fail!", what to check, and no compare window.
 TEST(VerifyWithRadio, ASilentRadioShowsNoComparison) {
     ProgramWithRadio p;
     EXPECT_FALSE(p.verify({"--silent-from-transfer", "1"}).has_value());
-    ASSERT_FALSE(p.shell.prompter.messages.empty());
-    EXPECT_NE(p.shell.prompter.messages.back().text.find("Connection Fail!"), std::string::npos);
+    const std::vector<std::string> said = p.shell.prompter.texts();
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_NE(said[said.size() - 2].find("Connection Fail!"), std::string::npos);
+    // It never answered the handshake: what to check.
+    EXPECT_TRUE(said.back().starts_with("No answer from the radio: check that it is switched on"))
+        << said.back();
 }
 
 // Radio History's Restore to Radio: after a write, the radio gets back byte for byte what it
