@@ -48,7 +48,7 @@ const char* SettingsModeName(SettingsMode mode) {
     return "";
 }
 
-SettingsLocation LocateSettings(const SettingsFolders& folders) {
+SettingsLocation LocateSettings(const SettingsFolders& folders, bool make) {
     SettingsLocation location;
     const std::string appFolder = withSeparator(folders.appFolder);
     if (isFile(appFolder + kSettingsFileName)) {
@@ -71,6 +71,11 @@ SettingsLocation LocateSettings(const SettingsFolders& folders) {
     const std::string userFolder = withSeparator(folders.userFolder);
     const std::string userIni = userFolder + kSettingsFileName;
     std::error_code ec;
+    if (!make && !userFolder.empty()) {
+        location.mode = SettingsMode::User;
+        location.settingsFile = userIni;
+        return location;
+    }
     if (userFolder.empty()) {
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
     } else {

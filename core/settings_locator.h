@@ -44,7 +44,8 @@ struct SettingsLocation {
 
 // Decides where the settings live and, in the user's mode, makes the user's folder and its
 // Radio.INI (a copy of the installed default) when they are missing. Never overwrites a file.
-SettingsLocation LocateSettings(const SettingsFolders& folders);
+// With `make` false nothing is made: where they would live is said (radiocps-cli --settings).
+SettingsLocation LocateSettings(const SettingsFolders& folders, bool make = true);
 
 // "portable", "user" or "defaults".
 const char* SettingsModeName(SettingsMode mode);

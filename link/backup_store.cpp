@@ -188,7 +188,7 @@ std::string BackupFolderFor(const std::string& settingsPath) {
 
 std::string BackupFolderFor(const SettingsLocation& location, const std::string& settingsPath,
                             const std::string& userDataFolder) {
-    if (location.mode == SettingsMode::Defaults && !userDataFolder.empty())
+    if (location.mode != SettingsMode::Portable && !userDataFolder.empty())
         return (fs::path(userDataFolder) / "backups").string() + "/";
     return BackupFolderFor(settingsPath);
 }

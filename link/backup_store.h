@@ -21,8 +21,8 @@ inline constexpr std::size_t kBackupsKept = 200;
 // "<folder of the settings file>/backups/".
 std::string BackupFolderFor(const std::string& settingsPath);
 
-// Where the program keeps backups: beside its settings file, or, when it runs on the read-only
-// installed defaults, in the user's data folder.
+// Where the program keeps backups: beside its settings file in a portable copy, else in the
+// user's data folder (they are data, not settings).
 std::string BackupFolderFor(const SettingsLocation& location, const std::string& settingsPath,
                             const std::string& userDataFolder);
 

@@ -27,8 +27,8 @@ SettingsFolders StandardSettingsFolders(const std::string& appFolder) {
     return folders;
 }
 
-SettingsLocation LocateStandardSettings(const std::string& appFolder) {
-    return LocateSettings(StandardSettingsFolders(appFolder));
+SettingsLocation LocateStandardSettings(const std::string& appFolder, bool make) {
+    return LocateSettings(StandardSettingsFolders(appFolder), make);
 }
 
 std::string UserDataFolder() {

@@ -16,13 +16,14 @@ inline constexpr const char* kProgramFolderName = "radiocps";
 SettingsFolders StandardSettingsFolders(const std::string& appFolder);
 
 // LocateSettings over the folders above.
-SettingsLocation LocateStandardSettings(const std::string& appFolder);
+SettingsLocation LocateStandardSettings(const std::string& appFolder, bool make = true);
 
 // The user's data folder for this program ("~/.local/share/radiocps" on Linux), or empty.
 std::string UserDataFolder();
 
-// Where the program keeps its backups: beside the settings file, or in the user's data folder
-// when it runs on the read-only installed defaults.
+// Where the program keeps its backups: beside the settings file in a portable copy, else in
+// the user's data folder ("~/.local/share/radiocps/backups/", beside the register): they are
+// data, not settings.
 std::string StandardBackupFolder(const AppContext& context);
 
 }  // namespace radiocps

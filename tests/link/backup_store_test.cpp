@@ -82,7 +82,9 @@ TEST(BackupStore, KnowsItsOwnNamesOnly) {
     }
 }
 
-TEST(BackupStore, InstalledDefaultsKeepBackupsInTheUsersDataFolder) {
+// Backups are data: in the user's data folder, beside the register; a portable copy keeps
+// them beside its Radio.INI.
+TEST(BackupStore, BackupsLiveInTheUsersDataFolderExceptInAPortableCopy) {
     SettingsLocation location;
     location.mode = SettingsMode::Defaults;  // no usable settings folder, no installed Radio.INI
     location.writable = false;
@@ -91,7 +93,10 @@ TEST(BackupStore, InstalledDefaultsKeepBackupsInTheUsersDataFolder) {
     location.mode = SettingsMode::User;
     EXPECT_EQ(BackupFolderFor(location, "/home/u/.config/radiocps/Radio.INI",
                               "/home/u/.local/share/radiocps"),
-              "/home/u/.config/radiocps/backups/");
+              "/home/u/.local/share/radiocps/backups/");
+    location.mode = SettingsMode::Portable;
+    EXPECT_EQ(BackupFolderFor(location, "/opt/radiocps/Radio.INI", "/home/u/.local/share/radiocps"),
+              "/opt/radiocps/backups/");
 }
 
 TEST(BackupStore, SavesUnderAFreeNameAndKeepsOnlyTheNewest) {

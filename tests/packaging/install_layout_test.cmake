@@ -55,15 +55,14 @@ set(env ${CMAKE_COMMAND} -E env --unset=RADIOCPS_REGISTER HOME=${home} XDG_CONFI
         XDG_DATA_HOME=${home}/data XDG_DATA_DIRS=${home}/nowhere)
 execute_process(COMMAND ${env} ${STAGE}/usr/bin/radiocps-cli --settings
                 OUTPUT_VARIABLE settings ERROR_VARIABLE errors RESULT_VARIABLE result)
-set(want "mode:      user\nsettings:  ${home}/config/radiocps/Radio.INI\ndata file: ${STAGE}/usr/share/radiocps/Default_144430.dat\nbackups:   ${home}/config/radiocps/backups/\nregister:  ${home}/data/radiocps/register.sqlite\n")
+set(want "mode:      user\nsettings:  ${home}/config/radiocps/Radio.INI\ndata file: ${STAGE}/usr/share/radiocps/Default_144430.dat\nbackups:   ${home}/data/radiocps/backups/\nregister:  ${home}/data/radiocps/register.sqlite\n")
 if(NOT result EQUAL 0 OR NOT settings STREQUAL want)
     message(FATAL_ERROR "radiocps-cli --settings gave (${result}):\n${settings}${errors}\nwanted:\n${want}")
 endif()
-file(READ ${home}/config/radiocps/Radio.INI copied)
-file(READ ${STAGE}/usr/share/radiocps/Radio.INI original)
-if(NOT copied STREQUAL original)
-    message(FATAL_ERROR "the user's Radio.INI is not a copy of the installed default")
+if(EXISTS ${home})
+    message(FATAL_ERROR "radiocps-cli --settings made ${home}: it only says where things are")
 endif()
+file(MAKE_DIRECTORY ${home})
 
 # Without --base the list and document commands start from the installed data file.
 file(WRITE ${home}/c.json "{\"channels\": [{\"channel\": 9, \"rxFreq\": \"145.5\"}]}")
@@ -77,6 +76,13 @@ foreach(command "import;${home}/c.json;-o;${home}/c.dat" "csv-import;${home}/l.c
         message(FATAL_ERROR "installed radiocps-cli ${command} gave (${result}):\n${said}${errors}")
     endif()
 endforeach()
+
+# A command that uses the settings made the user's Radio.INI, a copy of the installed one.
+file(READ ${home}/config/radiocps/Radio.INI copied)
+file(READ ${STAGE}/usr/share/radiocps/Radio.INI original)
+if(NOT copied STREQUAL original)
+    message(FATAL_ERROR "the user's Radio.INI is not a copy of the installed default")
+endif()
 
 # The program answers --version and --help without a display.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY

@@ -18,7 +18,8 @@ int RunSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << FormatCommandUsage("--settings");
         return kExitUsage;
     }
-    const SettingsLocation location = LocateStandardSettings(CurrentAppFolder());
+    // Says where things are; makes nothing.
+    const SettingsLocation location = LocateStandardSettings(CurrentAppFolder(), false);
     out << "mode:      " << SettingsModeName(location.mode)
         << (location.writable ? "" : " (read only)") << "\n"
         << "settings:  " << (location.settingsFile.empty() ? "(none)" : location.settingsFile)
