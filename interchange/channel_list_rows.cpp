@@ -317,7 +317,10 @@ std::optional<double> degrees(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
                                               std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    // from_chars reads "nan" and "inf" too: no place on Earth.
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
+        !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 

@@ -321,6 +321,8 @@ TEST(ChannelListLayouts, NearMeKeepsTheRowsWithinTheDistanceNearestFirst) {
                                        "its latitude and longitude columns"});
     EXPECT_EQ(ParseGeoPoint("52.52, 13.405")->longitude, 13.405);
     EXPECT_FALSE(ParseGeoPoint("91,0"));
+    EXPECT_FALSE(ParseGeoPoint("nan,nan"));  // no place: comparisons with NaN are all false
+    EXPECT_FALSE(ParseGeoPoint("inf,0"));
     EXPECT_FALSE(ParseGeoPoint("52.5"));
     EXPECT_NEAR(DistanceKm({51.5007, -0.1246}, {40.6892, -74.0445}), 5574.8, 1.0);
 }

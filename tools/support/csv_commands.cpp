@@ -1,6 +1,7 @@
 #include "tools/support/csv_commands.h"
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -84,7 +85,10 @@ std::optional<double> kilometres(const std::string& text) {
     double value = 0;
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size() || !(value > 0)) return std::nullopt;
+    // Half the Earth's circumference reaches every place; "inf" and "nan" are no distance.
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
+        !std::isfinite(value) || value > 20040)
+        return std::nullopt;
     return value;
 }
 
@@ -123,7 +127,7 @@ int RunCsvImportCommand(const std::vector<std::string>& args, std::ostream& out,
                 return usage("--near takes LAT,LON in decimal degrees (north and east positive)");
         } else if (args[i] == "--within" && hasValue && !options.withinKm) {
             options.withinKm = kilometres(args[++i]);
-            if (!options.withinKm) return usage("--within takes a distance in km above 0");
+            if (!options.withinKm) return usage("--within takes a distance in km, above 0 and at most 20040");
         } else if (args[i] == "--map" && hasValue && !options.mapping) {
             options.mapping = args[++i];
         } else if (listPath.empty() && !isOption(args[i])) {
