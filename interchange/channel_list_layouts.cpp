@@ -187,11 +187,21 @@ ListHeader MapListHeader(const std::vector<std::string>& header, std::string_vie
     ListHeader result;
     result.fieldOfColumn.assign(header.size(), std::nullopt);
     std::size_t start = 0;
+    std::string pending;  // a heading's text before a comma it holds ("Freq, MHz")
     while (start <= mapping.size()) {
         std::size_t end = mapping.find(',', start);
         if (end == std::string_view::npos) end = mapping.size();
-        const std::string_view entry = mapping.substr(start, end - start);
+        const std::string_view piece = mapping.substr(start, end - start);
         start = end + 1;
+        // No field name holds a comma: a piece without "=" before another piece is part of the
+        // next entry's heading.
+        if (piece.find('=') == std::string_view::npos && end < mapping.size()) {
+            pending += std::string(piece) + ",";
+            continue;
+        }
+        const std::string whole = pending + std::string(piece);
+        pending.clear();
+        const std::string_view entry = whole;
         if (TrimmedCell(entry).empty()) continue;
         const std::size_t equals = entry.rfind('=');
         if (equals == std::string_view::npos) {

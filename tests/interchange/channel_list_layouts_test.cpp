@@ -353,8 +353,16 @@ TEST(ChannelListLayouts, AColumnMappingReadsAnyHeader) {
         {"Frequenz=rxFreq",
          "\"Frequenz\" is not a column of the list (Kanal, Freq, Ton, Rufname, Notiz)"},
         {"Freq", "\"Freq\": a mapping entry is Heading=field"},
+        {"Freq=rxFreq,Ton", "\"Ton\": a mapping entry is Heading=field"},
         {"Freq=rxFreq,Ton=rxFreq", "row 1: the columns \"Freq\" and \"Ton\" both give rxFreq"},
     };
+    // A heading holding a comma (quoted in the list) is mapped by its whole text.
+    options.mapping = "Kanal=channel,Freq, MHz=rxFreq";
+    const ChannelCsvImport comma = ImportChannelList(
+        contextFor(base), "Kanal;\"Freq, MHz\"\n9;145,5\n", options);
+    ASSERT_TRUE(comma.usable) << comma.errors.front();
+    expectMeaning(comma.image, 9, {{kRxFreq, "145.50000"}}, "comma");
+
     for (const auto& c : bad) {
         options.mapping = c.mapping;
         EXPECT_EQ(ImportChannelList(contextFor(base), "Kanal,Freq,Ton,Rufname,Notiz\n", options)
