@@ -14,6 +14,11 @@ namespace radiocps {
 
 namespace {
 
+// The groups that give serial ports and nothing else: the only ones a user is advised to join.
+bool IsSerialPortGroup(const std::string& name) {
+    return name == "dialout" || name == "uucp" || name == "serial";
+}
+
 bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(),
                                         [](char c) { return std::isdigit((unsigned char)c); });
@@ -142,9 +147,9 @@ std::vector<Blocker> AccessBlockers(const SystemRoot& root, const std::string& d
     const bool othersMay = (access->mode & 0006) == 0006;
     if (ownerMay || othersMay || (groupMay && inSession)) return {};
     std::vector<Blocker> blockers;
-    // A group that grants nothing, or root's own: only a rule for the cable helps; never
-    // advise joining root.
-    if (!groupMay || access->gid == 0) {
+    // A group that grants nothing, root's own, or one that grants more than serial ports
+    // (sudo, disk, tty, ...): only a rule for the cable helps; never advise joining those.
+    if (!groupMay || access->gid == 0 || !IsSerialPortGroup(groupName)) {
         Blocker b;
         b.kind = BlockerKind::RootOnly;
         b.mode = Octal(access->mode & 0777);
@@ -291,7 +296,7 @@ PortDiagnosis DiagnosePort(const SystemRoot& root, const std::string& device, Po
                 b.group = "dialout";
                 if (access && access->gid != 0)
                     for (const GroupEntry& g : ReadGroups(root))
-                        if (g.gid == access->gid) b.group = g.name;
+                        if (g.gid == access->gid && IsSerialPortGroup(g.name)) b.group = g.name;
                 d.blockers.push_back(b);
             }
             break;

@@ -148,6 +148,20 @@ TEST(PortDoctor, SaysWhatStandsInTheWayWithTheExactFix) {
          "权限不足：只有 root 能打开此设备（0600），缺少电缆的 udev 规则；添加规则：echo '" + rule +
              ", GROUP=\"dialout\", MODE=\"0660\"' | sudo tee "
              "/etc/udev/rules.d/70-radiocps-cable.rules，然后重新插入电缆"},
+        {"a group that grants more than serial ports: the udev rule, never that group",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.node("/dev/ttyUSB0", 0660);
+             t.write("/etc/group", "root:x:0:\ndisk:x:" + std::to_string(t.nodeGroup()) + ":\n");
+             t.status({});
+         },
+         "/dev/ttyUSB0", PortOpen::PermissionDenied,
+         {"permission denied: only root may open the device (mode 0660 disk) because the cable's "
+          "udev rule is missing; add it: echo '" +
+          rule +
+          ", GROUP=\"dialout\", MODE=\"0660\"' | sudo tee "
+          "/etc/udev/rules.d/70-radiocps-cable.rules, then re-plug the cable"},
+         ""},
         {"root-only device, and the user not in dialout either",
          [&](SystemTree& t) {
              t.adapter(ftdi);

@@ -77,7 +77,7 @@ def manual_parts(text, section):
     return parts
 
 
-def complete(line, folder=None):
+def complete(line, folder=None, env=None):
     """What the installed completion offers for `line` (the cursor at its end)."""
     script = f'''
         source "$1"
@@ -90,10 +90,10 @@ def complete(line, folder=None):
         printf '%s\\n' "${{COMPREPLY[@]}}"
     '''
     result = subprocess.run(["bash", "-c", script, "bash", COMPLETION, line, CLI],
-                            capture_output=True, text=True, cwd=folder)
+                            capture_output=True, text=True, cwd=folder, env=env)
     if result.returncode != 0:
         raise AssertionError(f"completion of {line!r} failed: {result.stderr}")
-    return set(result.stdout.split())
+    return set(result.stdout.split("\n")) - {""}
 
 
 class CliDocs(unittest.TestCase):
@@ -145,6 +145,20 @@ class CliDocs(unittest.TestCase):
         ports = complete("radiocps-cli read --port ")
         self.assertTrue({str(n) for n in range(1, 21)} <= ports, ports)
         self.assertIn(run("ports").stdout.split("\n")[1].split()[2], ports)
+
+    def test_port_completion_never_expands_a_device_name(self):
+        with tempfile.TemporaryDirectory() as folder:
+            mark = os.path.join(folder, "ran")
+            os.makedirs(os.path.join(folder, "config", "radiocps"))
+            with open(os.path.join(folder, "config", "radiocps", "Radio.INI"), "w") as ini:
+                ini.write(f"[Ports]\n3=/tmp/$(touch {mark})\n4=/tmp/has space\n5=/tmp/*\n")
+            env = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                       XDG_DATA_HOME=os.path.join(folder, "data"))
+            offered = complete("radiocps-cli read --port /tmp/", env=env)
+            self.assertFalse(os.path.exists(mark))
+            self.assertIn(f"/tmp/$(touch {mark})", offered)
+            self.assertIn("/tmp/has space", offered)
+            self.assertIn("/tmp/*", offered)
 
     def test_help_command_and_option_equals_value(self):
         self.assertEqual(run("help", "export").stdout, run("export", "--help").stdout)

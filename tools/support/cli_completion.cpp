@@ -32,13 +32,14 @@ _radiocps_cli_files() {
     done < <(compgen -f -- "$cur")
 }
 
-# The port numbers and devices that `radiocps-cli ports --json` lists (one key a line).
+# The port numbers and devices that `radiocps-cli ports --json` lists (one key a line). Each
+# is compared as text, never expanded: a device name from Radio.INI may hold $( ), * or blanks.
 _radiocps_cli_ports() {
-    local cur=$1 cli=$2
-    local ports
-    ports=$("$cli" ports --json 2>/dev/null |
+    local cur=$1 cli=$2 word
+    while IFS= read -r word; do
+        [[ -n $word && $word == "$cur"* ]] && COMPREPLY+=("$word")
+    done < <(timeout 3 "$cli" ports --json 2>/dev/null |
         sed -n -e 's/^ *"port": \([0-9]*\),$/\1/p' -e 's/^ *"device": "\([^"\\]*\)",$/\1/p')
-    COMPREPLY=($(compgen -W "$ports" -- "$cur"))
 }
 
 _radiocps_cli() {
