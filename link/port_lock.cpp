@@ -7,14 +7,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "link/system_root.h"
+
 namespace radiocps {
 
 namespace {
 
 std::optional<long> ProcessIdIn(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return ProcessIdInLockText(std::string(std::istreambuf_iterator<char>(in), {}));
+    // A lock file holds a process number; anyone may leave a FIFO or a huge file at its name.
+    const std::optional<std::string> text = ReadRegularFile(path, 64);
+    if (!text) return std::nullopt;
+    return ProcessIdInLockText(*text);
 }
 
 bool Alive(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }

@@ -1,6 +1,11 @@
 #include "link/system_root.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,13 +25,31 @@ std::string SystemRoot::path(const std::string& systemPath) const {
     return root_ + (systemPath.starts_with('/') ? "" : "/") + systemPath;
 }
 
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t cap) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        text.emplace();
+        char buffer[8192];
+        while (text->size() < cap) {
+            const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, cap - text->size()));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            text->append(buffer, std::size_t(n));
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
 std::optional<std::string> SystemRoot::readText(const std::string& systemPath) const {
-    std::ifstream in(path(systemPath), std::ios::binary);
-    if (!in) return std::nullopt;
-    // Files of the device tree are short; a cap keeps a strange one from costing much.
-    std::string text(4096, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
+    // /etc/group and /etc/passwd of a large site run to many kilobytes; a cap keeps a strange
+    // file from costing much.
+    std::optional<std::string> read = ReadRegularFile(path(systemPath), 1 << 20);
+    if (!read) return std::nullopt;
+    std::string text = std::move(*read);
     const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
     while (!text.empty() && blank(text.back())) text.pop_back();
     std::size_t first = 0;

@@ -3,6 +3,7 @@
 // "/" on a running system, a fixture tree in tests. Every path given here is absolute as the
 // system names it ("/sys/class/tty"); it is looked up under the root.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
 private:
     std::string root_;
 };
+
+// At most `cap` bytes of a regular file; none for anything else (a FIFO another user left at a
+// lock file's name would block a plain read for ever, a device would never end).
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t cap);
 
 // A text the system holds for a device or a program (an adapter's own strings, a program's
 // name) with control characters turned into '?', so that no terminal takes them for commands.

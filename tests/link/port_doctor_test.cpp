@@ -1,7 +1,11 @@
 // The port facts read from a fixture tree of the system's device information: the cable of
 // each chip family, and each thing that stands in the way with its one wording.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "link/port_lock.h"
+#include "link/system_root.h"
 #include "link/blocker_text.h"
 #include "link/port_examine.h"
 #include "link/port_names.h"
@@ -343,6 +347,22 @@ TEST(PortDoctor, APortFollowsItsCableAcrossRePlugging) {
               "usb-FTDI_A1-if00-port0");
     EXPECT_EQ(CableIdentityText("serial:10c4:ea60:0001"), "serial 0001");
     EXPECT_EQ(CableIdentityText("usb:1a86:7523:1-4"), "USB 1-4");
+}
+
+// Anyone may leave a FIFO or a huge file where a lock or a system file is looked for: it is
+// not read (a plain read of a FIFO would wait for ever).
+TEST(PortDoctor, AFifoOrDeviceWhereAFileIsExpectedIsNotRead) {
+    const std::string device = "/dev/radiocps-fifo-test";
+    const std::string lock = "/tmp/" + PortLockFileName(device);
+    ::unlink(lock.c_str());
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    EXPECT_FALSE(PortLockHolder(device).has_value());
+    ::unlink(lock.c_str());
+    EXPECT_FALSE(ReadRegularFile("/dev/zero", 10).has_value());
+    SystemTree tree;
+    const std::string big(200000, 'x');
+    tree.write("/etc/big", big + "\nend");
+    EXPECT_EQ(SystemRoot(tree.root()).readText("/etc/big")->size(), big.size() + 4);
 }
 
 }  // namespace
