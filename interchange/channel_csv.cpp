@@ -980,19 +980,17 @@ ChannelCsvImport ImportChannelList(const AppContext& base, std::string_view text
     std::vector<RowPlan> plans;
     std::map<int, int> rowOfChannel;
     for (PreparedRow& row : rows) {
+        // A row past channel 199 is still checked (as if for the last channel), so that a list's
+        // errors are its errors wherever it is placed; a sound one is listed and left out.
+        const bool beyond = placement != ListPlacement::AsListed && next >= layout::kChannelCount;
         if (placement != ListPlacement::AsListed) {
-            if (next >= layout::kChannelCount) {
-                result.leftOut.push_back(rowText(row.record.row, lang) +
-                                         pick(": no channel after 199 for it, left out",
-                                              "：199 之后没有信道，未导入"));
-                continue;
-            }
             int& cell = row.index[kLocation];
             if (cell < 0 || std::size_t(cell) >= row.record.fields.size()) {
                 if (cell < 0) cell = int(row.record.fields.size());
                 row.record.fields.resize(std::size_t(cell) + 1);
             }
-            row.record.fields[std::size_t(cell)] = std::to_string(next);
+            row.record.fields[std::size_t(cell)] =
+                std::to_string(beyond ? layout::kChannelCount - 1 : next);
         }
         RowReader reader(row.index, lists, row.record, table, english, lang, decimalComma,
                          row.labels());
@@ -1007,12 +1005,19 @@ ChannelCsvImport ImportChannelList(const AppContext& base, std::string_view text
                          pick(" is already given in ", " 已在") + rowText(it->second, lang) +
                          pick("", "给出")});
         }
-        for (const ColumnError& w : reader.warnings)
-            result.warnings.push_back(rowMessage(row.record.row, w, lang));
+        if (!beyond)
+            for (const ColumnError& w : reader.warnings)
+                result.warnings.push_back(rowMessage(row.record.row, w, lang));
         if (!reader.errors.empty()) {
             for (const ColumnError& e : reader.errors)
                 result.errors.push_back(rowMessage(row.record.row, e, lang));
             result.skippedRows.push_back(row.record.row);
+            continue;
+        }
+        if (beyond) {
+            result.leftOut.push_back(rowText(row.record.row, lang) +
+                                     pick(": no channel after 199 for it, left out",
+                                          "：199 之后没有信道，未导入"));
             continue;
         }
         if (placement != ListPlacement::AsListed) ++next;

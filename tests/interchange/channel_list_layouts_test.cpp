@@ -288,6 +288,12 @@ TEST(ChannelListLayouts, AppendAndAtPlaceRowsAndNeverWrap) {
     EXPECT_EQ(Table(placed.image).cell(0, kRxFreq), Table(base).cell(0, kRxFreq))
         << "never wrapped to channel 0";
     expectOnlyPlacedChannels(base, placed, "at 198");
+    // A row past 199 is still checked: a list's errors are its errors wherever it goes.
+    const ChannelCsvImport spoiled = ImportChannelList(
+        contextFor(base), "Location,Frequency\n5,145.1\n6,145.2\n7,999\n", at);
+    EXPECT_FALSE(spoiled.usable);
+    ASSERT_EQ(spoiled.errors.size(), 1u);
+    EXPECT_NE(spoiled.errors[0].find("row 4, Frequency"), std::string::npos) << spoiled.errors[0];
 
     at.at = 200;
     EXPECT_EQ(ImportChannelList(contextFor(base), list, at).errors,
