@@ -353,7 +353,8 @@ TEST(JsonImport, BandTypeAsTheSelectorSetsIt) {
         << said;
     EXPECT_NE(said.find("channel 10 cleared by the band change"), std::string::npos) << said;
     const ImportResult back = ImportImageJson(R"({"bands": {"bandType": 2}})", toVhf.image);
-    for (const Json& channel : ExportImageJson(back.image, kEnglish)["channels"])
+    const Json backExport = ExportImageJson(back.image, kEnglish);
+    for (const Json& channel : backExport["channels"])
         EXPECT_NE(channel["channel"], 10) << channel.dump();
 
     // Limits no band type has cannot be chosen.
