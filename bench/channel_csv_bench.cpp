@@ -7,19 +7,14 @@
 #include "core/codecs.h"
 #include "editors/channels/channel_record_model.h"
 #include "interchange/channel_csv.h"
+#include "tests/interchange/list_import_fixture.h"
 #include "tools/support/default_image.h"
 
 namespace {
 
 using namespace radiocps;
 
-AppContext contextFor(const MemoryImage& image) {
-    AppContext context;
-    context.image = image;
-    context.tones = BuildToneTable(kEnglish);
-    ReadBandLimits(context.image, context.bands);
-    return context;
-}
+AppContext contextFor(const MemoryImage& image) { return testing::ListImportContext(image); }
 
 MemoryImage fullImage() {
     MemoryImage image = BuildDefaultImage();

@@ -17,6 +17,7 @@
 #include "interchange/image_diff.h"
 #include "tests/core/random_image.h"
 #include "tests/interchange/random_document.h"
+#include "tests/interchange/list_import_fixture.h"
 #include "tools/support/default_image.h"
 
 namespace radiocps {
@@ -26,20 +27,8 @@ using namespace channel_table;
 
 const std::string kData = RADIOCPS_SOURCE_DIR "/tests/data/";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-AppContext contextFor(const MemoryImage& image) {
-    AppContext context;
-    context.image = image;
-    context.tones = BuildToneTable(kEnglish);
-    ReadBandLimits(context.image, context.bands);
-    return context;
-}
+std::string readFile(const std::string& path) { return testing::ReadWholeFile(path); }
+AppContext contextFor(const MemoryImage& image) { return testing::ListImportContext(image); }
 
 // An image with every channel deleted as the table deletes them.
 MemoryImage erasedChannels(const MemoryImage& from = BuildDefaultImage()) {

@@ -12,6 +12,7 @@
 #include "interchange/channel_csv.h"
 #include "interchange/field_bits.h"
 #include "tests/core/random_image.h"
+#include "tests/interchange/list_import_fixture.h"
 #include "tools/support/default_image.h"
 
 namespace radiocps {
@@ -21,20 +22,8 @@ using namespace channel_table;
 
 const std::string kLists = RADIOCPS_SOURCE_DIR "/tests/data/lists/";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-AppContext contextFor(const MemoryImage& image) {
-    AppContext context;
-    context.image = image;
-    context.tones = BuildToneTable(kEnglish);
-    ReadBandLimits(context.image, context.bands);
-    return context;
-}
+std::string readFile(const std::string& path) { return testing::ReadWholeFile(path); }
+AppContext contextFor(const MemoryImage& image) { return testing::ListImportContext(image); }
 
 MemoryImage randomBase(unsigned seed) {
     std::mt19937 rng(seed);
