@@ -25,6 +25,8 @@ std::string BlockerCause(const Blocker& b, int lang) {
         case BlockerKind::NotInGroup:
         case BlockerKind::GroupNeedsLogin:
         case BlockerKind::RootOnly:
+        case BlockerKind::OtherUsersDevice:
+        case BlockerKind::AccessRefused:
             return Pick(lang, "permission denied", "权限不足");
         case BlockerKind::HeldByProgram:
         case BlockerKind::HeldByRadiocps:
@@ -60,7 +62,10 @@ std::string BlockerText(const Blocker& b, int lang) {
                               " but has not logged in again since: log out and in again (or "
                               "restart)";
         case BlockerKind::RootOnly: {
-            const std::string rule = b.ruleMatch + ", GROUP=\"" + b.group + "\", MODE=\"0660\"";
+            // A system without a serial-port group gives the cable to the user at the seat.
+            const std::string rule = b.group.empty()
+                                         ? b.ruleMatch + ", TAG+=\"uaccess\""
+                                         : b.ruleMatch + ", GROUP=\"" + b.group + "\", MODE=\"0660\"";
             return cause + colon +
                    (lang ? "只有 root 能打开此设备（" + b.mode +
                                "），缺少电缆的 udev 规则；添加规则：" +
@@ -70,6 +75,23 @@ std::string BlockerText(const Blocker& b, int lang) {
                                RuleCommand(rule, "70-radiocps-cable.rules")) +
                    then;
         }
+        case BlockerKind::OtherUsersDevice:
+            return cause + colon +
+                   (lang ? "此设备属于用户 " + b.owner +
+                               "（是其终端或程序的设备）：请以该用户身份运行 radiocps，或选择其他端口"
+                         : "the device belongs to user " + b.owner +
+                               " (their terminal or program): run radiocps as that user, or "
+                               "choose another port");
+        case BlockerKind::AccessRefused:
+            return cause + colon +
+                   (lang ? "设备权限（" + b.mode +
+                               "）允许此用户，但系统仍然拒绝：访问控制列表或安全模块（AppArmor、"
+                               "SELinux）阻止了它；查看：getfacl " + b.device +
+                               "，以及 journalctl -k 中的拒绝记录"
+                         : "the device's permissions (" + b.mode +
+                               ") allow this user, yet the system refuses: an access control "
+                               "list or a security module (AppArmor, SELinux) stands in the way; "
+                               "look: getfacl " + b.device + " and the denials in journalctl -k");
         case BlockerKind::HeldByProgram: {
             const std::string who = ProgramText(b, lang);
             return who.empty() ? cause : cause + colon + who;

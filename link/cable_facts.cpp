@@ -172,7 +172,18 @@ std::vector<CableFacts> ListCables(const SystemRoot& root) {
         CableFacts f = ReadCableFacts(root, "/dev/" + name);
         if (f.isUsb()) cables.push_back(std::move(f));
     }
+    for (CableFacts& a : cables)
+        for (const CableFacts& b : cables)
+            if (&a != &b && !a.serial.empty() && a.serial == b.serial && UsbIds(a) == UsbIds(b))
+                a.sharedSerial = true;
     return cables;
+}
+
+void NoteSharedSerial(const SystemRoot& root, CableFacts& facts) {
+    if (facts.serial.empty()) return;
+    for (const CableFacts& c : ListCables(root))
+        if (c.tty != facts.tty && c.serial == facts.serial && UsbIds(c) == UsbIds(facts))
+            facts.sharedSerial = true;
 }
 
 std::vector<CableFacts> ListUsbSerialWithoutTty(const SystemRoot& root) {
@@ -196,7 +207,7 @@ std::string CableIdentity(const CableFacts& f) {
     if (!f.isUsb()) return {};
     // An adapter with a serial number is found wherever it is plugged in; one without is known
     // only by its socket, since twin adapters would share any other name (even a by-id link).
-    if (!f.serial.empty()) {
+    if (!f.serial.empty() && !f.sharedSerial) {
         if (!f.byId.empty()) return "by-id:" + f.byId;
         return "serial:" + UsbIds(f) + ":" + f.serial;
     }
@@ -213,16 +224,37 @@ std::string CableIdentityText(const std::string& identity) {
     return (identity.starts_with("serial:") ? "serial " : "USB ") + identity.substr(rest + 1);
 }
 
+bool HasCableIdentity(const CableFacts& f, const std::string& identity) {
+    if (!f.isUsb() || identity.empty()) return false;
+    if (identity.starts_with("usb:"))
+        return !f.usbPath.empty() && identity == "usb:" + UsbIds(f) + ":" + f.usbPath;
+    if (f.serial.empty() || f.sharedSerial) return false;
+    if (identity.starts_with("serial:")) return identity == "serial:" + UsbIds(f) + ":" + f.serial;
+    return identity.starts_with("by-id:") && identity.substr(6) == f.byId;
+}
+
 std::optional<std::string> FindCable(const SystemRoot& root, const std::string& identity) {
     if (identity.empty()) return std::nullopt;
+    const std::vector<CableFacts> cables = ListCables(root);
+    std::optional<std::string> found;
+    for (const CableFacts& c : cables) {
+        if (!HasCableIdentity(c, identity)) continue;
+        if (found) return std::nullopt;
+        found = "/dev/" + c.tty;
+    }
+    if (found) return found;
     if (identity.starts_with("by-id:")) {
+        // A link whose tty the device information does not list (a cable being set up): the
+        // link alone, unless that tty is a twin's.
         const std::string link = identity.substr(6);
         if (!link.starts_with("/dev/serial/by-id/") || link.find("/..") != std::string::npos)
             return std::nullopt;
-        if (const auto target = root.readLink(link)) return "/dev/" + BaseName(*target);
+        const auto target = root.readLink(link);
+        if (!target) return std::nullopt;
+        for (const CableFacts& c : cables)
+            if (c.tty == BaseName(*target)) return std::nullopt;
+        return "/dev/" + BaseName(*target);
     }
-    for (const CableFacts& c : ListCables(root))
-        if (CableIdentity(c) == identity) return "/dev/" + c.tty;
     return std::nullopt;
 }
 

@@ -36,6 +36,9 @@ struct CableFacts {
     std::string usbPath;  // where it is plugged in: "1-1.2"
     std::string byId;     // "/dev/serial/by-id/usb-FTDI_..._A12345-if00-port0"
     ChipTrouble trouble = ChipTrouble::None;
+    // Another cable plugged in now has the same ids and serial number (clone adapters often
+    // share one, such as "0001"): neither is told apart by it, only by its socket.
+    bool sharedSerial = false;
 
     bool isUsb() const { return vendorId.has_value(); }
 };
@@ -45,8 +48,11 @@ struct CableFacts {
 CableFacts ReadCableFacts(const SystemRoot& root, const std::string& device);
 
 // Every USB serial tty the system has now (ttyUSB*, ttyACM* and other ttys on USB), in name
-// order.
+// order, with the cables that share a serial number marked.
 std::vector<CableFacts> ListCables(const SystemRoot& root);
+
+// Marks `facts` when another cable plugged in now shares its ids and serial number.
+void NoteSharedSerial(const SystemRoot& root, CableFacts& facts);
 
 // USB devices of a known serial chip family that have no tty (a service took them, or no
 // driver bound): "1a86:7523 WCH CH340 at 1-1.3".
@@ -56,12 +62,17 @@ std::vector<CableFacts> ListUsbSerialWithoutTty(const SystemRoot& root);
 void NameChip(CableFacts& facts);
 
 // A name of the cable that survives re-plugging and reboots: "by-id:<link>", else
-// "serial:vvvv:pppp:<serial>", else "usb:vvvv:pppp:<usb path>"; empty for a device that is
-// no USB cable.
+// "serial:vvvv:pppp:<serial>", else "usb:vvvv:pppp:<usb path>" (also for a cable whose serial
+// number another one shares); empty for a device that is no USB cable.
 std::string CableIdentity(const CableFacts& facts);
 
+// Whether the cable is the one that identity names: by its link or serial number only while
+// no other cable shares that serial number, by its ids and socket for "usb:".
+bool HasCableIdentity(const CableFacts& facts, const std::string& identity);
+
 // The device ("/dev/ttyUSB1") of the cable with that identity now; none when it is not
-// plugged in.
+// plugged in, or when two cables plugged in now answer to it (twins sharing a serial number:
+// the port then keeps its device name rather than take either).
 std::optional<std::string> FindCable(const SystemRoot& root, const std::string& identity);
 
 // An identity as the port list shows it: the by-id link's name, "serial A10K3XYZ" or

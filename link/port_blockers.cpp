@@ -56,6 +56,26 @@ std::vector<GroupEntry> ReadGroups(const SystemRoot& root) {
     return groups;
 }
 
+// The name of the user with that uid in /etc/passwd; empty when it has none.
+std::string UserNameOf(const SystemRoot& root, long uid) {
+    for (const std::string& line : Split(root.readText("/etc/passwd").value_or(""), '\n')) {
+        const auto fields = Split(line, ':');
+        if (fields.size() > 2 && AllDigits(fields[2]) && fields[2].size() <= 9 &&
+            std::stol(fields[2]) == uid)
+            return WithoutControls(fields[0]);
+    }
+    return {};
+}
+
+// The group a cable's udev rule gives it to: the system's serial-port group, dialout or uucp;
+// none when it has neither (the rule then gives the cable to the user at the seat).
+const GroupEntry* RuleGroup(const std::vector<GroupEntry>& groups) {
+    for (const char* name : {"dialout", "uucp"})
+        for (const GroupEntry& g : groups)
+            if (g.name == name) return &g;
+    return nullptr;
+}
+
 // Modes and owners as the device file has them (through links), none when it is not there.
 struct DeviceAccess {
     unsigned mode = 0;
@@ -147,24 +167,31 @@ std::vector<Blocker> AccessBlockers(const SystemRoot& root, const std::string& d
     const bool othersMay = (access->mode & 0006) == 0006;
     if (ownerMay || othersMay || (groupMay && inSession)) return {};
     std::vector<Blocker> blockers;
+    const bool serialGroup = groupMay && access->gid != 0 && IsSerialPortGroup(groupName);
+    // Another user's device (their terminal, a pty of their program): no rule or group helps.
+    if (!serialGroup && !cable.isUsb() && access->uid != 0 && access->uid != account.uid) {
+        Blocker b;
+        b.kind = BlockerKind::OtherUsersDevice;
+        b.owner = UserNameOf(root, access->uid);
+        if (b.owner.empty()) b.owner = "uid " + std::to_string(access->uid);
+        return {b};
+    }
     // A group that grants nothing, root's own, or one that grants more than serial ports
     // (sudo, disk, tty, ...): only a rule for the cable helps; never advise joining those.
-    if (!groupMay || access->gid == 0 || !IsSerialPortGroup(groupName)) {
+    if (!serialGroup) {
         Blocker b;
         b.kind = BlockerKind::RootOnly;
         b.mode = Octal(access->mode & 0777);
         if (groupMay) b.mode += " " + groupName;
         b.ruleMatch = RuleMatch(cable);
-        b.group = "dialout";
+        const GroupEntry* ruleGroup = RuleGroup(groups);
+        if (ruleGroup) b.group = ruleGroup->name;
         blockers.push_back(b);
-        // The rule gives the cable to dialout: the user must be in it too.
-        const GroupEntry* dialout = nullptr;
-        for (const GroupEntry& g : groups)
-            if (g.name == "dialout") dialout = &g;
-        if (!dialout) return blockers;
-        group = dialout;
-        groupName = dialout->name;
-        if (std::find(account.groups.begin(), account.groups.end(), dialout->gid) !=
+        // The rule gives the cable to that group: the user must be in it too.
+        if (!ruleGroup) return blockers;
+        group = ruleGroup;
+        groupName = ruleGroup->name;
+        if (std::find(account.groups.begin(), account.groups.end(), ruleGroup->gid) !=
             account.groups.end())
             return blockers;
     }
@@ -175,6 +202,23 @@ std::vector<Blocker> AccessBlockers(const SystemRoot& root, const std::string& d
     b.group = groupName;
     blockers.push_back(b);
     return blockers;
+}
+
+// Refused although the modes allow the user (or this runs as root): say so, with where to look,
+// rather than advise a group that would change nothing.
+Blocker RefusedAlthoughAllowed(const SystemRoot& root, const std::string& device) {
+    Blocker b;
+    b.kind = BlockerKind::AccessRefused;
+    b.device = device;
+    if (const auto access = StatDevice(root, device)) {
+        std::string owner = UserNameOf(root, access->uid);
+        if (owner.empty()) owner = std::to_string(access->uid);
+        std::string group = std::to_string(access->gid);
+        for (const GroupEntry& g : ReadGroups(root))
+            if (g.gid == access->gid) group = g.name;
+        b.mode = Octal(access->mode & 0777) + " " + owner + ":" + group;
+    }
+    return b;
 }
 
 std::string SeenText(const CableFacts& c, bool withTty) {
@@ -225,14 +269,7 @@ ProcessAccount ReadProcessAccount(const SystemRoot& root) {
                                               account.groups.size(), 1));
         }
     }
-    for (const std::string& line : Split(root.readText("/etc/passwd").value_or(""), '\n')) {
-        const auto fields = Split(line, ':');
-        if (fields.size() > 2 && AllDigits(fields[2]) && fields[2].size() <= 9 &&
-            std::stol(fields[2]) == account.uid) {
-            account.name = fields[0];
-            break;
-        }
-    }
+    account.name = UserNameOf(root, account.uid);
     return account;
 }
 
@@ -289,16 +326,7 @@ PortDiagnosis DiagnosePort(const SystemRoot& root, const std::string& device, Po
             d.blockers = Holders(root, resolved, cable, programs, self);
             if (!d.blockers.empty()) break;
             d.blockers = AccessBlockers(root, resolved, cable);
-            if (d.blockers.empty()) {
-                Blocker b;
-                b.kind = BlockerKind::NotInGroup;
-                const auto access = StatDevice(root, resolved);
-                b.group = "dialout";
-                if (access && access->gid != 0)
-                    for (const GroupEntry& g : ReadGroups(root))
-                        if (g.gid == access->gid && IsSerialPortGroup(g.name)) b.group = g.name;
-                d.blockers.push_back(b);
-            }
+            if (d.blockers.empty()) d.blockers.push_back(RefusedAlthoughAllowed(root, resolved));
             break;
         }
         case PortOpen::Failed:

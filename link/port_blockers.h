@@ -20,6 +20,8 @@ enum class BlockerKind {
     NotInGroup,       // the device's group; fix: adduser, then log in again
     GroupNeedsLogin,  // in the group file, not yet in the session's groups
     RootOnly,         // owner-only mode or group root: the cable's udev rule is missing
+    OtherUsersDevice, // owned by another user (their terminal): only they may open it
+    AccessRefused,    // the modes allow the user, yet the system refuses (ACL, security module)
     HeldByProgram,    // program and pid when the system tells
     HeldByRadiocps,   // another radiocps session
     HeldByModemManager,
@@ -34,10 +36,12 @@ enum class BlockerKind {
 
 struct Blocker {
     BlockerKind kind = BlockerKind::NoCable;
-    std::string group;    // NotInGroup, GroupNeedsLogin
+    std::string group;    // NotInGroup, GroupNeedsLogin; RootOnly: the rule's (empty: uaccess)
+    std::string owner;    // OtherUsersDevice: the user's name (or uid)
+    std::string device;   // AccessRefused: the device to look at
     std::string program;  // HeldBy*: the program's name, when known
     long pid = 0;         // HeldBy*: 0 when unknown
-    std::string mode;     // RootOnly: "0600", or "0660 group root"
+    std::string mode;     // RootOnly: "0600", or "0660 group root"; AccessRefused: "0660 root:dialout"
     std::string ruleMatch;  // RootOnly, ModemManager*: `ATTRS{idVendor}=="0403", ...`
     std::vector<std::string> seen;  // NoCable: the USB serial cables the system has now
     std::string chip;               // ChipRefused, BrailleService

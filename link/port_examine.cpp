@@ -6,7 +6,10 @@ namespace radiocps {
 
 void ExaminePort(const SystemRoot& root, PortFacts& facts,
                  const std::vector<RunningProgram>& programs, long self) {
-    if (!facts.device.empty()) facts.cable = ReadCableFacts(root, facts.device);
+    if (!facts.device.empty()) {
+        facts.cable = ReadCableFacts(root, facts.device);
+        NoteSharedSerial(root, facts.cable);
+    }
     PortDiagnosis d = DiagnosePort(root, facts.device, facts.open, facts.cable, programs, self);
     facts.blockers = std::move(d.blockers);
     facts.notes = std::move(d.notes);

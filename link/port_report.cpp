@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/string_table.h"
@@ -73,15 +74,17 @@ std::string padded(const std::string& text, std::size_t width) {
 
 void NoteKeptCable(PortFacts& f, const std::string& keptCable) {
     f.keptCable = keptCable;
-    f.foundByCable = !keptCable.empty() && CableIdentity(f.cable) == keptCable;
+    f.foundByCable = HasCableIdentity(f.cable, keptCable);
 }
 
 PortRow DescribePort(const PortFacts& f, int lang) {
     PortRow row;
     row.port = f.port;
     row.name = "Com " + std::to_string(f.port);
-    row.device = f.device.empty() ? std::string(Pick(lang, "(none)", "（无）")) : f.device;
-    if (!f.resolved.empty() && f.resolved != f.device) row.device += " -> " + f.resolved;
+    // Device names come from the settings file and the system: shown with controls escaped.
+    const auto shown = [](const std::string& text) { return EscapedText(text, SIZE_MAX); };
+    row.device = f.device.empty() ? std::string(Pick(lang, "(none)", "（无）")) : shown(f.device);
+    if (!f.resolved.empty() && f.resolved != f.device) row.device += " -> " + shown(f.resolved);
     std::string ids;
     if (f.vendorId && f.productId) ids = hex4(*f.vendorId) + ":" + hex4(*f.productId);
     else ids = UsbIds(f.cable);
@@ -93,7 +96,7 @@ PortRow DescribePort(const PortFacts& f, int lang) {
     row.keptCable = f.keptCable;
     if (!f.keptCable.empty())
         row.device += std::string(Pick(lang, " (cable ", "（电缆 ")) +
-                      CableIdentityText(f.keptCable) +
+                      shown(CableIdentityText(f.keptCable)) +
                       (f.foundByCable ? "" : Pick(lang, ", not plugged in", "，未插入")) +
                       Pick(lang, ")", "）");
     row.foundByCable = f.foundByCable;

@@ -163,8 +163,36 @@ TEST(PortDoctor, SaysWhatStandsInTheWayWithTheExactFix) {
          {"permission denied: only root may open the device (mode 0660 disk) because the cable's "
           "udev rule is missing; add it: echo '" +
           rule +
-          ", GROUP=\"dialout\", MODE=\"0660\"' | sudo tee "
-          "/etc/udev/rules.d/70-radiocps-cable.rules, then re-plug the cable"},
+          ", TAG+=\"uaccess\"' | sudo tee /etc/udev/rules.d/70-radiocps-cable.rules, then "
+          "re-plug the cable"},
+         ""},
+        {"root-only device on a system whose serial group is uucp: the rule names uucp",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.node("/dev/ttyUSB0", 0600);
+             t.write("/etc/group", "root:x:0:\nuucp:x:" + std::to_string(t.nodeGroup()) + ":\n");
+         },
+         "/dev/ttyUSB0", PortOpen::PermissionDenied,
+         {"permission denied: only root may open the device (mode 0600) because the cable's "
+          "udev rule is missing; add it: echo '" +
+              rule +
+              ", GROUP=\"uucp\", MODE=\"0660\"' | sudo tee "
+              "/etc/udev/rules.d/70-radiocps-cable.rules, then re-plug the cable",
+          "permission denied: add the user to group uucp (sudo adduser $USER uucp), then log in "
+          "again"},
+         ""},
+        {"root-only device on a system with no serial group: the rule gives it to the seat's user",
+         [&](SystemTree& t) {
+             t.adapter(ftdi);
+             t.node("/dev/ttyUSB0", 0600);
+             t.write("/etc/group", "root:x:0:\nusers:x:" + std::to_string(t.nodeGroup()) + ":\n");
+         },
+         "/dev/ttyUSB0", PortOpen::PermissionDenied,
+         {"permission denied: only root may open the device (mode 0600) because the cable's "
+          "udev rule is missing; add it: echo '" +
+          rule +
+          ", TAG+=\"uaccess\"' | sudo tee /etc/udev/rules.d/70-radiocps-cable.rules, then "
+          "re-plug the cable"},
          ""},
         {"root-only device, and the user not in dialout either",
          [&](SystemTree& t) {
@@ -263,6 +291,58 @@ TEST(PortDoctor, SaysWhatStandsInTheWayWithTheExactFix) {
     }
 }
 
+// Refusals no group or rule mends: another user's terminal, and a device whose modes allow the
+// user while the system still refuses (an access list, a security module).
+TEST(PortDoctor, SaysWhenNoGroupOrRuleWouldHelp) {
+    SystemTree tree;
+    tree.groups("alice");
+    tree.node("/dev/pts/3", 0620);
+    // Owned by another user: a superuser gives it to uid 5555; anyone else owns it already.
+    if (::chown(tree.at("/dev/pts/3").c_str(), 5555, gid_t(-1)) != 0) {}
+    struct stat st {};
+    ASSERT_EQ(::stat(tree.at("/dev/pts/3").c_str(), &st), 0);
+    ASSERT_NE(long(st.st_uid), SystemTree::kUid);
+    tree.write("/etc/passwd", "alice:x:" + std::to_string(SystemTree::kUid) +
+                                  ":4321::/home/alice:/bin/bash\nbob:x:" +
+                                  std::to_string(st.st_uid) + ":100::/home/bob:/bin/bash\n");
+    PortFacts facts = Examine(tree, "/dev/pts/3", PortOpen::PermissionDenied);
+    EXPECT_EQ(DescribePort(facts, 0).advice,
+              std::vector<std::string>{"permission denied: the device belongs to user bob (their "
+                                       "terminal or program): run radiocps as that user, or "
+                                       "choose another port"});
+    EXPECT_EQ(DescribePort(facts, 1).status,
+              "权限不足：此设备属于用户 bob（是其终端或程序的设备）：请以该用户身份运行 radiocps，"
+              "或选择其他端口");
+
+    tree.adapter({.serial = "A1"});
+    tree.groups("alice");
+    tree.status({tree.nodeGroup()});  // in dialout, and the device is 0660 dialout
+    facts = Examine(tree, "/dev/ttyUSB0", PortOpen::PermissionDenied);
+    const std::vector<std::string> advice = DescribePort(facts, 0).advice;
+    ASSERT_EQ(advice.size(), 1u);
+    EXPECT_TRUE(advice[0].starts_with("permission denied: the device's permissions (0660 "))
+        << advice[0];
+    EXPECT_TRUE(advice[0].ends_with(":dialout) allow this user, yet the system refuses: an access "
+                                    "control list or a security module (AppArmor, SELinux) stands "
+                                    "in the way; look: getfacl /dev/ttyUSB0 and the denials in "
+                                    "journalctl -k"))
+        << advice[0];
+    EXPECT_EQ(advice[0].find("adduser"), std::string::npos);
+}
+
+// Device names come from the settings file: a terminal shows their control characters escaped.
+TEST(PortDoctor, TheDeviceColumnEscapesControlCharacters) {
+    PortFacts facts;
+    facts.port = 1;
+    facts.device = "/dev/tty\x1b[2JUSB0";
+    facts.open = PortOpen::Missing;
+    NoteKeptCable(facts, "serial:0403:6001:A\x07" "B");
+    const PortRow row = DescribePort(facts, 0);
+    EXPECT_EQ(row.device, "/dev/tty\\x1B[2JUSB0 (cable serial A\\x07B, not plugged in)");
+    EXPECT_EQ(row.path, facts.device);
+    EXPECT_EQ(FormatPortTable({row}, 0).find('\x1b'), std::string::npos);
+}
+
 TEST(PortDoctor, WarnsOfModemManagerOnlyForCablesItsRulesDoNotHide) {
     SystemTree tree;
     tree.adapter({});
@@ -335,6 +415,47 @@ TEST(PortDoctor, APortFollowsItsCableAcrossRePlugging) {
         EXPECT_EQ(row.path, now);
         EXPECT_EQ(row.device, now + " (cable " + CableIdentityText(identity) +
                                   (c.follows ? "" : ", not plugged in") + ")");
+    }
+
+    // Twin clone adapters sharing one serial number: each port keeps its cable by its socket,
+    // so that swapping their device names on re-plugging does not swap the ports.
+    {
+        const UsbAdapter a{.vendor = 0x10c4, .product = 0xea60, .driver = "cp210x",
+                           .serial = "0001", .usbPath = "1-1", .byId = "usb-Clone_0001-if00-port0"};
+        UsbAdapter b = a;
+        b.tty = "ttyUSB1";
+        b.usbPath = "1-2";
+        SystemTree tree;
+        tree.adapter(a);
+        tree.adapter(b);
+        const SystemRoot root(tree.root());
+        const std::string ini = tree.at("/Radio.INI");
+        tree.write("/Radio.INI", "[Ports]\n");
+        for (const auto& [port, cable] : {std::pair{1, a}, std::pair{2, b}}) {
+            const PortFacts facts = Examine(tree, "/dev/" + cable.tty, PortOpen::Ok);
+            EXPECT_TRUE(facts.cable.sharedSerial);
+            EXPECT_EQ(CableIdentity(facts.cable), "usb:10c4:ea60:" + cable.usbPath);
+            ASSERT_TRUE(KeepPortCable(port, "/dev/" + cable.tty, CableIdentity(facts.cable), ini));
+        }
+        tree.unplug(a);
+        tree.unplug(b);
+        UsbAdapter aLater = a, bLater = b;
+        aLater.tty = "ttyUSB1";
+        bLater.tty = "ttyUSB0";
+        tree.adapter(bLater);
+        tree.adapter(aLater);
+        EXPECT_EQ(PortDevice(1, ini, root), "/dev/ttyUSB1");
+        EXPECT_EQ(PortDevice(2, ini, root), "/dev/ttyUSB0");
+        // A port that kept such a cable by its serial number before its twin came takes
+        // neither twin by it: it keeps its device name.
+        tree.write("/Radio.INI", "[Ports]\n3=/dev/ttyUSB0\n3.cable=serial:10c4:ea60:0001\n"
+                                 "4=/dev/ttyUSB1\n4.cable=by-id:/dev/serial/by-id/"
+                                 "usb-Clone_0001-if00-port0\n");
+        EXPECT_EQ(PortDevice(3, ini, root), "/dev/ttyUSB0");
+        EXPECT_EQ(PortDevice(4, ini, root), "/dev/ttyUSB1");
+        PortFacts facts = Examine(tree, "/dev/ttyUSB0", PortOpen::Ok);
+        NoteKeptCable(facts, KeptCable(3, ini));
+        EXPECT_FALSE(facts.foundByCable);
     }
 
     // A device that is no USB cable keeps the port by its name, as before.

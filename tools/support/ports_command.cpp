@@ -20,6 +20,8 @@ const char* KindName(BlockerKind kind) {
         case BlockerKind::NotInGroup: return "not-in-group";
         case BlockerKind::GroupNeedsLogin: return "group-needs-login";
         case BlockerKind::RootOnly: return "root-only";
+        case BlockerKind::OtherUsersDevice: return "other-users-device";
+        case BlockerKind::AccessRefused: return "access-refused";
         case BlockerKind::HeldByProgram: return "held-by-program";
         case BlockerKind::HeldByRadiocps: return "held-by-radiocps";
         case BlockerKind::HeldByModemManager: return "held-by-modemmanager";
