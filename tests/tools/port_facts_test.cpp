@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <fstream>
@@ -146,6 +147,48 @@ TEST(PortFacts, APortLockedByARunningWriteIsBusyEverywhere) {
 
     ASSERT_TRUE(first.waitForFinished(120000));
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+}
+
+// `ports --keep` does from a script what choosing a port in the program does; a copy of the
+// command line with its own settings file beside it, so the build's is left alone.
+TEST(PortFacts, KeepGivesAPortItsDeviceFromTheCommandLine) {
+    QTemporaryDir dir;
+    SimProcess sim({}, RADIOCPS_BIN_DIR);
+    ASSERT_FALSE(sim.device().empty());
+    const QString cli = dir.filePath("radiocps-cli");
+    ASSERT_TRUE(QFile::copy(RADIOCPS_BIN_DIR "/radiocps-cli", cli));
+    const std::string ini = dir.filePath("Radio.INI").toStdString();
+    std::ofstream(ini) << "[Setup]\nLang=0\n[Ports]\n2=/dev/ttyUSB1\n";
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(cli, QStringList{"ports"} + args);
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return std::tuple{p.exitCode(), p.readAllStandardOutput().toStdString(),
+                          p.readAllStandardError().toStdString()};
+    };
+    auto [code, out, err] = run({"--keep", "2", "--device", QString::fromStdString(sim.device())});
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_EQ(out, "Com 2: " + sim.device() + " (by its device name: no USB cable there)\n");
+    EXPECT_EQ(PortDevice(2, ini), sim.device());
+
+    struct Refusal {
+        QStringList args;
+        int code;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {{"--keep", "21"}, 64, "--keep takes a port 1-20"},
+        {{"--keep", "3", "--device", "/dev/radiocps-no-such-tty"}, 66, "no such device"},
+        {{"--device", "/dev/null"}, 64, "usage:"},
+        {{"--keep", "3", "--json"}, 64, "usage:"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        std::tie(code, out, err) = run(r.args);
+        EXPECT_EQ(code, r.code);
+        EXPECT_NE(err.find(r.message), std::string::npos) << err;
+        EXPECT_EQ(PortDevice(3, ini), DefaultPortDevice(3));
+    }
 }
 
 }  // namespace

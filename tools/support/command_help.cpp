@@ -404,7 +404,7 @@ std::vector<CommandHelp> BuildCommands() {
 
     commands.push_back(
         {"ports",
-         "[--lang en|zh] [--json]",
+         "[--lang en|zh] [--json] | --keep N [--device DEVICE]",
          "ports 1-20: device, cable, what the system reports, status",
          "Lists the serial ports 1-20: the device behind each, what the system reports of it "
          "(USB ids, chip, serial number, USB path), whether a cable is present, the cable the "
@@ -412,8 +412,15 @@ std::vector<CommandHelp> BuildCommands() {
          "notes on chips and services that may spoil a transfer follow the table.",
          "",
          {LangOption("the language of the table (default: en)"),
-          {"--json", "", ValueKind::None, "", "", "print every fact of every port as JSON"}},
-         {{0, "listed"}, kUsageExit}});
+          {"--json", "", ValueKind::None, "", "", "print every fact of every port as JSON"},
+          {"--keep", "N", ValueKind::Number, "", "",
+           "give port N the cable at its device now (or at --device), as choosing the port in "
+           "the program does: the port then follows that cable when it is plugged in again"},
+          {"--device", "DEVICE", ValueKind::Port, "", "", "with --keep: the device of the cable"}},
+         {{0, "listed, or the cable kept"},
+          kUsageExit,
+          {66, "--keep: no device there"},
+          {73, "--keep: the settings file cannot be written"}}});
 
     commands.push_back(
         {"roster-check",

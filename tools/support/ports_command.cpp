@@ -4,10 +4,16 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "core/app_settings.h"
+#include "core/printable_text.h"
 #include "core/string_table.h"
 #include "link/blocker_text.h"
 #include "link/port_facts.h"
+#include "link/port_names.h"
 #include "link/standard_folders.h"
 #include "tools/support/command_help.h"
 
@@ -119,22 +125,68 @@ nlohmann::json PortJson(const PortFacts& f, int lang) {
             {"notes", notes}};
 }
 
+// Gives port `port` the cable at `device` (or at the port's device now), as choosing it in the
+// port window does: Com N then follows that cable when it is plugged in again.
+int KeepCable(int port, std::string device, const std::string& iniPath, int lang,
+              std::ostream& out, std::ostream& err) {
+    if (device.empty()) device = PortDevice(port, iniPath);
+    const SystemRoot root("/");
+    if (!root.exists(ResolvedDevice(device))) {
+        err << "radiocps-cli: " << EscapedText(device, SIZE_MAX)
+            << Pick(lang, ": no such device: plug the cable in first\n",
+                    "：设备不存在：请先插入电缆\n");
+        return 66;
+    }
+    CableFacts cable = ReadCableFacts(root, device);
+    NoteSharedSerial(root, cable);
+    const std::string identity = CableIdentity(cable);
+    if (!KeepPortCable(port, device, identity, iniPath)) {
+        err << "radiocps-cli: " << iniPath << Pick(lang, ": cannot be written\n", "：无法写入\n");
+        return 73;
+    }
+    out << "Com " << port << ": " << EscapedText(device, SIZE_MAX);
+    if (identity.empty())
+        out << Pick(lang, " (by its device name: no USB cable there)", "（按设备名：该处没有 USB 电缆）");
+    else
+        out << Pick(lang, " (cable ", "（电缆 ") << EscapedText(CableIdentityText(identity), SIZE_MAX)
+            << Pick(lang, ")", "）");
+    out << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunPortsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     int lang = kEnglish;
     bool json = false;
+    int keep = 0;
+    std::optional<std::string> device;
+    const auto usage = [&]() {
+        err << FormatCommandUsage("ports");
+        return 64;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--lang" && i + 1 < args.size() &&
             (args[i + 1] == "en" || args[i + 1] == "zh")) {
             lang = args[++i] == "zh" ? kChinese : kEnglish;
         } else if (args[i] == "--json") {
             json = true;
+        } else if (args[i] == "--keep" && i + 1 < args.size() && !keep) {
+            const std::string& n = args[++i];
+            if (n.empty() || n.size() > 2 ||
+                !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+                std::stoi(n) < kFirstPort || std::stoi(n) > kLastPort) {
+                err << "radiocps-cli: --keep takes a port 1-20\n";
+                return 64;
+            }
+            keep = std::stoi(n);
+        } else if (args[i] == "--device" && i + 1 < args.size() && !device && !args[i + 1].empty()) {
+            device = args[++i];
         } else {
-            err << FormatCommandUsage("ports");
-            return 64;
+            return usage();
         }
     }
+    if ((device && !keep) || (keep && json)) return usage();
     // Opening a serial port wants an application object.
     std::unique_ptr<QCoreApplication> app;
     static int appArgc = 1;
@@ -142,7 +194,9 @@ int RunPortsCommand(const std::vector<std::string>& args, std::ostream& out, std
     static char* appArgv[] = {appName, nullptr};
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(appArgc, appArgv);
 
-    PrintPortsReport(LocateStandardSettings(CurrentAppFolder()).settingsFile, lang, json, out);
+    const std::string iniPath = LocateStandardSettings(CurrentAppFolder()).settingsFile;
+    if (keep) return KeepCable(keep, device.value_or(""), iniPath, lang, out, err);
+    PrintPortsReport(iniPath, lang, json, out);
     return 0;
 }
 
