@@ -42,7 +42,11 @@ Comparison VerifyComparison(const AppContext& context, const MemoryImage& radio,
 void CompareCommands::CompareWithFile() {
     if (!context_.prompter) return;
     const std::optional<std::string> path =
-        context_.prompter->chooseOpenFile({context_.CurrentFileName, kOpenFilter, false});
+        context_.prompter->chooseOpenFile(
+            {.presetPath = context_.CurrentFileName,
+             .filter = kOpenFilter,
+             .title = context_.pick("Compare With: choose the other file",
+                                    "比较：选择另一个文件")});
     if (!path) return;
     MemoryImage other;
     if (std::optional<std::string> error = ReadImageFile(*path, other.bytes(), context_.lang())) {

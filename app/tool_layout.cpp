@@ -35,7 +35,7 @@ constexpr ToolEntry kLayout[] = {
     {b::kFile, "miPrintPreview", K::Command, 0, "Print Pre&view", "打印预览(&V)", nullptr, nullptr},
     {b::kFile, "miExportPdf", K::Command, 0, "Export P&DF", "导出 PDF(&D)", nullptr, nullptr, nullptr, true},
     {b::kFile, "", K::Separator, 0, nullptr, nullptr, nullptr, nullptr},
-    {b::kFile, "miExit", K::Command, 1006, nullptr, nullptr, nullptr, nullptr},
+    {b::kFile, "miExit", K::Command, 1006, nullptr, nullptr, nullptr, nullptr, "Ctrl+Q"},
 
     {b::kImport, "miImportChannelsCsv", K::Command, 0, "Channels (CSV)…", "信道 (CSV)…", nullptr, nullptr},
     {b::kImport, "miImportJson", K::Command, 0, "Configuration (JSON)…", "配置 (JSON)…", nullptr, nullptr},

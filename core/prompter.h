@@ -24,6 +24,7 @@ struct FileDialogRequest {
     std::string presetPath;
     std::string filter;           // "Data File(*.dat)|*.dat"
     bool confirmOverwrite = false;  // save dialogs
+    std::string title;              // what the dialog is for; empty: the system's own caption
 };
 
 class Prompter {

@@ -1,5 +1,11 @@
 #include "link/blocker_text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+#include "core/printable_text.h"
 #include "core/string_table.h"
 
 namespace radiocps {
@@ -12,6 +18,19 @@ std::string ProgramText(const Blocker& b, int lang) {
     if (b.program.empty()) return pid;
     if (pid.empty()) return b.program;
     return b.program + Pick(lang, " (", "（") + pid + Pick(lang, ")", "）");
+}
+
+// A device name as one word of a command to paste: controls escaped, quoted for the shell unless
+// plain, so that pasting the advice runs nothing the name holds.
+std::string ShellWord(const std::string& name) {
+    const std::string text = EscapedText(name, SIZE_MAX);
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum((unsigned char)c) || std::strchr("/_.,:+=@%-", c);
+    });
+    if (plain) return text;
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 std::string RuleCommand(const std::string& rule, const char* file) {
@@ -62,6 +81,13 @@ std::string BlockerText(const Blocker& b, int lang) {
                               " but has not logged in again since: log out and in again (or "
                               "restart)";
         case BlockerKind::RootOnly: {
+            if (b.ruleMatch.empty())
+                return cause + colon +
+                       (lang ? "只有 root 能打开此设备（" + b.mode +
+                                   "），它不是可用规则指定的电缆：请询问系统管理员"
+                             : "only root may open the device (mode " + b.mode +
+                                   "), and it is no cable a rule could name: ask the system's "
+                                   "administrator");
             // A system without a serial-port group gives the cable to the user at the seat.
             const std::string rule = b.group.empty()
                                          ? b.ruleMatch + ", TAG+=\"uaccess\""
@@ -83,15 +109,22 @@ std::string BlockerText(const Blocker& b, int lang) {
                                " (their terminal or program): run radiocps as that user, or "
                                "choose another port");
         case BlockerKind::AccessRefused:
+            if (b.mode.empty())
+                return cause + colon +
+                       (lang ? "设备路径上的某个文件夹不允许此用户进入；查看：namei -l " +
+                                   ShellWord(b.device)
+                             : "a folder on the device's path does not let this user in; look: "
+                               "namei -l " + ShellWord(b.device));
             return cause + colon +
                    (lang ? "设备权限（" + b.mode +
                                "）允许此用户，但系统仍然拒绝：访问控制列表或安全模块（AppArmor、"
-                               "SELinux）阻止了它；查看：getfacl " + b.device +
+                               "SELinux）阻止了它；查看：getfacl " + ShellWord(b.device) +
                                "，以及 journalctl -k 中的拒绝记录"
                          : "the device's permissions (" + b.mode +
                                ") allow this user, yet the system refuses: an access control "
                                "list or a security module (AppArmor, SELinux) stands in the way; "
-                               "look: getfacl " + b.device + " and the denials in journalctl -k");
+                               "look: getfacl " + ShellWord(b.device) +
+                               " and the denials in journalctl -k");
         case BlockerKind::HeldByProgram: {
             const std::string who = ProgramText(b, lang);
             return who.empty() ? cause : cause + colon + who;

@@ -162,6 +162,17 @@ CableFacts ReadCableFacts(const SystemRoot& root, const std::string& device) {
     return f;
 }
 
+namespace {
+
+// Two adapters (not two ports of one adapter) that give the same serial number: clones often
+// do, sometimes even with another product id (one whose id was erased).
+bool AreTwins(const CableFacts& a, const CableFacts& b) {
+    return !a.serial.empty() && a.serial == b.serial && a.vendorId == b.vendorId &&
+           a.usbPath != b.usbPath;
+}
+
+}  // namespace
+
 std::vector<CableFacts> ListCables(const SystemRoot& root) {
     std::vector<CableFacts> cables;
     for (const std::string& name : root.list("/sys/class/tty")) {
@@ -174,16 +185,14 @@ std::vector<CableFacts> ListCables(const SystemRoot& root) {
     }
     for (CableFacts& a : cables)
         for (const CableFacts& b : cables)
-            if (&a != &b && !a.serial.empty() && a.serial == b.serial && UsbIds(a) == UsbIds(b))
-                a.sharedSerial = true;
+            if (&a != &b && AreTwins(a, b)) a.sharedSerial = true;
     return cables;
 }
 
 void NoteSharedSerial(const SystemRoot& root, CableFacts& facts) {
     if (facts.serial.empty()) return;
     for (const CableFacts& c : ListCables(root))
-        if (c.tty != facts.tty && c.serial == facts.serial && UsbIds(c) == UsbIds(facts))
-            facts.sharedSerial = true;
+        if (c.tty != facts.tty && AreTwins(c, facts)) facts.sharedSerial = true;
 }
 
 std::vector<CableFacts> ListUsbSerialWithoutTty(const SystemRoot& root) {
@@ -230,7 +239,20 @@ bool HasCableIdentity(const CableFacts& f, const std::string& identity) {
         return !f.usbPath.empty() && identity == "usb:" + UsbIds(f) + ":" + f.usbPath;
     if (f.serial.empty() || f.sharedSerial) return false;
     if (identity.starts_with("serial:")) return identity == "serial:" + UsbIds(f) + ":" + f.serial;
-    return identity.starts_with("by-id:") && identity.substr(6) == f.byId;
+    return identity.starts_with("by-id:") && !f.byId.empty() && identity.substr(6) == f.byId;
+}
+
+bool IdentityIsShared(const SystemRoot& root, const std::string& identity) {
+    if (!identity.starts_with("by-id:") && !identity.starts_with("serial:")) return false;
+    for (const CableFacts& c : ListCables(root))
+        if (c.sharedSerial && ((!c.byId.empty() && identity == "by-id:" + c.byId) ||
+                               identity == "serial:" + UsbIds(c) + ":" + c.serial))
+            return true;
+    return false;
+}
+
+std::string IdentityToKeep(const CableFacts& cable, const std::string& kept) {
+    return HasCableIdentity(cable, kept) ? kept : CableIdentity(cable);
 }
 
 std::optional<std::string> FindCable(const SystemRoot& root, const std::string& identity) {

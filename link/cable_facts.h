@@ -70,6 +70,15 @@ std::string CableIdentity(const CableFacts& facts);
 // no other cable shares that serial number, by its ids and socket for "usb:".
 bool HasCableIdentity(const CableFacts& facts, const std::string& identity);
 
+// Whether the cables plugged in now that answer to a serial-number identity ("by-id:",
+// "serial:") are twins sharing it, so that it names neither.
+bool IdentityIsShared(const SystemRoot& root, const std::string& identity);
+
+// The identity to keep for the cable at a port that kept `kept` before: the same when the cable
+// still answers to it (a twin's socket stays its name while the other twin is unplugged), else
+// the cable's own.
+std::string IdentityToKeep(const CableFacts& cable, const std::string& kept);
+
 // The device ("/dev/ttyUSB1") of the cable with that identity now; none when it is not
 // plugged in, or when two cables plugged in now answer to it (twins sharing a serial number:
 // the port then keeps its device name rather than take either).

@@ -47,6 +47,9 @@ frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
         row.cable = new QLabel(this);
         row.system = new QLabel(this);
         row.status = new QLabel(this);
+        // Device names and what an adapter says of itself are text, never markup.
+        for (QLabel* label : {row.device, row.cable, row.system, row.status})
+            label->setTextFormat(Qt::PlainText);
         grid->addWidget(option, i + 1, 0);
         grid->addWidget(row.device, i + 1, 1);
         grid->addWidget(row.cable, i + 1, 2);
@@ -130,8 +133,9 @@ void frmPort::onOk() {
             context_.settings.Port = std::uint8_t(i + 1);
             // The cable behind the chosen port is the one it keeps.
             const PortFacts& facts = facts_[i];
-            const std::string identity = CableIdentity(facts.cable);
-            if (!identity.empty() && facts.open != PortOpen::Missing)
+            const std::string identity = IdentityToKeep(facts.cable, facts.keptCable);
+            // Settings that are not written back (an installed default) keep nothing.
+            if (!identity.empty() && facts.open != PortOpen::Missing && context_.Location.writable)
                 KeepPortCable(int(i) + 1, facts.device, identity, context_.settingsPath());
             break;
         }

@@ -95,15 +95,23 @@ std::string Octal(unsigned mode) {
     return text;
 }
 
-// The match of a udev rule line for the cable: its USB ids, else its kernel name.
+// The match of a udev rule line for the cable: its USB ids, else its kernel name; empty for a
+// name no rule should quote (a file somewhere, a name with quotes or blanks).
 std::string RuleMatch(const CableFacts& cable) {
     if (cable.vendorId && cable.productId) {
         const std::string ids = UsbIds(cable);
         return "SUBSYSTEM==\"tty\", ATTRS{idVendor}==\"" + ids.substr(0, 4) +
                "\", ATTRS{idProduct}==\"" + ids.substr(5) + "\"";
     }
+    const bool plain = !cable.tty.empty() &&
+                       std::all_of(cable.tty.begin(), cable.tty.end(), [](char c) {
+                           return std::isalnum((unsigned char)c) || c == '_' || c == '-' || c == '.';
+                       });
+    if (!plain || !cable.tty.starts_with("tty")) return {};
     return "SUBSYSTEM==\"tty\", KERNEL==\"" + cable.tty + "\"";
 }
+
+bool IsPseudoTerminal(const std::string& device) { return device.starts_with("/dev/pts/"); }
 
 const RunningProgram* ProgramNamed(const std::vector<RunningProgram>& programs,
                                    const std::string& name) {
@@ -168,8 +176,10 @@ std::vector<Blocker> AccessBlockers(const SystemRoot& root, const std::string& d
     if (ownerMay || othersMay || (groupMay && inSession)) return {};
     std::vector<Blocker> blockers;
     const bool serialGroup = groupMay && access->gid != 0 && IsSerialPortGroup(groupName);
-    // Another user's device (their terminal, a pty of their program): no rule or group helps.
-    if (!serialGroup && !cable.isUsb() && access->uid != 0 && access->uid != account.uid) {
+    // Another user's device (their terminal, a pty of their program, root's too): no rule or
+    // group helps.
+    if (!serialGroup && !cable.isUsb() && access->uid != account.uid &&
+        (access->uid != 0 || IsPseudoTerminal(device))) {
         Blocker b;
         b.kind = BlockerKind::OtherUsersDevice;
         b.owner = UserNameOf(root, access->uid);

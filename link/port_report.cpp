@@ -73,8 +73,13 @@ std::string padded(const std::string& text, std::size_t width) {
 }  // namespace
 
 void NoteKeptCable(PortFacts& f, const std::string& keptCable) {
+    NoteKeptCable(f, keptCable, SystemRoot("/"));
+}
+
+void NoteKeptCable(PortFacts& f, const std::string& keptCable, const SystemRoot& root) {
     f.keptCable = keptCable;
     f.foundByCable = HasCableIdentity(f.cable, keptCable);
+    f.keptCableShared = !f.foundByCable && IdentityIsShared(root, keptCable);
 }
 
 PortRow DescribePort(const PortFacts& f, int lang) {
@@ -97,7 +102,12 @@ PortRow DescribePort(const PortFacts& f, int lang) {
     if (!f.keptCable.empty())
         row.device += std::string(Pick(lang, " (cable ", "（电缆 ")) +
                       shown(CableIdentityText(f.keptCable)) +
-                      (f.foundByCable ? "" : Pick(lang, ", not plugged in", "，未插入")) +
+                      (f.foundByCable     ? ""
+                       : f.keptCableShared ? Pick(lang,
+                                                  ", which two cables plugged in now share: "
+                                                  "choose the port again",
+                                                  "，当前有两根电缆共用此序列号：请重新选择端口")
+                                           : Pick(lang, ", not plugged in", "，未插入")) +
                       Pick(lang, ")", "）");
     row.foundByCable = f.foundByCable;
     row.system = joined({f.cable.chip, f.description, f.manufacturer, ids,

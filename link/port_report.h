@@ -42,6 +42,7 @@ struct PortFacts {
     // was found by it; empty when the port is known by its device name only.
     std::string keptCable;
     bool foundByCable = false;
+    bool keptCableShared = false;  // not found: twins plugged in now share its serial number
 };
 
 struct PortRow {
@@ -66,6 +67,8 @@ struct PortRow {
 // Notes the cable the port was given (its identity, empty for none) and whether the device is
 // that cable.
 void NoteKeptCable(PortFacts& facts, const std::string& keptCable);
+// The same, saying also whether twins under `root` now share the kept cable's serial number.
+void NoteKeptCable(PortFacts& facts, const std::string& keptCable, const SystemRoot& root);
 
 // The row's texts in the language (0 English, 1 Chinese).
 PortRow DescribePort(const PortFacts& facts, int lang);

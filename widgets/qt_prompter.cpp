@@ -117,7 +117,8 @@ Answer QtPrompter::ask(const Message& message) {
 
 std::optional<std::string> QtPrompter::chooseOpenFile(const FileDialogRequest& request) {
     QString path =
-        QFileDialog::getOpenFileName(owner(), QString(), QString::fromStdString(request.presetPath),
+        QFileDialog::getOpenFileName(owner(), QString::fromStdString(request.title),
+                                     QString::fromStdString(request.presetPath),
                                      QtFileFilter(request.filter));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
@@ -127,7 +128,8 @@ std::optional<std::string> QtPrompter::chooseSaveFile(const FileDialogRequest& r
     QFileDialog::Options options;
     if (!request.confirmOverwrite) options |= QFileDialog::DontConfirmOverwrite;
     QString path =
-        QFileDialog::getSaveFileName(owner(), QString(), QString::fromStdString(request.presetPath),
+        QFileDialog::getSaveFileName(owner(), QString::fromStdString(request.title),
+                                     QString::fromStdString(request.presetPath),
                                      QtFileFilter(request.filter), nullptr, options);
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();

@@ -112,6 +112,13 @@ TEST(Menus, UsualShortcutsAndAnEllipsisWhereAWindowAsksForMore) {
     QTest::keyClick(s.form.get(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(s.prompter.messages.size(), 1u) << "Ctrl+N asks before clearing";
     EXPECT_EQ(s.prompter.messages[0].text, "Clear All Data!");
+    // Compare With's file dialog says what it is for; Ctrl+Q quits.
+    s.prompter.openChoices = {std::nullopt};
+    s.form->findChild<QAction*>("miCompare")->trigger();
+    ASSERT_EQ(s.prompter.openRequests.size(), 2u);
+    EXPECT_EQ(s.prompter.openRequests[1].title, "Compare With: choose the other file");
+    QTest::keyClick(s.form.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(s.form->isVisible()) << "Ctrl+Q quits";
 
     const QString ellipsis = QString::fromUtf8(kEllipsis);
     struct Case {

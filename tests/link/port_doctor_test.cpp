@@ -328,6 +328,27 @@ TEST(PortDoctor, SaysWhenNoGroupOrRuleWouldHelp) {
                                     "journalctl -k"))
         << advice[0];
     EXPECT_EQ(advice[0].find("adduser"), std::string::npos);
+
+    // A name pasted into the advised command is one quoted word; a path whose folder refuses
+    // the user says so.
+    tree.node("/dev/a b;$(id)", 0660);
+    facts = Examine(tree, "/dev/a b;$(id)", PortOpen::PermissionDenied);
+    EXPECT_NE(DescribePort(facts, 0).status.find("getfacl '/dev/a b;$(id)' and"), std::string::npos)
+        << DescribePort(facts, 0).status;
+    facts = Examine(tree, "/dev/locked/ttyX", PortOpen::PermissionDenied);
+    EXPECT_EQ(DescribePort(facts, 0).status,
+              "permission denied: a folder on the device's path does not let this user in; look: "
+              "namei -l /dev/locked/ttyX");
+
+    // Root's own terminal is no cable either: no rule, no group.
+    if (::geteuid() == 0) {
+        tree.node("/dev/pts/4", 0600);
+        ASSERT_EQ(::chown(tree.at("/dev/pts/4").c_str(), 0, gid_t(-1)), 0);
+        tree.write("/etc/passwd", "root:x:0:0::/root:/bin/sh\n");
+        EXPECT_EQ(DescribePort(Examine(tree, "/dev/pts/4", PortOpen::PermissionDenied), 0).status,
+                  "permission denied: the device belongs to user root (their terminal or "
+                  "program): run radiocps as that user, or choose another port");
+    }
 }
 
 // Device names come from the settings file: a terminal shows their control characters escaped.
@@ -454,8 +475,38 @@ TEST(PortDoctor, APortFollowsItsCableAcrossRePlugging) {
         EXPECT_EQ(PortDevice(3, ini, root), "/dev/ttyUSB0");
         EXPECT_EQ(PortDevice(4, ini, root), "/dev/ttyUSB1");
         PortFacts facts = Examine(tree, "/dev/ttyUSB0", PortOpen::Ok);
-        NoteKeptCable(facts, KeptCable(3, ini));
+        NoteKeptCable(facts, KeptCable(3, ini), root);
         EXPECT_FALSE(facts.foundByCable);
+        EXPECT_EQ(DescribePort(facts, 0).device,
+                  "/dev/ttyUSB0 (cable serial 0001, which two cables plugged in now share: choose "
+                  "the port again)");
+
+        // Chosen again while its twin is away, a port keeps the twin's socket, not the serial.
+        tree.unplug(bLater);
+        facts = Examine(tree, "/dev/ttyUSB1", PortOpen::Ok);
+        EXPECT_FALSE(facts.cable.sharedSerial);
+        EXPECT_EQ(IdentityToKeep(facts.cable, "usb:10c4:ea60:1-1"), "usb:10c4:ea60:1-1");
+        EXPECT_EQ(IdentityToKeep(facts.cable, "usb:10c4:ea60:1-2"), CableIdentity(facts.cable));
+        EXPECT_FALSE(CableIdentity(facts.cable).starts_with("usb:"));
+    }
+
+    // The ports of one adapter with two share its serial number and socket, but are no twins:
+    // each keeps its port by its own link.
+    {
+        const UsbAdapter port0{.product = 0x6010, .serial = "FT1234", .usbPath = "1-1",
+                               .byId = "usb-FTDI_Dual_FT1234-if00-port0"};
+        UsbAdapter port1 = port0;
+        port1.tty = "ttyUSB1";
+        port1.byId = "usb-FTDI_Dual_FT1234-if01-port0";
+        SystemTree tree;
+        tree.adapter(port0);
+        tree.adapter(port1);
+        const SystemRoot root(tree.root());
+        for (const UsbAdapter& a : {port0, port1}) {
+            const PortFacts facts = Examine(tree, "/dev/" + a.tty, PortOpen::Ok);
+            EXPECT_FALSE(facts.cable.sharedSerial);
+            EXPECT_EQ(CableIdentity(facts.cable), "by-id:/dev/serial/by-id/" + a.byId);
+        }
     }
 
     // A device that is no USB cable keeps the port by its name, as before.

@@ -17,6 +17,7 @@ set(expected
     usr/share/radiocps/Radio.INI
     usr/share/radiocps/configuration.schema.json
     usr/share/applications/radiocps.desktop
+    usr/share/mime/packages/radiocps.xml
     usr/share/metainfo/org.example.radiocps.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/radiocps.svg
     usr/share/man/man1/radiocps.1.gz
@@ -41,10 +42,21 @@ if(NOT installed STREQUAL expected)
 endif()
 
 file(READ ${STAGE}/usr/share/applications/radiocps.desktop desktop)
-foreach(key "Exec=radiocps %f\n" "Icon=radiocps\n" "Comment=" "Comment[zh_CN]=" "Categories=")
+foreach(key "Exec=radiocps %f\n" "Icon=radiocps\n" "Comment=" "Comment[zh_CN]=" "Categories="
+            "MimeType=application/x-radiocps-image;\n")
     string(FIND "${desktop}" "${key}" at)
     if(at LESS 0)
         message(FATAL_ERROR "desktop entry lacks ${key}")
+    endif()
+endforeach()
+
+# The data files' type is radiocps's own, and its glob weighs less than the usual 50, so other
+# programs' .dat files are not claimed.
+file(READ ${STAGE}/usr/share/mime/packages/radiocps.xml mime)
+foreach(key "type=\"application/x-radiocps-image\"" "<glob pattern=\"*.dat\" weight=\"10\"/>")
+    string(FIND "${mime}" "${key}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "MIME type lacks ${key}")
     endif()
 endforeach()
 

@@ -181,6 +181,10 @@ TEST(PortFacts, KeepGivesAPortItsDeviceFromTheCommandLine) {
         {{"--keep", "3", "--device", "/dev/radiocps-no-such-tty"}, 66, "no such device"},
         {{"--device", "/dev/null"}, 64, "usage:"},
         {{"--keep", "3", "--json"}, 64, "usage:"},
+        {{"--keep", "3", "--device", "/dev/null\n[Setup]\nPort=7"}, 65, "control characters"},
+        {{"--keep", "3", "--device", "/dev/null "}, 65, "surrounding blanks"},
+        {{"--keep", "3", "--device", dir.path()}, 66, "not a serial device"},
+        {{"--keep", "3", "--device", cli}, 66, "not a serial device"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.args.join(' ').toStdString());

@@ -416,10 +416,11 @@ std::vector<CommandHelp> BuildCommands() {
           {"--keep", "N", ValueKind::Number, "", "",
            "give port N the cable at its device now (or at --device), as choosing the port in "
            "the program does: the port then follows that cable when it is plugged in again"},
-          {"--device", "DEVICE", ValueKind::Port, "", "", "with --keep: the device of the cable"}},
+          {"--device", "DEVICE", ValueKind::File, "", "", "with --keep: the device of the cable"}},
          {{0, "listed, or the cable kept"},
           kUsageExit,
-          {66, "--keep: no device there"},
+          {65, "--keep: a device name the settings file cannot hold"},
+          {66, "--keep: no serial device there"},
           {73, "--keep: the settings file cannot be written"}}});
 
     commands.push_back(

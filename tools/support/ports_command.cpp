@@ -4,7 +4,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <optional>
 
@@ -76,6 +79,8 @@ nlohmann::json BlockerJson(const Blocker& b, int lang) {
     if (!b.program.empty()) j["program"] = b.program;
     if (b.pid) j["pid"] = b.pid;
     if (!b.mode.empty()) j["mode"] = b.mode;
+    if (!b.owner.empty()) j["owner"] = b.owner;
+    if (!b.device.empty()) j["device"] = b.device;
     if (!b.chip.empty()) j["chip"] = b.chip;
     if (!b.seen.empty()) j["seen"] = b.seen;
     return j;
@@ -121,25 +126,54 @@ nlohmann::json PortJson(const PortFacts& f, int lang) {
             {"identity", OrNull(row.identity)},
             {"keptCable", OrNull(f.keptCable)},
             {"foundByCable", f.foundByCable},
+            {"keptCableShared", f.keptCableShared},
+            {"sharedSerial", c.sharedSerial},
             {"blockers", blockers},
             {"notes", notes}};
 }
 
 // Gives port `port` the cable at `device` (or at the port's device now), as choosing it in the
 // port window does: Com N then follows that cable when it is plugged in again.
-int KeepCable(int port, std::string device, const std::string& iniPath, int lang,
+int KeepCable(int port, std::string device, const SettingsLocation& settings, int lang,
               std::ostream& out, std::ostream& err) {
+    const std::string& iniPath = settings.settingsFile;
+    if (!settings.writable) {
+        err << "radiocps-cli: " << iniPath
+            << Pick(lang, ": the settings here are not written (", "：此处的设置不会写入（")
+            << Pick(lang, settings.problemEn.c_str(), settings.problemZh.c_str())
+            << Pick(lang, ")\n", "）\n");
+        return 73;
+    }
     if (device.empty()) device = PortDevice(port, iniPath);
+    // The settings file holds one name a line, read back trimmed: a name it cannot hold as given
+    // is refused, not changed.
+    const bool controls = std::any_of(device.begin(), device.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (controls || device.front() == ' ' || device.back() == ' ') {
+        err << "radiocps-cli: " << QuotedText(device, SIZE_MAX)
+            << Pick(lang, ": a device name with control characters or surrounding blanks cannot "
+                          "be kept\n",
+                    "：含控制字符或首尾空格的设备名无法保存\n");
+        return 65;
+    }
+    if (!device.starts_with('/')) device = std::filesystem::absolute(device).lexically_normal();
     const SystemRoot root("/");
-    if (!root.exists(ResolvedDevice(device))) {
+    struct stat st {};
+    if (::stat(ResolvedDevice(device).c_str(), &st) != 0) {
         err << "radiocps-cli: " << EscapedText(device, SIZE_MAX)
             << Pick(lang, ": no such device: plug the cable in first\n",
                     "：设备不存在：请先插入电缆\n");
         return 66;
     }
+    if (!S_ISCHR(st.st_mode)) {
+        err << "radiocps-cli: " << EscapedText(device, SIZE_MAX)
+            << Pick(lang, ": not a serial device\n", "：不是串口设备\n");
+        return 66;
+    }
     CableFacts cable = ReadCableFacts(root, device);
     NoteSharedSerial(root, cable);
-    const std::string identity = CableIdentity(cable);
+    const std::string identity = IdentityToKeep(cable, KeptCable(port, iniPath));
     if (!KeepPortCable(port, device, identity, iniPath)) {
         err << "radiocps-cli: " << iniPath << Pick(lang, ": cannot be written\n", "：无法写入\n");
         return 73;
@@ -176,7 +210,8 @@ int RunPortsCommand(const std::vector<std::string>& args, std::ostream& out, std
             if (n.empty() || n.size() > 2 ||
                 !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
                 std::stoi(n) < kFirstPort || std::stoi(n) > kLastPort) {
-                err << "radiocps-cli: --keep takes a port 1-20\n";
+                err << "radiocps-cli: " << Pick(lang, "--keep takes a port 1-20\n",
+                                                "--keep 的值应为端口 1-20\n");
                 return 64;
             }
             keep = std::stoi(n);
@@ -194,9 +229,9 @@ int RunPortsCommand(const std::vector<std::string>& args, std::ostream& out, std
     static char* appArgv[] = {appName, nullptr};
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(appArgc, appArgv);
 
-    const std::string iniPath = LocateStandardSettings(CurrentAppFolder()).settingsFile;
-    if (keep) return KeepCable(keep, device.value_or(""), iniPath, lang, out, err);
-    PrintPortsReport(iniPath, lang, json, out);
+    const SettingsLocation settings = LocateStandardSettings(CurrentAppFolder());
+    if (keep) return KeepCable(keep, device.value_or(""), settings, lang, out, err);
+    PrintPortsReport(settings.settingsFile, lang, json, out);
     return 0;
 }
 
