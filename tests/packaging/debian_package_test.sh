@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package as a user would (cpack) into a scratch folder and checks it the way
-# Debian and a software centre do: lintian without errors or warnings, and the AppStream
+# Debian and a software centre do: lintian without errors, warnings or pedantic tags, and the AppStream
 # description in the package without errors or warnings (no network: its URLs are not fetched).
 #   debian_package_test.sh BUILD_DIR SCRATCH_DIR
 set -euo pipefail
@@ -13,7 +13,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.
 deb=$(ls "$scratch"/*.deb)
 
 # Root may run lintian here: the package is only read.
-lintian --allow-root --fail-on error,warning --tag-display-limit 0 "$deb"
+lintian --allow-root --pedantic --fail-on error,warning,pedantic --tag-display-limit 0 "$deb"
 
 dpkg-deb -x "$deb" "$scratch/root"
 metainfo=("$scratch"/root/usr/share/metainfo/*.metainfo.xml)
