@@ -175,6 +175,24 @@ class CliDocs(unittest.TestCase):
             self.assertEqual(run("history", "--register=" + register).returncode, 0)
             self.assertTrue(os.path.exists(register))
 
+    def test_a_wrong_option_is_named_in_every_command(self):
+        data = os.path.join(BUILD, "bin", "Default_144430.dat")
+        cases = [
+            (("export", data, "--bogus"), 'radiocps-cli export: unknown option "--bogus"'),
+            (("print", data, "-o", "x.pdf", "--lang", "fr"),
+             'radiocps-cli print: --lang takes en or zh, not "fr"'),
+            (("print", data, "-o", "x.pdf", "--paper=a5"),
+             'radiocps-cli print: --paper takes a4 or letter, not "a5"'),
+            (("read", "--port"), "radiocps-cli read: --port needs a value"),
+            (("ports", "-x"), 'radiocps-cli ports: unknown option "-x"'),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.returncode, 64)
+                self.assertTrue(result.stderr.startswith(message), result.stderr)
+                self.assertIn("usage: radiocps-cli " + args[0], result.stderr)
+
     def test_the_simulators_manual_lists_its_options(self):
         sim = os.path.join(PREFIX, "bin", "radiocps-sim")
         options = set(re.findall(r"^  (--[a-z-]+)", subprocess.run(

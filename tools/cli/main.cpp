@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
             std::cout << radiocps::FormatCommandHelp(command.name);
             return 0;
         }
+        if (const auto problem = radiocps::FindUsageProblem(command.name, rest)) {
+            std::cerr << "radiocps-cli " << command.name << ": " << *problem << "\n"
+                      << radiocps::FormatCommandUsage(command.name);
+            return kExitUsage;
+        }
         return command.run(rest, std::cout, std::cerr);
     }
     std::cerr << "radiocps-cli: unknown command '" << args[0] << "'\n" << commandList();

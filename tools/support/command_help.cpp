@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/printable_text.h"
+
 namespace radiocps {
 
 namespace {
@@ -515,6 +517,46 @@ std::vector<std::string> SplitOptionValues(const std::string& name,
                 }
     }
     return out;
+}
+
+namespace {
+
+// The option one of whose spellings is `spelling` ("-o" or "--output" of "-o, --output").
+const OptionHelp* FindOption(const CommandHelp& command, const std::string& spelling) {
+    for (const OptionHelp& option : command.options)
+        if (option.name == spelling || option.name.starts_with(spelling + ",") ||
+            option.name.ends_with(" " + spelling))
+            return &option;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> FindUsageProblem(const std::string& name,
+                                            const std::vector<std::string>& args) {
+    const CommandHelp* command = FindCommandHelp(name);
+    if (!command) return std::nullopt;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // "-" alone names standard input or output; anything else not starting with '-' is an
+        // operand.
+        if (!arg.starts_with("-") || arg == "-") continue;
+        const OptionHelp* option = FindOption(*command, arg);
+        if (!option) return "unknown option " + QuotedText(arg);
+        if (option->value.empty()) continue;
+        if (i + 1 == args.size()) return arg + " needs a value: " + option->value;
+        const std::string& value = args[++i];
+        if (option->kind != ValueKind::Choice) continue;
+        std::vector<std::string> words;
+        std::istringstream in(option->choices);
+        for (std::string word; in >> word;) words.push_back(word);
+        if (std::find(words.begin(), words.end(), value) != words.end()) continue;
+        std::string list;
+        for (std::size_t w = 0; w < words.size(); ++w)
+            list += (w == 0 ? "" : w + 1 == words.size() ? " or " : ", ") + words[w];
+        return arg + " takes " + list + ", not " + QuotedText(value);
+    }
+    return std::nullopt;
 }
 
 bool AsksForHelp(const std::vector<std::string>& args) {

@@ -3,6 +3,7 @@
 // codes. `radiocps-cli COMMAND --help`, the manual page and the shell completion are all
 // printed from it, so none of them can name an option the others lack.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ const CommandHelp* FindCommandHelp(const std::string& name);
 
 // True for the arguments "--help" or "-h" alone.
 bool AsksForHelp(const std::vector<std::string>& args);
+
+// What is wrong with a command's options, as its help lists them: an option it does not know
+// ("unknown option \"--bogus\""), an option without its value, or a value that is none of the
+// option's words ("--lang takes en or zh, not \"fr\""); none when they are right. Operands
+// and the values' contents are the command's to check.
+std::optional<std::string> FindUsageProblem(const std::string& command,
+                                            const std::vector<std::string>& args);
 
 // "--lang=zh" as "--lang" "zh", for the options of the command that take a value; the values
 // of options themselves are left as they are.
