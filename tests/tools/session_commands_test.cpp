@@ -143,6 +143,8 @@ TEST(SessionCommands, VerifyComparesTheRadioWithTheFile) {
     const std::string said = cli.out.str();
     EXPECT_NE(said.find("different (1 block)"), std::string::npos) << said;
     EXPECT_EQ(said.find("0x0F00"), std::string::npos) << said;
+    // The radio's value first, as the compare window shows it, and said so.
+    EXPECT_EQ(Lines(said).front(), "radio -> file:") << said;
 }
 
 TEST(SessionCommands, WriteVerifiesAndBacksUp) {

@@ -329,8 +329,8 @@ std::vector<CommandHelp> BuildCommands() {
     CommandHelp verify{"verify",
                        "--port PORT [--port PORT...] FILE.dat [OPTIONS]",
                        "compare radios with a data file",
-                       "Reads the radio and prints what differs from FILE.dat, the file's value "
-                       "first.",
+                       "Reads the radio and prints what differs from FILE.dat, the radio's value "
+                       "first (radio -> file), as the program's compare window shows it.",
                        "dat",
                        {},
                        SessionExits(true, false)};

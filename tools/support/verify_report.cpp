@@ -6,7 +6,8 @@
 namespace radiocps {
 
 std::string VerifyDifferencesText(const MemoryImage& file, const MemoryImage& radio) {
-    return FormatDiffText(DiffImages(file, RadioSession::WrittenPartOf(file, radio)));
+    return "radio -> file:\n" +
+           FormatDiffText(DiffImages(RadioSession::WrittenPartOf(file, radio), file));
 }
 
 }  // namespace radiocps
