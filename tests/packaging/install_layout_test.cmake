@@ -71,6 +71,15 @@ set(want "mode:      user\nsettings:  ${home}/config/radiocps/Radio.INI\ndata fi
 if(NOT result EQUAL 0 OR NOT settings STREQUAL want)
     message(FATAL_ERROR "radiocps-cli --settings gave (${result}):\n${settings}${errors}\nwanted:\n${want}")
 endif()
+# The same facts for scripts.
+execute_process(COMMAND ${env} ${STAGE}/usr/bin/radiocps-cli --settings --json
+                OUTPUT_VARIABLE json RESULT_VARIABLE result)
+string(JSON mode ERROR_VARIABLE bad GET "${json}" mode)
+string(JSON dataFile ERROR_VARIABLE bad GET "${json}" dataFile)
+if(NOT result EQUAL 0 OR bad OR NOT mode STREQUAL "user" OR
+   NOT dataFile STREQUAL "${STAGE}/usr/share/radiocps/Default_144430.dat")
+    message(FATAL_ERROR "radiocps-cli --settings --json gave (${result}):\n${json}")
+endif()
 if(EXISTS ${home})
     message(FATAL_ERROR "radiocps-cli --settings made ${home}: it only says where things are")
 endif()

@@ -446,12 +446,12 @@ std::vector<CommandHelp> BuildCommands() {
           {66, "UNITS.csv or the base cannot be read"}}});
 
     commands.push_back({"--settings",
-                        "",
+                        "[--json]",
                         "which settings and data files are used",
                         "Prints which settings file, default data file, backups folder and fleet "
                         "register are used.",
                         "",
-                        {},
+                        {{"--json", "", ValueKind::None, "", "", "print them as JSON"}},
                         {{0, "printed"}, kUsageExit}});
 
     commands.push_back({"--version",
