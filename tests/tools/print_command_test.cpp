@@ -2,6 +2,8 @@
 #include "tools/support/print_command.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 
 #include <QFileInfo>
 #include <QProcess>
@@ -42,6 +44,15 @@ TEST(PrintCommand, WritesTheSheetInTheLanguageAndPaperAsked) {
     for (const char* rx : {"136.02500", "173.98750", "469.98750"})
         EXPECT_TRUE(contains(text, rx)) << rx;
     EXPECT_TRUE(contains(testing::PdfInfo(pdf), "(letter)"));
+
+    // "-o -": the same sheet on standard output, and no file named "-".
+    const PrintRun piped = runPrint({kDefaultFile, "-o", "-", "--lang", "zh"});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_TRUE(piped.out.starts_with("%PDF-"));
+    const std::string copy = dir.filePath("piped.pdf").toStdString();
+    std::ofstream(copy, std::ios::binary) << piped.out;
+    EXPECT_TRUE(contains(testing::PdfText(copy), "信道信息"));
+    EXPECT_FALSE(std::filesystem::exists("-"));
 }
 
 TEST(PrintCommand, RefusesWhatItCannotDo) {

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QGuiApplication>
+#include <QTemporaryDir>
+#include <fstream>
 #include <memory>
 
 #include "app/printing/sheet_renderer.h"
@@ -64,7 +66,7 @@ private:
 
 }  // namespace
 
-int RunPrintCommand(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
+int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     PrintArgs a;
     if (std::string problem = parse(args, a); !problem.empty()) {
         err << "radiocps-cli print: " << problem << "\n" << FormatCommandUsage("print");
@@ -101,8 +103,30 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& /*out*/,
 
     const auto sheet = printing::BuildChannelSheet(
         context, QDate::currentDate().toString(Qt::ISODate).toStdString());
-    if (auto error = printing::WriteSheetPdf(sheet, a.paper, a.output)) {
-        err << "radiocps-cli print: " << a.output << ": " << *error << "\n";
+    if (a.output != "-") {
+        if (auto error = printing::WriteSheetPdf(sheet, a.paper, a.output)) {
+            err << "radiocps-cli print: " << a.output << ": " << *error << "\n";
+            return kExitFailure;
+        }
+        return 0;
+    }
+    // "-o -": the PDF on standard output, made in a file of its own first so that a failure
+    // sends nothing half-made.
+    QTemporaryDir scratch;
+    const std::string made = scratch.filePath("sheet.pdf").toStdString();
+    if (!scratch.isValid()) {
+        err << "radiocps-cli print: no temporary folder for the sheet\n";
+        return kExitFailure;
+    }
+    if (auto error = printing::WriteSheetPdf(sheet, a.paper, made)) {
+        err << "radiocps-cli print: " << *error << "\n";
+        return kExitFailure;
+    }
+    std::ifstream pdf(made, std::ios::binary);
+    out << pdf.rdbuf();
+    out.flush();
+    if (!pdf || !out) {
+        err << "radiocps-cli print: standard output cannot be written\n";
         return kExitFailure;
     }
     return 0;
