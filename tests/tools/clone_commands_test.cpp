@@ -119,13 +119,15 @@ TEST(CloneCommands, FailuresGiveTheirExitCodes) {
         {"--port", port, "--from", both},                             // no output
         {"--port", "0", "--from", both, "-o", out},                   // port outside 1-20
         {"--port", port, "-o", out, "--ticks", "x"},                  // not a number
-        {"--port", port, "-o", out, "--from", cli.path("none.dat")},  // unreadable start image
         {"--port", port, "-o", out, "--output", out},                 // a file named twice
         {"--port", port, "-o", out, "--log", out, "--log", out},
     };
     for (const auto& args : badUsage)
         EXPECT_EQ(cli.run(RunReadCommand, args), kCloneExitUsage) << args[0];
     EXPECT_NE(cli.err.str().find("--log is given twice"), std::string::npos) << cli.err.str();
+    // A start image that cannot be read is no usage fault: 66, as for every command.
+    EXPECT_EQ(cli.run(RunReadCommand, {"--port", port, "-o", out, "--from", cli.path("none.dat")}),
+              kCloneExitInput);
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ TEST(PrintCommand, RefusesWhatItCannotDo) {
         {{kDefaultFile, "-o", pdf, "--lang", "fr"}, 64, "--lang takes en or zh"},
         {{kDefaultFile, "-o", pdf, "--paper", "a3"}, 64, "--paper takes a4 or letter"},
         {{kDefaultFile, "-o", pdf, "--colour"}, 64, "unexpected argument '--colour'"},
-        {{missing, "-o", pdf}, 1, "missing.dat"},
-        {{kDefaultFile, "-o", dir.filePath("no/such/folder.pdf").toStdString()}, 1, "folder.pdf"},
+        {{missing, "-o", pdf}, 66, "missing.dat"},
+        {{kDefaultFile, "-o", dir.filePath("no/such/folder.pdf").toStdString()}, 73, "folder.pdf"},
     };
     for (const Case& c : cases) {
         const PrintRun run = runPrint(c.args);

@@ -439,7 +439,7 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     MemoryImage target;
     if (auto error = ReadImageFile(source, target.bytes(), kEnglish)) {
         err << command << source << ": " << *error << "\n";
-        return kCloneExitUsage;
+        return kCloneExitInput;
     }
     context.image = target;
     // The whole roster is checked before any radio is touched.

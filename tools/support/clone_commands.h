@@ -54,6 +54,7 @@ inline constexpr int kCloneExitOtherRadio = 8;  // restore: the radio is not the
 inline constexpr int kCloneExitVariant = 9;     // the image was read from another variant
 inline constexpr int kCloneExitNoBackup = 66;   // restore: the register has nothing to write
 inline constexpr int kCloneExitRoster = 65;
+inline constexpr int kCloneExitInput = 66;  // the data file (or roster) cannot be read
 inline constexpr int kCloneExitUsage = 64;
 inline constexpr int kCloneExitSignal = 128;  // plus the signal's number
 

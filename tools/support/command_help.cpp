@@ -101,10 +101,9 @@ std::vector<ExitHelp> SessionExits(bool verifies, bool backsUp, bool rosters = f
                          "the register knows the image was read from a radio of other firmware "
                          "or hardware; nothing was written (see --any-variant)"});
     exits.push_back(kUsageExit);
-    if (rosters) {
-        exits.push_back({65, "the roster has errors; no radio was touched"});
-        exits.push_back({66, "UNITS.csv cannot be read; no radio was touched"});
-    }
+    if (rosters) exits.push_back({65, "the roster has errors; no radio was touched"});
+    exits.push_back({66, rosters ? "the data file or UNITS.csv cannot be read; no radio was touched"
+                                 : "the data file cannot be read; no radio was touched"});
     exits.push_back({130,
                      "stopped by Ctrl-C (143: by SIGTERM; 129: the terminal was closed, "
                      "SIGHUP); unfinished ports show "
@@ -265,8 +264,9 @@ std::vector<CommandHelp> BuildCommands() {
           {"--paper", "a4|letter", ValueKind::Choice, "a4 letter", "",
            "the paper size (default: a4)"}},
          {{0, "written"},
-          {1, "FILE.dat cannot be read, or SHEET.pdf cannot be written"},
-          kUsageExit}});
+          kUsageExit,
+          {66, "FILE.dat cannot be read"},
+          {73, "SHEET.pdf (or standard output) cannot be written"}}});
 
     CommandHelp read{"read",
                      "--port PORT [--port PORT...] [--from FILE.dat] -o OUT.dat [OPTIONS]",
@@ -366,10 +366,10 @@ std::vector<CommandHelp> BuildCommands() {
     restore.exits.insert(restore.exits.begin() + 6,
                          {8, "the radio's ESN is not that of session ID, or it reports none; nothing was "
                              "written"});
-    restore.exits.insert(restore.exits.end() - 1,
-                         {66,
-                          "the register cannot be used, or holds no backup of the radio (or "
-                          "no session ID); nothing was written"});
+    for (ExitHelp& exit : restore.exits)
+        if (exit.code == 66)
+            exit.text = "the data file or the register cannot be used, or the register holds no "
+                        "backup of the radio (or no session ID); nothing was written";
     restore.options = {PortOption(false),
                        {"--session", "ID", ValueKind::Number, "", "",
                         "write back what the radio held before this session"},

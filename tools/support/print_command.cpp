@@ -15,7 +15,9 @@ namespace radiocps {
 
 namespace {
 
-constexpr int kExitFailure = 1;
+constexpr int kExitFailure = 1;  // fonts cannot be had
+constexpr int kExitNoInput = 66;
+constexpr int kExitCannotCreate = 73;
 constexpr int kExitUsage = 64;
 
 struct PrintArgs {
@@ -82,7 +84,7 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
     context.CurrentFileName = a.file;
     if (auto error = ReadImageFile(a.file, context.image.bytes(), a.lang)) {
         err << "radiocps-cli print: " << a.file << ": " << *error << "\n";
-        return kExitFailure;
+        return kExitNoInput;
     }
 
     // Laying out text needs fonts, and fonts need a GUI application; no window is shown. Qt's
@@ -106,7 +108,7 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (a.output != "-") {
         if (auto error = printing::WriteSheetPdf(sheet, a.paper, a.output)) {
             err << "radiocps-cli print: " << a.output << ": " << *error << "\n";
-            return kExitFailure;
+            return kExitCannotCreate;
         }
         return 0;
     }
@@ -116,18 +118,18 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
     const std::string made = scratch.filePath("sheet.pdf").toStdString();
     if (!scratch.isValid()) {
         err << "radiocps-cli print: no temporary folder for the sheet\n";
-        return kExitFailure;
+        return kExitCannotCreate;
     }
     if (auto error = printing::WriteSheetPdf(sheet, a.paper, made)) {
         err << "radiocps-cli print: " << *error << "\n";
-        return kExitFailure;
+        return kExitCannotCreate;
     }
     std::ifstream pdf(made, std::ios::binary);
     out << pdf.rdbuf();
     out.flush();
     if (!pdf || !out) {
         err << "radiocps-cli print: standard output cannot be written\n";
-        return kExitFailure;
+        return kExitCannotCreate;
     }
     return 0;
 }
