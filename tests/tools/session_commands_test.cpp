@@ -145,6 +145,18 @@ TEST(SessionCommands, VerifyComparesTheRadioWithTheFile) {
     EXPECT_EQ(said.find("0x0F00"), std::string::npos) << said;
     // The radio's value first, as the compare window shows it, and said so.
     EXPECT_EQ(Lines(said).front(), "radio -> file:") << said;
+
+    // The same for scripts: one JSON row per port, the differences in it, and info's facts.
+    ASSERT_EQ(cli.run(RunVerifyCommand, {"--port", sim.device(), cli.path("other.dat"), "--json"}),
+              kCloneExitDifferent);
+    const auto rows = nlohmann::json::parse(cli.out.str());
+    ASSERT_EQ(rows.size(), 1u) << cli.out.str();
+    EXPECT_EQ(rows[0]["esn"], "SN-1");
+    EXPECT_EQ(rows[0]["differences"][0], "radio -> file:");
+    ASSERT_EQ(cli.run(RunInfoCommand, {"--port", sim.device(), "--from", cli.path("radio.dat"),
+                                       "--json"}),
+              0);
+    EXPECT_EQ(nlohmann::json::parse(cli.out.str())["esn"], "SN-1");
 }
 
 TEST(SessionCommands, WriteVerifiesAndBacksUp) {

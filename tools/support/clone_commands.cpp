@@ -79,6 +79,7 @@ struct CloneArgs {
     bool noBackup = false;
     bool anyVariant = false;
     std::int64_t session = 0;
+    bool json = false;  // the results as JSON instead of the table
 };
 
 bool ParseCount(const std::string& text, int low, int high, int& value) {
@@ -145,6 +146,8 @@ std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a)
             a.retries = n;
         } else if (arg == "--trace") {
             a.trace = true;
+        } else if (arg == "--json") {
+            a.json = true;
         } else if (TakesFile(kind) && a.file.empty() && !arg.empty() && arg[0] != '-') {
             a.file = arg;
         } else {
@@ -296,10 +299,12 @@ struct PortRun {
     std::string result;
     std::vector<std::string> rosterValues;  // what the radio was given at the roster's columns
     int refusalCode = 0;  // why a radio got nothing, when not for want of a roster row
+    std::vector<std::string> differences;  // what a verify found, one line each
 };
 
 // After the session: the exit code and the result text of the port.
-void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, bool several) {
+void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, bool several,
+              bool json) {
     RadioSession& s = run.runner->session();
     const std::string prefix = several ? run.port + ": " : "";
     run.result = SessionResultWords(s);
@@ -311,7 +316,8 @@ void Conclude(Kind kind, PortRun& run, std::ostream& out, std::ostream& err, boo
             std::string lines = VerifyDifferencesText(s.target(), *s.readImage());
             for (std::size_t at = 0; at < lines.size();) {
                 const std::size_t end = lines.find('\n', at);
-                out << prefix << lines.substr(at, end - at) << "\n";
+                if (json) run.differences.push_back(lines.substr(at, end - at));
+                else out << prefix << lines.substr(at, end - at) << "\n";
                 at = end == std::string::npos ? lines.size() : end + 1;
             }
             break;
@@ -606,6 +612,10 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         RadioSession& s = runs.front().runner->session();
         if (caught) return kCloneExitSignal + caught;
         if (s.result() != SessionResult::Succeeded) return ExitCodeOf(s.outcome());
+        if (a.json) {
+            PrintIdentityJson(s.esn(), s.firmware(), s.hardware(), out);
+            return kCloneExitOk;
+        }
         out << "ESN: " << PrintableText(s.esn()) << "\n"
             << "Firmware: " << PrintableText(s.firmware()) << "\n"
             << "Hardware: " << PrintableText(s.hardware()) << "\n";
@@ -615,15 +625,25 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     std::vector<SessionRow> rows;
     int code = kCloneExitOk;
     for (PortRun& run : runs) {
-        Conclude(kind, run, out, err, several);
+        Conclude(kind, run, out, err, several, a.json);
         if (code == kCloneExitOk) code = run.code;
         SessionRow row = SessionLogRow(run.port, run.runner->session(), run.seconds,
                                        run.rosterValues);
         row.result = run.result;  // a read's image may not have been saved
         rows.push_back(std::move(row));
     }
-    PrintSessionTable(rows, out);
-    if (rosterUse)
+    if (a.json) {
+        std::vector<std::vector<std::string>> differences;
+        for (const PortRun& run : runs) differences.push_back(run.differences);
+        std::vector<std::string> unusedRows;
+        if (rosterUse)
+            for (const RosterRow* row : rosterUse->unused())
+                unusedRows.push_back("row " + std::to_string(row->line) + ": " + row->key);
+        PrintSessionJson(rows, differences, unusedRows, out);
+    } else {
+        PrintSessionTable(rows, out);
+    }
+    if (rosterUse && !a.json)
         if (const auto unused = rosterUse->unused(); !unused.empty()) {
             out << "roster rows no radio took:\n";
             for (const RosterRow* row : unused)

@@ -28,6 +28,11 @@ OptionHelp PortOption(bool severalPorts) {
 }
 
 // The timing options every session with a radio takes.
+// The results as JSON, for scripts.
+OptionHelp JsonResultsOption(const char* text) {
+    return {"--json", "", ValueKind::None, "", "", text};
+}
+
 std::vector<OptionHelp> TimingOptions() {
     return {
         {"--interval", "MS", ValueKind::Number, "", "",
@@ -288,6 +293,8 @@ std::vector<CommandHelp> BuildCommands() {
                     LogOption(),
                     RegisterOption()};
     Append(read.options, TimingOptions());
+    read.options.push_back(JsonResultsOption(
+        "print the result of each port as JSON instead of the table"));
     commands.push_back(read);
 
     CommandHelp write{"write",
@@ -325,6 +332,8 @@ std::vector<CommandHelp> BuildCommands() {
         LogOption(", and with --roster the values each radio was given"),
         RegisterOption()};
     Append(write.options, TimingOptions());
+    write.options.push_back(JsonResultsOption(
+        "print the result of each port as JSON instead of the table, with the differences"));
     commands.push_back(write);
 
     CommandHelp verify{"verify",
@@ -338,6 +347,8 @@ std::vector<CommandHelp> BuildCommands() {
     verify.options = {PortOption(true), BackupOption("keep every image read in DIR"), LogOption(),
                       RegisterOption()};
     Append(verify.options, TimingOptions());
+    verify.options.push_back(JsonResultsOption(
+        "print the result of each port as JSON instead of the table, with the differences"));
     commands.push_back(verify);
 
     CommandHelp info{"info",
@@ -349,6 +360,7 @@ std::vector<CommandHelp> BuildCommands() {
                      SessionExits(false, false)};
     info.options = {PortOption(false), FromOption(), RegisterOption()};
     Append(info.options, TimingOptions());
+    info.options.push_back(JsonResultsOption("print the ESN and versions as JSON"));
     commands.push_back(info);
 
     CommandHelp restore{
@@ -379,6 +391,8 @@ std::vector<CommandHelp> BuildCommands() {
                        LogOption(),
                        RegisterOption()};
     Append(restore.options, TimingOptions());
+    restore.options.push_back(JsonResultsOption(
+        "print the result of each port as JSON instead of the table, with the differences"));
     commands.push_back(restore);
 
     commands.push_back(

@@ -1,6 +1,7 @@
 #include "tools/support/session_report.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "core/printable_text.h"
 
@@ -27,6 +28,46 @@ void PrintSessionTable(const std::vector<SessionRow>& rows, std::ostream& out) {
         }
         out << text << "\n";
     }
+}
+
+namespace {
+
+// What the radio said, escaped as the table shows it; empty as null.
+nlohmann::json FromRadio(const std::string& bytes) {
+    return bytes.empty() ? nlohmann::json() : nlohmann::json(PrintableText(bytes));
+}
+
+void Dump(const nlohmann::json& j, std::ostream& out) {
+    out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
+}  // namespace
+
+void PrintSessionJson(const std::vector<SessionRow>& rows,
+                      const std::vector<std::vector<std::string>>& differences,
+                      const std::vector<std::string>& rosterRowsUnused, std::ostream& out) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SessionRow& r = rows[i];
+        nlohmann::json row{{"port", r.port},
+                           {"esn", FromRadio(r.esn)},
+                           {"firmware", FromRadio(r.firmware)},
+                           {"hardware", FromRadio(r.hardware)},
+                           {"result", r.result},
+                           {"seconds", r.seconds}};
+        if (r.session) row["session"] = r.session;
+        if (r.rosterRow) row["rosterRow"] = r.rosterRow;
+        if (i < differences.size() && !differences[i].empty()) row["differences"] = differences[i];
+        list.push_back(std::move(row));
+    }
+    if (rosterRowsUnused.empty()) return Dump(list, out);
+    Dump({{"ports", list}, {"rosterRowsUnused", rosterRowsUnused}}, out);
+}
+
+void PrintIdentityJson(const std::string& esn, const std::string& firmware,
+                       const std::string& hardware, std::ostream& out) {
+    Dump({{"esn", FromRadio(esn)}, {"firmware", FromRadio(firmware)}, {"hardware", FromRadio(hardware)}},
+         out);
 }
 
 ProgressLines::ProgressLines(std::ostream& to, std::vector<std::string> ports)

@@ -15,6 +15,16 @@ namespace radiocps {
 // The rows as a text table under a heading line.
 void PrintSessionTable(const std::vector<SessionRow>& rows, std::ostream& out);
 
+// The same rows as a JSON list for scripts, each with the differences a verify found (one
+// "field: radio -> file" line each) and the roster's rows no radio took ("row 3: SN-9").
+void PrintSessionJson(const std::vector<SessionRow>& rows,
+                      const std::vector<std::vector<std::string>>& differences,
+                      const std::vector<std::string>& rosterRowsUnused, std::ostream& out);
+
+// What `info` found, as JSON.
+void PrintIdentityJson(const std::string& esn, const std::string& firmware,
+                       const std::string& hardware, std::ostream& out);
+
 // Progress lines on a terminal: one line per port, redrawn in place.
 class ProgressLines {
 public:
