@@ -102,6 +102,15 @@ std::string BlockerText(const Blocker& b, int lang) {
                    then;
         }
         case BlockerKind::OtherUsersDevice:
+            // Root's terminal: the program behind it was started with sudo; running this one as
+            // root too would grant far more than the port.
+            if (b.owner == "root")
+                return cause + colon +
+                       Pick(lang,
+                            "the device belongs to root (a program started with sudo): start that "
+                            "program as yourself, or choose another port",
+                            "此设备属于 root（用 sudo 启动的程序）：请以自己的身份启动该程序，"
+                            "或选择其他端口");
             return cause + colon +
                    (lang ? "此设备属于用户 " + b.owner +
                                "（是其终端或程序的设备）：请以该用户身份运行 radiocps，或选择其他端口"

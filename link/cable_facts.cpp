@@ -151,6 +151,13 @@ CableFacts ReadCableFacts(const SystemRoot& root, const std::string& device) {
     if (!usb) return f;
     ReadUsbDevice(root, *usb, f);
     if (!f.vendorId) return f;
+    // The interface folder between the device and the tty ("1-1.2:1.1") tells the ports of an
+    // adapter with several apart.
+    for (std::string folder = *deviceFolder; folder.size() > usb->size(); folder = Parent(folder))
+        if (const std::string name = BaseName(folder); name.starts_with(f.usbPath + ":")) {
+            f.usbInterface = name.substr(f.usbPath.size() + 1);
+            break;
+        }
     for (const std::string& name : root.list("/dev/serial/by-id")) {
         const auto target = root.readLink("/dev/serial/by-id/" + name);
         if (target && BaseName(*target) == f.tty) {
@@ -212,16 +219,26 @@ std::vector<CableFacts> ListUsbSerialWithoutTty(const SystemRoot& root) {
     return found;
 }
 
+namespace {
+
+// The second and further ports of an adapter name their interface; its first port ("1.0", as
+// every one-port adapter has) names none, as identities kept before did.
+std::string PortSuffix(const CableFacts& f) {
+    return f.usbInterface.empty() || f.usbInterface == "1.0" ? "" : ":" + f.usbInterface;
+}
+
+}  // namespace
+
 std::string CableIdentity(const CableFacts& f) {
     if (!f.isUsb()) return {};
     // An adapter with a serial number is found wherever it is plugged in; one without is known
     // only by its socket, since twin adapters would share any other name (even a by-id link).
     if (!f.serial.empty() && !f.sharedSerial) {
         if (!f.byId.empty()) return "by-id:" + f.byId;
-        return "serial:" + UsbIds(f) + ":" + f.serial;
+        return "serial:" + UsbIds(f) + ":" + f.serial + PortSuffix(f);
     }
     if (f.usbPath.empty()) return {};
-    return "usb:" + UsbIds(f) + ":" + f.usbPath;
+    return "usb:" + UsbIds(f) + ":" + f.usbPath + PortSuffix(f);
 }
 
 std::string CableIdentityText(const std::string& identity) {
@@ -236,9 +253,10 @@ std::string CableIdentityText(const std::string& identity) {
 bool HasCableIdentity(const CableFacts& f, const std::string& identity) {
     if (!f.isUsb() || identity.empty()) return false;
     if (identity.starts_with("usb:"))
-        return !f.usbPath.empty() && identity == "usb:" + UsbIds(f) + ":" + f.usbPath;
+        return !f.usbPath.empty() && identity == "usb:" + UsbIds(f) + ":" + f.usbPath + PortSuffix(f);
     if (f.serial.empty() || f.sharedSerial) return false;
-    if (identity.starts_with("serial:")) return identity == "serial:" + UsbIds(f) + ":" + f.serial;
+    if (identity.starts_with("serial:"))
+        return identity == "serial:" + UsbIds(f) + ":" + f.serial + PortSuffix(f);
     return identity.starts_with("by-id:") && !f.byId.empty() && identity.substr(6) == f.byId;
 }
 
@@ -246,7 +264,7 @@ bool IdentityIsShared(const SystemRoot& root, const std::string& identity) {
     if (!identity.starts_with("by-id:") && !identity.starts_with("serial:")) return false;
     for (const CableFacts& c : ListCables(root))
         if (c.sharedSerial && ((!c.byId.empty() && identity == "by-id:" + c.byId) ||
-                               identity == "serial:" + UsbIds(c) + ":" + c.serial))
+                               identity == "serial:" + UsbIds(c) + ":" + c.serial + PortSuffix(c)))
             return true;
     return false;
 }

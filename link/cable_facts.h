@@ -34,6 +34,7 @@ struct CableFacts {
     std::string product;
     std::string serial;   // the adapter's serial number, when it has one
     std::string usbPath;  // where it is plugged in: "1-1.2"
+    std::string usbInterface;  // the adapter's port the tty is on: "1.0" (a second port "1.1")
     std::string byId;     // "/dev/serial/by-id/usb-FTDI_..._A12345-if00-port0"
     ChipTrouble trouble = ChipTrouble::None;
     // Another cable plugged in now has the same ids and serial number (clone adapters often

@@ -16,6 +16,16 @@
 
 namespace radiocps {
 
+namespace {
+
+// A tooltip of names from the settings file and the system: shown as they are, never as markup.
+QString PlainToolTip(const std::string& text) {
+    return QStringLiteral("<qt>") + QString::fromStdString(text).toHtmlEscaped() +
+           QStringLiteral("</qt>");
+}
+
+}  // namespace
+
 frmPort::frmPort(AppContext& context, QWidget* parent) : frmPort(context, ProbePort, parent) {}
 
 frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
@@ -106,7 +116,7 @@ void frmPort::RefreshPorts() {
             for (const std::string& line : row.advice)
                 advice << QStringLiteral("Com %1: %2").arg(port).arg(QString::fromStdString(line));
         QRadioButton* option = optPort[std::size_t(i)];
-        option->setToolTip(QString::fromStdString(device));
+        option->setToolTip(PlainToolTip(device));
         option->setEnabled(row.usable);
         RowLabels& labels = rows[std::size_t(i)];
         labels.device->setText(QString::fromStdString(row.device));
@@ -117,7 +127,7 @@ void frmPort::RefreshPorts() {
         labels.system->setText(QString::fromStdString(row.system));
         // The short cause here; the whole wording with its fix below the list.
         labels.status->setText(QString::fromStdString(row.cause));
-        labels.status->setToolTip(QString::fromStdString(row.status));
+        labels.status->setToolTip(PlainToolTip(row.status));
         QFont font = option->font();
         font.setBold(row.cable);
         option->setFont(font);

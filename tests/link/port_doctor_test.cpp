@@ -346,8 +346,8 @@ TEST(PortDoctor, SaysWhenNoGroupOrRuleWouldHelp) {
         ASSERT_EQ(::chown(tree.at("/dev/pts/4").c_str(), 0, gid_t(-1)), 0);
         tree.write("/etc/passwd", "root:x:0:0::/root:/bin/sh\n");
         EXPECT_EQ(DescribePort(Examine(tree, "/dev/pts/4", PortOpen::PermissionDenied), 0).status,
-                  "permission denied: the device belongs to user root (their terminal or "
-                  "program): run radiocps as that user, or choose another port");
+                  "permission denied: the device belongs to root (a program started with sudo): "
+                  "start that program as yourself, or choose another port");
     }
 }
 
@@ -507,6 +507,38 @@ TEST(PortDoctor, APortFollowsItsCableAcrossRePlugging) {
             EXPECT_FALSE(facts.cable.sharedSerial);
             EXPECT_EQ(CableIdentity(facts.cable), "by-id:/dev/serial/by-id/" + a.byId);
         }
+    }
+
+    // Without links or serial number the ports of such an adapter are told apart by their
+    // interface: plugged in again behind another cable's name, each port still finds its own.
+    {
+        const UsbAdapter first{.vendor = 0x1a86, .product = 0x7523, .driver = "ch341",
+                               .usbPath = "1-1"};
+        UsbAdapter second = first;
+        second.tty = "ttyUSB1";
+        second.usbInterface = "1.1";
+        SystemTree tree;
+        tree.adapter(first);
+        tree.adapter(second);
+        const SystemRoot root(tree.root());
+        const std::string ini = tree.at("/Radio.INI");
+        tree.write("/Radio.INI", "[Ports]\n");
+        for (const auto& [port, a] : {std::pair{1, first}, std::pair{2, second}})
+            ASSERT_TRUE(KeepPortCable(
+                port, "/dev/" + a.tty,
+                CableIdentity(Examine(tree, "/dev/" + a.tty, PortOpen::Ok).cable), ini));
+        EXPECT_EQ(KeptCable(1, ini), "usb:1a86:7523:1-1");
+        EXPECT_EQ(KeptCable(2, ini), "usb:1a86:7523:1-1:1.1");
+        tree.unplug(first);
+        tree.unplug(second);
+        tree.adapter({.vendor = 0x067b, .product = 0x2303, .driver = "pl2303", .usbPath = "2-1"});
+        UsbAdapter firstLater = first, secondLater = second;
+        firstLater.tty = "ttyUSB1";
+        secondLater.tty = "ttyUSB2";
+        tree.adapter(firstLater);
+        tree.adapter(secondLater);
+        EXPECT_EQ(PortDevice(1, ini, root), "/dev/ttyUSB1");
+        EXPECT_EQ(PortDevice(2, ini, root), "/dev/ttyUSB2");
     }
 
     // A device that is no USB cable keeps the port by its name, as before.

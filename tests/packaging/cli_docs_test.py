@@ -185,6 +185,11 @@ class CliDocs(unittest.TestCase):
              'radiocps-cli print: --paper takes a4 or letter, not "a5"'),
             (("read", "--port"), "radiocps-cli read: --port needs a value"),
             (("ports", "-x"), 'radiocps-cli ports: unknown option "-x"'),
+            (("write", "--port", "1", data, "--log", "--verify"),
+             "radiocps-cli write: --log needs a value"),
+            (("print", data, "-o", "a.pdf", "--output", "b.pdf"), "radiocps-cli print: --output is given twice"),
+            (("export", data, "\u2014lang", "zh"),
+             'radiocps-cli export: unknown option "\u2014lang" (a typographic dash: did you mean --lang?)'),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -192,6 +197,8 @@ class CliDocs(unittest.TestCase):
                 self.assertEqual(result.returncode, 64)
                 self.assertTrue(result.stderr.startswith(message), result.stderr)
                 self.assertIn("usage: radiocps-cli " + args[0], result.stderr)
+        # --help among other arguments asks for the help.
+        self.assertEqual(run("export", data, "--lang", "zh", "--help").stdout, run("help", "export").stdout)
 
     def test_the_simulators_manual_lists_its_options(self):
         sim = os.path.join(PREFIX, "bin", "radiocps-sim")

@@ -30,6 +30,7 @@ struct UsbAdapter {
     std::string manufacturer = "Maker";
     std::string product_name = "USB Serial";
     bool withTty = true;       // false: a service took it, no tty appeared
+    std::string usbInterface = "1.0";  // the adapter's port: "1.1" for the second of two
 };
 
 class SystemTree {
@@ -109,7 +110,7 @@ public:
         if (!a.serial.empty()) write(usb + "/serial", a.serial + "\n");
         link("/sys/bus/usb/devices/" + a.usbPath, "../../../devices/pci0000:00/0000:00:14.0/usb1/" + a.usbPath);
         if (!a.withTty) return;
-        const std::string iface = usb + "/" + a.usbPath + ":1.0";
+        const std::string iface = usb + "/" + a.usbPath + ":" + a.usbInterface;
         // A USB serial driver puts the tty below the interface; CDC-ACM is the interface.
         const bool acm = a.driver == "cdc_acm";
         const std::string device = acm ? iface : iface + "/" + a.tty;
@@ -120,7 +121,7 @@ public:
         write(device + "/tty/" + a.tty + "/dev", "188:0\n");
         link("/sys/class/tty/" + a.tty,
              "../../devices/pci0000:00/0000:00:14.0/usb1/" + a.usbPath + "/" + a.usbPath +
-                 ":1.0/" + (acm ? "" : a.tty + "/") + "tty/" + a.tty);
+                 ":" + a.usbInterface + "/" + (acm ? "" : a.tty + "/") + "tty/" + a.tty);
         link(device + "/tty/" + a.tty + "/device", acm ? "../.." : "../..");
         node("/dev/" + a.tty, 0660);
         if (!a.byId.empty()) link("/dev/serial/by-id/" + a.byId, "../../" + a.tty);

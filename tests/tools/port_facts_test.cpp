@@ -179,12 +179,13 @@ TEST(PortFacts, KeepGivesAPortItsDeviceFromTheCommandLine) {
     const Refusal refusals[] = {
         {{"--keep", "21"}, 64, "--keep takes a port 1-20"},
         {{"--keep", "3", "--device", "/dev/radiocps-no-such-tty"}, 66, "no such device"},
-        {{"--device", "/dev/null"}, 64, "usage:"},
+        {{"--device", "/dev/zero"}, 64, "usage:"},
         {{"--keep", "3", "--json"}, 64, "usage:"},
         {{"--keep", "3", "--device", "/dev/null\n[Setup]\nPort=7"}, 65, "control characters"},
         {{"--keep", "3", "--device", "/dev/null "}, 65, "surrounding blanks"},
         {{"--keep", "3", "--device", dir.path()}, 66, "not a serial device"},
         {{"--keep", "3", "--device", cli}, 66, "not a serial device"},
+        {{"--keep", "3", "--device", "/dev/null"}, 66, "not a serial device"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.args.join(' ').toStdString());

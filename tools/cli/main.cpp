@@ -1,4 +1,5 @@
 // radiocps-cli: the radio programming tool without windows.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
         radiocps::SplitOptionValues(args[0], {args.begin() + 1, args.end()});
     for (const Command& command : kCommands) {
         if (args[0] != command.name) continue;
-        if (radiocps::AsksForHelp(rest)) {
+        // "--help" anywhere asks for the help, whatever else is given.
+        if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
+            std::find(rest.begin(), rest.end(), "-h") != rest.end()) {
             std::cout << radiocps::FormatCommandHelp(command.name);
             return 0;
         }

@@ -383,6 +383,7 @@ std::vector<CommandHelp> BuildCommands() {
             exit.text = "the data file or the register cannot be used, or the register holds no "
                         "backup of the radio (or no session ID); nothing was written";
     restore.options = {PortOption(false),
+                       FromOption(),
                        {"--session", "ID", ValueKind::Number, "", "",
                         "write back what the radio held before this session"},
                        {"--any-variant", "", ValueKind::None, "", "",
@@ -551,15 +552,33 @@ std::optional<std::string> FindUsageProblem(const std::string& name,
                                             const std::vector<std::string>& args) {
     const CommandHelp* command = FindCommandHelp(name);
     if (!command) return std::nullopt;
+    std::vector<const OptionHelp*> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // A typographic dash, as a word processor makes of "--": name the option meant.
+        for (const char* dash : {"\u2010", "\u2011", "\u2012", "\u2013", "\u2014", "\u2015"})
+            if (arg.starts_with(dash)) {
+                std::string meant = arg.substr(std::string(dash).size());
+                while (!meant.empty() && (meant.front() == '-' || (meant.front() & 0x80)))
+                    meant.erase(0, 1);
+                return "unknown option " + QuotedText(arg) + " (a typographic dash: did you mean --" +
+                       EscapedText(meant) + "?)";
+            }
         // "-" alone names standard input or output; anything else not starting with '-' is an
         // operand.
         if (!arg.starts_with("-") || arg == "-") continue;
         const OptionHelp* option = FindOption(*command, arg);
         if (!option) return "unknown option " + QuotedText(arg);
         if (option->value.empty()) continue;
-        if (i + 1 == args.size()) return arg + " needs a value: " + option->value;
+        // A file option given twice is a mistake, not an override; "--port PORT..." repeats.
+        const bool repeats =
+            command->synopsis.find(arg + " " + option->value + "...") != std::string::npos;
+        if (!repeats && std::find(given.begin(), given.end(), option) != given.end())
+            return arg + " is given twice";
+        given.push_back(option);
+        // The next option is no value: "--log --verify" lacks the log's file.
+        if (i + 1 == args.size() || (args[i + 1].starts_with("-") && FindOption(*command, args[i + 1])))
+            return arg + " needs a value: " + option->value;
         const std::string& value = args[++i];
         if (option->kind != ValueKind::Choice) continue;
         std::vector<std::string> words;

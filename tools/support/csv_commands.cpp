@@ -55,14 +55,17 @@ int RunCsvExportCommand(const std::vector<std::string>& args, std::ostream& out,
         err << FormatCommandUsage("csv-export");
         return kExitUsage;
     }
-    if (!output.empty() && OutputIsInput(output, path, err, "csv-export")) return kExitUsage;
+    if (!output.empty() && output != "-" && OutputIsInput(output, path, err, "csv-export"))
+        return kExitUsage;
     MemoryImage::Bytes bytes{};
     if (auto error = ReadImageFile(path, bytes, kEnglish)) {
         err << path << ": " << *error << "\n";
         return kExitNoInput;
     }
     const std::string csv = ExportChannelCsv(contextWith(bytes));
-    if (output.empty()) return PrintOutput(out, err, "csv-export", csv, 0, kExitCantCreate);
+    // No -o, or "-o -": the list on standard output.
+    if (output.empty() || output == "-")
+        return PrintOutput(out, err, "csv-export", csv, 0, kExitCantCreate);
     if (auto error = WriteFileAtomically(output, csv.data(), csv.size())) {
         err << output << ": " << *error << "\n";
         return kExitCantCreate;

@@ -166,7 +166,11 @@ int KeepCable(int port, std::string device, const SettingsLocation& settings, in
                     "：设备不存在：请先插入电缆\n");
         return 66;
     }
-    if (!S_ISCHR(st.st_mode)) {
+    // A terminal device: one the kernel lists as a tty, or a pseudo-terminal (a simulator).
+    const std::string resolved = ResolvedDevice(device);
+    const bool terminal = root.exists("/sys/class/tty/" + BaseName(resolved)) ||
+                          resolved.starts_with("/dev/pts/");
+    if (!S_ISCHR(st.st_mode) || !terminal) {
         err << "radiocps-cli: " << EscapedText(device, SIZE_MAX)
             << Pick(lang, ": not a serial device\n", "：不是串口设备\n");
         return 66;
