@@ -194,6 +194,12 @@ TEST(SessionCommands, WriteVerifiesAndBacksUp) {
         EXPECT_EQ(backup.at(0x0300), radio.at(0x0300));
         EXPECT_EQ(EsnText(backup), "SN-2");
         EXPECT_EQ(cli.saved("good").at(0x0300), file.at(0x0300));
+        EXPECT_NE(cli.err.str().find("backup " + backups), std::string::npos) << cli.err.str();
+        // -q: the same write says nothing but its result.
+        EXPECT_EQ(cli.run(RunWriteCommand, {"--port", sim.device(), fileDat, "--backup", backups,
+                                            "-q"}),
+                  0);
+        EXPECT_EQ(cli.err.str(), "");
     }
     {  // a backup folder that cannot be made: nothing is written
         SimProcess sim = cli.sim(radio, "kept");

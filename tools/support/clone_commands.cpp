@@ -80,6 +80,7 @@ struct CloneArgs {
     bool anyVariant = false;
     std::int64_t session = 0;
     bool json = false;  // the results as JSON instead of the table
+    bool quiet = false;  // no progress lines and no backup lines: errors only
 };
 
 bool ParseCount(const std::string& text, int low, int high, int& value) {
@@ -148,6 +149,8 @@ std::string Parse(Kind kind, const std::vector<std::string>& args, CloneArgs& a)
             a.trace = true;
         } else if (arg == "--json") {
             a.json = true;
+        } else if (arg == "-q" || arg == "--quiet") {
+            a.quiet = true;
         } else if (TakesFile(kind) && a.file.empty() && !arg.empty() && arg[0] != '-') {
             a.file = arg;
         } else {
@@ -490,7 +493,7 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     // One keeper for every port: no port's pruning removes a backup this command has made.
     auto backups = a.backupDir.empty() ? nullptr : std::make_shared<BackupKeeper>(a.backupDir);
 
-    const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) && !a.trace;
+    const bool terminal = &err == &std::cerr && isatty(STDERR_FILENO) && !a.trace && !a.quiet;
     ProgressLines lines(err, a.ports);
     const bool liveMessages = !several || !terminal;
 
@@ -573,7 +576,7 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
                              [&lines, runner, i](SessionStep step) {
                                  lines.update(i, runner->progress(), StepText(step));
                              });
-        } else {
+        } else if (!a.quiet) {
             // A pipe or a file gets one line per phase.
             QObject::connect(runner, &SessionRunner::stepChanged, [&err, prefix](SessionStep step) {
                 err << prefix << StepText(step) << "\n" << std::flush;
@@ -650,7 +653,8 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
                 out << "  row " << row->line << ": " << row->key << "\n";
         }
     for (const PortRun& run : runs)
-        for (const std::string& path : run.runner->session().backups())
+        for (const std::string& path : a.quiet ? std::vector<std::string>{}
+                                               : run.runner->session().backups())
             err << "radiocps-cli: " << (several ? run.port + ": " : "") << "backup " << path
                 << "\n";
     if (!a.log.empty()) {

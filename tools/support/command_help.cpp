@@ -27,14 +27,16 @@ OptionHelp PortOption(bool severalPorts) {
                               : "")};
 }
 
-// The timing options every session with a radio takes.
 // The results as JSON, for scripts.
 OptionHelp JsonResultsOption(const char* text) {
     return {"--json", "", ValueKind::None, "", "", text};
 }
 
+// The timing and output options every session with a radio takes.
 std::vector<OptionHelp> TimingOptions() {
     return {
+        {"-q, --quiet", "", ValueKind::None, "", "",
+         "no progress lines and no backup lines: only the result and errors"},
         {"--interval", "MS", ValueKind::Number, "", "",
          "the receive timer period in milliseconds, 1-32767 (default from Radio.INI)"},
         {"--ticks", "N", ValueKind::Number, "", "",
