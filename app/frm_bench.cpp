@@ -17,6 +17,7 @@
 #include "link/frm_session.h"
 #include "link/port_facts.h"
 #include "core/printable_text.h"
+#include "widgets/accessible_names.h"
 
 namespace radiocps {
 
@@ -49,6 +50,7 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
          q(text("Roster Row", "名册行")), q(text("Progress", "进度")), q(text("Result", "结果")),
          q(text("Session", "会话"))});
     grid->verticalHeader()->hide();
+    grid->setAccessibleName(q(text("Radios on the ports", "各端口的对讲机")));
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->horizontalHeader()->setStretchLastSection(false);
@@ -78,6 +80,7 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
     txtAdvice = new QPlainTextEdit(this);
     txtAdvice->setObjectName("txtAdvice");
     txtAdvice->setReadOnly(true);
+    txtAdvice->setAccessibleName(q(text("Advice", "建议")));
     txtAdvice->setFixedHeight(txtAdvice->fontMetrics().lineSpacing() * 5 + 12);
     txtAdvice->setVisible(false);
 
@@ -198,6 +201,7 @@ void frmBench::run(bool identityOnly) {
         bar->setValue(0);
         grid->setCellWidget(r, kProgress, bar);
     }
+    announced_.assign(rowOfRadio_.size(), false);
     bench_.start(chosen, context_.image, identityOnly);
     showSummary();
     enableButtons();
@@ -218,6 +222,11 @@ void frmBench::showRadio(int index) {
                 ? std::string(radio.succeeded ? text("Done", "完成") : text("Stopped", "已停止"))
                 : frmSession::PhaseText(context_, radio.step);
         bar->setFormat(q(phase) + QStringLiteral(" %p%"));
+    }
+    // Each radio's result is spoken once, as it comes, on the summary line of the run.
+    if (radio.finished && std::size_t(index) < announced_.size() && !announced_[std::size_t(index)]) {
+        announced_[std::size_t(index)] = true;
+        a11y::Announce(lblSummary, grid->item(r, kPort)->text() + QStringLiteral(": ") + q(radio.result));
     }
 }
 

@@ -75,6 +75,7 @@ private:
     ProgrammingBench bench_;
     std::vector<PortRow> ports_;
     std::vector<int> rowOfRadio_;  // the table row of each radio of the last run
+    std::vector<bool> announced_;  // whose result a screen reader has been told
 };
 
 }  // namespace radiocps

@@ -69,6 +69,7 @@ frmCompare::frmCompare(AppContext& context, Comparison comparison, QWidget* pare
 
     grid = new QTableView(this);
     grid->setObjectName("grid");
+    grid->setAccessibleName(q(context_.pick("Differences", "差异")));
     grid->setModel(new DiffRowsModel(comparison_.rows, comparison_.captions, grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

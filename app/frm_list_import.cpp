@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "interchange/channel_list_preview.h"
+#include "widgets/accessible_names.h"
 
 namespace radiocps {
 
@@ -98,6 +99,7 @@ frmListImport::frmListImport(AppContext& context, const std::string& fileName,
     spnWithin->setDecimals(0);
     spnWithin->setValue(options_.withinKm.value_or(50));
     spnWithin->setSuffix(" km");
+    spnWithin->setAccessibleName(q(context_.pick("Within (km)", "范围（公里）")));
     auto* places = new QGridLayout(placement);
     places->addWidget(optAsListed, 0, 0, 1, 2);
     places->addWidget(optAppend, 1, 0, 1, 2);
@@ -109,6 +111,7 @@ frmListImport::frmListImport(AppContext& context, const std::string& fileName,
 
     grid = new QTableView(this);
     grid->setObjectName("grid");
+    grid->setAccessibleName(q(context_.pick("Changes by channel", "按信道列出的更改")));
     grid->setModel(new PreviewModel({context_.pick("Channel", "信道"), context_.pick("Field", "字段"),
                                      context_.pick("Old", "原值"), context_.pick("New", "新值")},
                                     grid));
@@ -214,7 +217,9 @@ void frmListImport::Refresh() {
         summary += context_.pick("; ", "；") + std::to_string(result_.importedRows) +
                    context_.pick(" rows to import, ", " 行待导入，") +
                    std::to_string(preview.changes.size()) + context_.pick(" changes", " 处改动");
-    lblSummary->setText(q(summary));
+    // Announced as it changes, and read with the window as it opens.
+    a11y::Announce(lblSummary, q(summary));
+    setAccessibleDescription(q(summary));
     cmdImport->setEnabled(importable);
 }
 

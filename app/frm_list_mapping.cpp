@@ -51,6 +51,8 @@ frmListMapping::frmListMapping(AppContext& context, std::vector<std::vector<std:
             const std::string name = ListFieldName(ListField(f));
             field->addItem(q(name), q(name));
         }
+        field->setAccessibleName(
+            q(context.pick("Field of column ", "此列的字段：")) + q(EscapedText(header_[std::size_t(c)])));
         grid->setCellWidget(0, c, field);
         cboField.push_back(field);
         for (std::size_t r = 1; r < rows.size(); ++r) {

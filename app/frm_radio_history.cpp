@@ -61,6 +61,8 @@ frmRadioHistory::frmRadioHistory(AppContext& context, FleetRegister& reg, QWidge
     txtFilter->setPlaceholderText(q(context_.pick("Type part of an ESN", "输入 ESN 的一部分")));
     gridRadios = grid("gridRadios", model_.radioHeadings());
     gridSessions = grid("gridSessions", model_.sessionHeadings());
+    gridRadios->setAccessibleName(q(context_.pick("Radios", "对讲机")));
+    gridSessions->setAccessibleName(q(context_.pick("Sessions of the radio", "该对讲机的会话")));
     cmdOpenImage = button("cmdOpenImage", "&Open Image", "打开映像(&O)");
     cmdCompare = button("cmdCompare", "&Compare with Open File", "与当前文件比较(&C)");
     cmdRestore = button("cmdRestore", "&Restore to Radio…", "恢复到对讲机(&R)…");

@@ -58,6 +58,10 @@ frmTreeView::frmTreeView(AppContext& context, QWidget* parent)
 }
 
 void frmTreeView::RefreshDisplay() {
+    tree_->setAccessibleName(QString::fromUtf8(context_.pick("Navigation Tree", "导航树")));
+    tree_->setAccessibleDescription(QString::fromUtf8(
+        context_.pick("Enter or a click opens the window a node names",
+                      "回车或单击打开节点所指的窗口")));
     node("Root")->setText(0, QString::fromStdString(context_.settings.SoftName));
     for (const Node& n : kNodes)
         node(QString::fromLatin1(n.key))

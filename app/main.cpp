@@ -11,6 +11,7 @@
 #include "app/qt_translations.h"
 #include "app/radio_transfer.h"
 #include "app/startup.h"
+#include "widgets/accessible_names.h"
 #include "widgets/qt_prompter.h"
 #include "core/app_context.h"
 #include "link/frm_clone.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     Q_INIT_RESOURCE(app);
     QApplication::setApplicationName("radiocps");
     QApplication::setWindowIcon(QIcon(":/icons/radiocps.png"));
+    // Every window's fields are named by their captions for screen readers as it opens.
+    radiocps::a11y::NameWindowsAsShown(&app);
 
     radiocps::AppContext context;
     const std::string appFolder =

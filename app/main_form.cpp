@@ -30,6 +30,7 @@
 #include "editors/channels/channel_edit_labels.h"
 #include "editors/channels/frm_channel.h"
 #include "link/staged_read.h"
+#include "widgets/accessible_names.h"
 
 namespace radiocps {
 
@@ -157,6 +158,7 @@ void MainForm::RefreshDisplay() {
     tree_->RefreshDisplay();
     if (flagView_ & 1) channel_->RefreshDisplay();
     if (edit_) edit_->RefreshMenu();  // the layout load reset the Edit menu
+    a11y::NameControls(this);          // the captions changed language
 }
 
 void MainForm::RefreshAll() {

@@ -12,6 +12,7 @@
 #include "link/clone_engine.h"
 #include "link/clone_timer_driver.h"
 
+class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -41,6 +42,8 @@ public:
     // Start, then show the window modally until the transfer ends.
     CloneOutcome runModal(const void* startedBy = nullptr, MemoryImage* image = nullptr);
 
+    // What the transfer is doing and, at its end, how it ended: announced to screen readers.
+    QLabel* lblStatus = nullptr;
     QProgressBar* Prg1 = nullptr;
     QPushButton* Command2 = nullptr;
     QPlainTextEdit* Text1 = nullptr;
@@ -52,6 +55,7 @@ private:
     void build();
     void applyTexts();
     void onClosed(bool showTrace);
+    QString outcomeText() const;
 
     AppContext& context_;
     std::unique_ptr<SerialLink> link_;

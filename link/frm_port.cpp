@@ -69,6 +69,7 @@ frmPort::frmPort(AppContext& context, Probe probe, QWidget* parent)
     txtAdvice = new QPlainTextEdit(this);
     txtAdvice->setObjectName("txtAdvice");
     txtAdvice->setReadOnly(true);
+    txtAdvice->setAccessibleName(QString::fromUtf8(context_.pick("Advice", "建议")));
     txtAdvice->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A few lines high, so that the window fits a screen however much there is to say.
     txtAdvice->setFixedHeight(txtAdvice->fontMetrics().lineSpacing() * 9 + 12);

@@ -29,7 +29,8 @@ void paintFixedCell(QPainter& p, const QRect& r, const QString& text, Qt::Alignm
     p.setPen(palette.color(QPalette::Mid));
     p.drawLine(r.topRight(), r.bottomRight());
     p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.setPen(palette.color(QPalette::ButtonText));
+    p.setPen(back.isValid() ? GridTextModel::textColorOn(back, palette)
+                            : palette.color(QPalette::ButtonText));
     p.drawText(r.adjusted(2, 0, -2, 0), int(align), text);
 }
 
@@ -299,6 +300,16 @@ QRect EditorGrid::cellRect(int row, int col) const {
 void EditorGrid::setCellBackColor(int row, int col, const QColor& color) {
     model_->setBackColor(row, col, color);
 }
+QColor EditorGrid::greyedCellColor() {
+    // A quarter of the way from the background to the text: plainly apart from both, light or
+    // dark, and the text stays readable on it.
+    const QPalette palette = QApplication::palette();
+    const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
+    auto mix = [](int from, int to) { return from + (to - from) / 4; };
+    return QColor(mix(base.red(), text.red()), mix(base.green(), text.green()),
+                  mix(base.blue(), text.blue()));
+}
+
 QColor EditorGrid::cellBackColor(int row, int col) const { return model_->backColor(row, col); }
 
 void EditorGrid::updateGeometries() {
@@ -394,10 +405,19 @@ bool EditorGrid::beginEdit(QWidget* editor, std::optional<QChar> typed) {
         int i = combo->findText(edit_.oldText);
         if (i >= 0) combo->setCurrentIndex(i);
     }
+    // The editor is heard as the cell it edits: "RX Freq, Channel 5".
+    QStringList spoken;
+    for (const QString& part : {model_->columnName(edit_.col), model_->rowName(edit_.row)})
+        if (!part.trimmed().isEmpty()) spoken << part.trimmed();
+    editor->setAccessibleName(spoken.join(QStringLiteral(", ")));
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void EditorGrid::setRowNames(std::function<QString(int row)> names) {
+    model_->setRowNames(std::move(names));
 }
 
 void EditorGrid::placeEditor() {

@@ -131,7 +131,15 @@ public:
     QRect cellRect(int row, int col) const;
     QRect currentCellRect() const { return cellRect(row(), col()); }
 
-    // Back colour of a cell; an invalid colour is the normal background.
+    // How a screen reader names a row ("Channel 5"); by default the text of its header cell.
+    void setRowNames(std::function<QString(int row)> names);
+
+    // The back colour of a cell that cannot be edited, from the palette in force (a fixed grey
+    // would hide light text on a dark desktop).
+    static QColor greyedCellColor();
+
+    // Back colour of a cell; an invalid colour is the normal background. Its text is drawn in
+    // whichever of the palette's text and base colours stands out more against it.
     void setCellBackColor(int row, int col, const QColor& color);
     QColor cellBackColor(int row, int col) const;
 

@@ -1,6 +1,8 @@
 #include "widgets/grid_text_model.h"
 
 #include <QBrush>
+#include <QGuiApplication>
+#include <cstdlib>
 #include <algorithm>
 
 namespace radiocps {
@@ -124,12 +126,36 @@ QVariant GridTextModel::data(const QModelIndex& index, int role) const {
             QColor c = backColor(row, col);
             return c.isValid() ? QVariant(QBrush(c)) : QVariant();
         }
+        case Qt::ForegroundRole: {
+            QColor c = backColor(row, col);
+            return c.isValid() ? QVariant(QBrush(textColorOn(c, QGuiApplication::palette())))
+                               : QVariant();
+        }
         default:
             return {};
     }
 }
 
+QColor GridTextModel::textColorOn(const QColor& back, const QPalette& palette) {
+    const QColor text = palette.color(QPalette::Text), base = palette.color(QPalette::Base);
+    const int l = back.lightness();
+    return std::abs(text.lightness() - l) >= std::abs(base.lightness() - l) ? text : base;
+}
+
+QString GridTextModel::rowName(int row) const {
+    if (rowNames_) return rowNames_(row);
+    return fixedCols_ > 0 ? text(row, 0) : QString();
+}
+
+QString GridTextModel::columnName(int col) const {
+    return fixedRows_ > 0 ? text(0, col) : QString();
+}
+
 QVariant GridTextModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::AccessibleTextRole) {
+        return orientation == Qt::Horizontal ? columnName(section + fixedCols_)
+                                             : rowName(section + fixedRows_);
+    }
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal)
         return fixedRows_ > 0 ? text(0, section + fixedCols_) : QVariant();

@@ -5,7 +5,9 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPalette>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace radiocps {
@@ -28,9 +30,18 @@ public:
     const QString& text(int row, int col) const;
     void setText(int row, int col, const QString& text);
     QColor backColor(int row, int col) const;
+    // Of the palette's text and base colours, the one that stands out more on `back`.
+    static QColor textColorOn(const QColor& back, const QPalette& palette);
     void setBackColor(int row, int col, const QColor& color);
     Qt::Alignment alignment(int col) const;
     void setAlignment(int col, Qt::Alignment alignment);
+
+    // How a screen reader names a row ("Channel 5" where the header cell shows "5"); none:
+    // the header cell's text.
+    void setRowNames(std::function<QString(int row)> names) { rowNames_ = std::move(names); }
+    // The spoken name of a row, and of a column (its header cell's text).
+    QString rowName(int row) const;
+    QString columnName(int col) const;
 
     // Between these, changes are not announced one by one; the end announces them all.
     void beginUpdate() { ++batch_; }
@@ -53,6 +64,7 @@ private:
     std::vector<QString> texts_;
     std::vector<QColor> backs_;  // empty until a cell gets a colour
     std::vector<Qt::Alignment> alignments_;
+    std::function<QString(int row)> rowNames_;
     int batch_ = 0;
     bool batchDirty_ = false;
 };

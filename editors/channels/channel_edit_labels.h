@@ -11,16 +11,20 @@
 
 namespace radiocps::channel_table {
 
+// A row of the table as it is named aloud and in the Edit menu: "Channel 5", "VFO0".
+inline std::string RowName(int row, int lang) {
+    if (ChannelRecordModel::isVfoRow(row)) return ChannelRecordModel::rowLabel(row);
+    return std::string(Pick(lang, "Channel ", "信道 ")) +
+           std::to_string(ChannelRecordModel::channelOfRow(row));
+}
+
 // "Channel 5 RX Freq", "VFO0 Decode".
 inline EditLabel CellEditLabel(int row, int column) {
     const Label header = HeaderLabel(column);
     auto in = [&](int lang) {
         std::string what = header.number ? LoadText(lang, header.number)
                                          : Pick(lang, header.english, header.chinese);
-        if (ChannelRecordModel::isVfoRow(row))
-            return ChannelRecordModel::rowLabel(row) + " " + what;
-        return std::string(Pick(lang, "Channel ", "信道 ")) +
-               std::to_string(ChannelRecordModel::channelOfRow(row)) + " " + what;
+        return RowName(row, lang) + " " + what;
     };
     return {in(kEnglish), in(kChinese)};
 }

@@ -71,10 +71,11 @@ FrmChannel::FrmChannel(AppContext& context, QWidget* parent)
     grid_->setFixedRows(1);
     grid_->setFixedCols(1);
     for (int c = 0; c < kColumns; ++c) grid_->setColAlignment(c, Qt::AlignCenter);
-    const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    const QColor grey = EditorGrid::greyedCellColor();
     for (int row : {kVfo0Row, kVfo1Row})
         for (int c : {int(kScan), int(kChName)}) grid_->setCellBackColor(row, c, grey);
     grid_->installEventFilter(this);
+    grid_->setRowNames([this](int row) { return q(RowName(row, context_.lang())); });
 
     txtMemChannel_ = new QLineEdit;
     txtMemChannel_->setObjectName("txtMemChannel");
@@ -148,6 +149,10 @@ void FrmChannel::fillToneList() {
 void FrmChannel::RefreshDisplay() {
     fraGeneral_->setTitle(q(context_.text(1250)));
     lblGeneral_->setText(q(context_.text(1252)));
+    grid_->setAccessibleName(QString::fromUtf8(context_.pick("Channels", "信道表")));
+    grid_->setAccessibleDescription(QString::fromUtf8(
+        context_.pick("Enter or a typed character edits the current cell, Escape puts it back",
+                      "回车或直接输入即编辑当前单元格，Esc 恢复原值")));
     for (int c = 0; c < kColumns; ++c) grid_->setTextMatrix(kHeaderRow, c, q(model_.headerText(c)));
     toneList_->setItemText(0, q(context_.text(1104)));
     applyColumnWidths();
@@ -353,24 +358,32 @@ bool FrmChannel::eventFilter(QObject* watched, QEvent* event) {
         // Typed characters would jump to a band by its first letter.
         return !key->text().isEmpty() && key->text().at(0).isPrint();
     }
+    // Service gesture: Ctrl+Shift and a right click on the "CH" header cell, or from the
+    // keyboard Ctrl+Shift and the keys of a right click (Shift+F10, the menu key) on the table.
+    bool serviceGesture = false;
     if (watched == grid_ && event->type() == QEvent::MouseButtonRelease) {
-        // Service gesture: Ctrl+Shift and a right click on the "CH" header cell.
         auto* mouse = static_cast<QMouseEvent*>(event);
         const auto mods = mouse->modifiers();
-        if (mouse->button() == Qt::RightButton && (mods & Qt::ControlModifier) &&
-            (mods & Qt::ShiftModifier) &&
-            grid_->cellRect(kHeaderRow, kLabel).contains(mouse->position().toPoint())) {
-            TransferFocus();
-            ApplyChange(kMemoryMapLabel, [this] {
-                if (openMemoryMap_) {
-                    openMemoryMap_();
-                } else {
-                    FrmMemoryMap map(context_, this);
-                    map.exec();
-                }
-            });
-            return true;
-        }
+        serviceGesture = mouse->button() == Qt::RightButton && (mods & Qt::ControlModifier) &&
+                         (mods & Qt::ShiftModifier) &&
+                         grid_->cellRect(kHeaderRow, kLabel).contains(mouse->position().toPoint());
+    } else if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers();
+        serviceGesture = (key->key() == Qt::Key_F10 || key->key() == Qt::Key_Menu) &&
+                         (mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier);
+    }
+    if (serviceGesture) {
+        TransferFocus();
+        ApplyChange(kMemoryMapLabel, [this] {
+            if (openMemoryMap_) {
+                openMemoryMap_();
+            } else {
+                FrmMemoryMap map(context_, this);
+                map.exec();
+            }
+        });
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

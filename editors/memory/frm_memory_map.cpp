@@ -74,6 +74,10 @@ FrmMemoryMap::FrmMemoryMap(AppContext& context, QWidget* parent)
         if (const char hex = MemoryMapModel::hexCharacter(c.unicode())) return QChar(hex);
         return std::nullopt;
     });
+    txtAddr_->setAccessibleName(QString::fromUtf8(context_.pick("Address", "地址")));
+    txtAddr_->setAccessibleDescription(QString::fromUtf8(
+        context_.pick("Four hexadecimal digits; the byte there is shown after the equals sign",
+                      "四位十六进制数字；该地址的字节显示在等号之后")));
     auto* equals = new QLabel("=", this);
     equals->setObjectName("Label1");
     lblValue_ = new QLabel(this);

@@ -14,7 +14,6 @@
 namespace radiocps::signalling {
 
 namespace {
-constexpr int kUnavailableGrey = 0xC0;
 }  // namespace
 
 FrmDTMF::FrmDTMF(AppContext& context, QWidget* parent) : QDialog(parent), context_(context) {
@@ -109,8 +108,7 @@ void FrmDTMF::buildGrid() {
     for (int r = 0; r < kDtmfCallCount; ++r) {
         grid_->setTextMatrix(r, 0, QString::number(r + 1));
         if (!IsDtmfCallEntryAvailable(r + 1))
-            grid_->setCellBackColor(r, 1,
-                                    QColor(kUnavailableGrey, kUnavailableGrey, kUnavailableGrey));
+            grid_->setCellBackColor(r, 1, EditorGrid::greyedCellColor());
     }
 
     grid_->setCharFilter([](QChar c, const GridEdit&, const QLineEdit&) -> std::optional<QChar> {

@@ -282,6 +282,12 @@ TEST_F(FrmChannelTest, ServiceGestureOpensTheMemoryMap) {
     EXPECT_EQ(opened, 0);
     QTest::mouseClick(grid, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, corner);
     EXPECT_EQ(opened, 1);
+    // From the keyboard: Ctrl+Shift with the keys of a right click; Shift+F10 alone does not.
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(opened, 1);
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Menu, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(opened, 3);
 
     // By default the gesture opens the memory map window, modal.
     window->setMemoryMapOpener(nullptr);

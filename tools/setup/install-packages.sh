@@ -11,6 +11,8 @@ packages+=(python3 man-db bsdextrautils appstream lintian dpkg-dev file)
 # The fleet register: Qt's SQLite and PostgreSQL drivers, and a PostgreSQL server the tests
 # start in a temporary folder of their own.
 packages+=(libqt6sql6-sqlite libqt6sql6-psql postgresql)
+# The accessibility test: the desktop's accessibility bus and its Python client, on a session bus.
+packages+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon)
 # Extra packages named on the command line (e.g. clang for fuzzing).
 packages+=("$@")
 
