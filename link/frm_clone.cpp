@@ -48,7 +48,6 @@ void frmClone::build() {
     Prg1->setRange(0, 100);
     Prg1->setValue(0);
     Prg1->setMinimumWidth(360);
-    Prg1->setAccessibleName(QString::fromUtf8(context_.pick("Completion percentage", "完成百分比")));
     Command2 = new QPushButton(this);
     Command2->setObjectName("Command2");
     Command2->setAutoDefault(false);
@@ -69,6 +68,7 @@ void frmClone::build() {
 void frmClone::applyTexts() {
     setWindowTitle(QString::fromStdString(engine_->caption()));
     Command2->setText(QString::fromUtf8(context_.pick("&Cancel", "取消(&C)")));
+    Prg1->setAccessibleName(QString::fromUtf8(context_.pick("Completion percentage", "完成百分比")));
     Text1->setVisible(engine_->flagDebug);
     adjustSize();
 }
