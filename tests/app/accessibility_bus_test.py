@@ -106,7 +106,7 @@ def wait_for(what, find, seconds=15):
         found = find()
         if found:
             return found
-        pump(0.1)
+        pump(0.05)
     return None
 
 
@@ -251,7 +251,7 @@ def open_and_check(app, main, indices, label):
     if not window:
         fail(f"{label}: no window opened")
         return
-    pump(0.3)  # the window fills its lists as it opens
+    pump(0.1)  # the window fills its lists as it opens
     title = window.name.strip()
     if not title:
         fail(f"{label}: the window has no title")
@@ -400,7 +400,7 @@ def main_test(bin_dir):
                 check_table(app)
                 check_read_is_announced(app, main, read)
                 press(menu_item(app, setup, language, 1))  # 中文
-                pump(1.0)
+                pump(0.5)
         print(f"walked in {time.time() - started:.1f} s")
     finally:
         for process in (program, sim):
