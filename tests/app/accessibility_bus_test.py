@@ -310,6 +310,7 @@ def check_read_is_announced(app, main, indices):
             button = button_named(window, ("OK", "确定"))
             if button:
                 press(button)
+        # The end as the message that follows the transfer says it.
         result = next((n for r, n in heard if "Complete" in n or "Fail" in n), None)
     pyatspi.Registry.deregisterEventListener(listen, "object:property-change:accessible-name")
     print(f"  the transfer window announced {[n for r, n in heard if r == 'label']}")
@@ -317,9 +318,9 @@ def check_read_is_announced(app, main, indices):
         fail("the read's phase was not announced")
     if not result or not result.startswith("Reading Complete!"):
         fail(f"the read's result was announced as {result!r}, not 'Reading Complete!'")
-    # The message that follows the read.
+    # A message still open after the read.
     message = wait_for("message", lambda: next(
-        (w for w in showing_windows(app) if w != main), None), 10)
+        (w for w in showing_windows(app) if w != main), None), 1)
     if message:
         close_window(message)
         pump(0.3)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -76,6 +77,30 @@ TEST(FrmClone, CancelButtonEndsTheTransferWithoutEvent) {
     EXPECT_FALSE(w.form->engine().flagComplete);
     EXPECT_FALSE(w.link->isOpen());
     EXPECT_TRUE(w.prompter.messages.empty());
+}
+
+// The window's status line says what it does as it starts and how the transfer ended, in the
+// language in force: a label's new text is what a screen reader is told (the accessibility
+// test hears it through the desktop's bus).
+TEST(FrmClone, StatusLineSaysThePhaseAndHowItEnded) {
+    {
+        Window w;
+        w.range(kCloneRead, 334, 335);
+        QString during;
+        QTimer::singleShot(0, [&] { during = w.form->lblStatus->text(); });
+        EXPECT_EQ(w.form->runModal(), CloneOutcome::Completed);
+        EXPECT_EQ(during, "Reading...");
+        EXPECT_EQ(w.form->lblStatus->text(), "Reading Complete!");
+    }
+    {
+        Window w;
+        w.context.settings.Lang = 1;
+        w.answering = false;
+        w.range(kCloneRead, 0, 383);
+        QTimer::singleShot(50, [&] { QTest::mouseClick(w.form->Command2, Qt::LeftButton); });
+        EXPECT_EQ(w.form->runModal(), CloneOutcome::Cancelled);
+        EXPECT_EQ(w.form->lblStatus->text(), QString::fromUtf8("已取消"));
+    }
 }
 
 TEST(FrmClone, TraceModeKeepsTheWindowOpenWithTheTrace) {
