@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The README's examples that need no radio run as written.
+"""The README's examples that need no radio run as written, and its links to sections lead somewhere.
 
 Every fenced ```sh block preceded by the line <!-- runs-without-radio --> is run, in the order
 of the README, by bash in one scratch folder that holds a fresh copy of the build's programs,
@@ -47,6 +47,17 @@ def marked_blocks(readme_text):
     return blocks
 
 
+def broken_links(readme_text):
+    """Links to sections (#anchor) that no heading makes, as GitHub forms anchors."""
+    anchors = set()
+    for line in readme_text.splitlines():
+        heading = re.match(r"#+ (.*)", line)
+        if heading:
+            slug = re.sub(r"[^\w\- ]", "", heading.group(1).lower()).replace(" ", "-")
+            anchors.add(slug)
+    return sorted(set(re.findall(r"\]\(#([^)]+)\)", readme_text)) - anchors)
+
+
 def copy_build(bin_dir, source_dir, scratch):
     target = os.path.join(scratch, "build", "bin")
     os.makedirs(target)
@@ -86,10 +97,14 @@ def run_block(script, scratch, env):
 def main():
     source_dir, bin_dir = sys.argv[1], sys.argv[2]
     with open(os.path.join(source_dir, "README.md"), encoding="utf-8") as f:
-        blocks = marked_blocks(f.read())
+        text = f.read()
+    blocks = marked_blocks(text)
     if not blocks:
         raise SystemExit("README.md has no example marked " + MARKER)
-    failed = 0
+    broken = broken_links(text)
+    for anchor in broken:
+        print(f"FAILED  README.md links to #{anchor}, which no heading makes")
+    failed = 1 if broken else 0  # the links are one check
     with tempfile.TemporaryDirectory(prefix="readme-examples-") as scratch:
         copy_build(bin_dir, source_dir, scratch)
         home = os.path.join(scratch, "home")
@@ -107,7 +122,7 @@ def main():
             failed += 1
             why = "timed out" if status is None else f"exit status {status}"
             print(f"FAILED  README.md:{line} ({why})\n{script}--- output:\n{output}")
-    print(f"{len(blocks) - failed} passed, {failed} failed")
+    print(f"{len(blocks) + 1 - failed} passed, {failed} failed")
     return 1 if failed else 0
 
 
