@@ -14,6 +14,7 @@
 
 #include "core/atomic_file.h"
 #include "interchange/import_text_file.h"
+#include "app/outcome_look.h"
 #include "link/frm_session.h"
 #include "link/port_facts.h"
 #include "core/printable_text.h"
@@ -60,6 +61,10 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
 
     lblRoster = new QLabel(this);
     lblRoster->setObjectName("lblRoster");
+    // Long paths and many columns wrap or are cut, never widen the window past the screen.
+    lblRoster->setWordWrap(true);
+    lblRoster->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblRoster->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cmdRoster = button("cmdRoster", "Choose &Roster…", "选择名册(&R)…");
     cmdNoRoster = button("cmdNoRoster", "&No Roster", "不用名册(&N)");
     cmdMakeRoster = button("cmdMakeRoster", "&Make Roster…", "生成名册(&M)…");
@@ -76,6 +81,13 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
     lblSummary = new QLabel(this);
     lblSummary->setObjectName("lblSummary");
     lblSummary->setWordWrap(true);
+    lblSummary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    txtDetails = new QPlainTextEdit(this);
+    txtDetails->setObjectName("txtDetails");
+    txtDetails->setReadOnly(true);
+    txtDetails->setAccessibleName(q(text("Details", "详情")));
+    txtDetails->setFixedHeight(txtDetails->fontMetrics().lineSpacing() * 5 + 12);
+    txtDetails->setVisible(false);
 
     txtAdvice = new QPlainTextEdit(this);
     txtAdvice->setObjectName("txtAdvice");
@@ -95,6 +107,7 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
     layout->addLayout(rosterLine);
     layout->addWidget(chkRosterDefault);
     layout->addWidget(lblSummary);
+    layout->addWidget(txtDetails);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdRefresh);
     buttons->addWidget(cmdReadEsn);
@@ -108,7 +121,7 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
 
     connect(cmdRoster, &QPushButton::clicked, this, &frmBench::ChooseRoster);
     connect(cmdNoRoster, &QPushButton::clicked, this, [this] {
-        bench_.setRoster(std::nullopt, false);
+        bench_.noRoster();
         showSummary();
         enableButtons();
     });
@@ -119,9 +132,9 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { bench_.cancel(); });
     connect(cmdSaveLog, &QPushButton::clicked, this, &frmBench::SaveLog);
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
-    connect(chkRosterDefault, &QCheckBox::toggled, this, [this](bool on) {
-        if (bench_.roster()) bench_.setRoster(bench_.roster(), on);
-    });
+    connect(chkRosterDefault, &QCheckBox::toggled, this,
+            [this](bool on) { bench_.setFileForOthers(on); });
+    connect(grid, &QTableWidget::cellClicked, this, [this](int row, int) { showDetails(row); });
     connect(&bench_, &ProgrammingBench::radioChanged, this, &frmBench::showRadio);
     connect(&bench_, &ProgrammingBench::finished, this, [this] {
         showSummary();
@@ -193,6 +206,9 @@ void frmBench::run(bool identityOnly) {
     }
     for (int r = 0; r < grid->rowCount(); ++r) {
         for (int c : {kEsn, kRosterRow, kResult}) grid->item(r, c)->setText({});
+        grid->item(r, kResult)->setIcon({});
+        grid->item(r, kResult)->setToolTip({});
+        grid->item(r, kResult)->setBackground({});
         grid->removeCellWidget(r, kProgress);
     }
     for (int r : rowOfRadio_) {
@@ -202,9 +218,29 @@ void frmBench::run(bool identityOnly) {
         grid->setCellWidget(r, kProgress, bar);
     }
     announced_.assign(rowOfRadio_.size(), false);
-    bench_.start(chosen, context_.image, identityOnly);
+    if (std::string refusal = bench_.start(chosen, context_.image, identityOnly);
+        !refusal.empty()) {
+        for (int r : rowOfRadio_) grid->removeCellWidget(r, kProgress);
+        rowOfRadio_.clear();
+        context_.critical(refusal);
+        showSummary();
+        enableButtons();
+        return;
+    }
+    txtDetails->setPlainText(q(bench_.rosterNotes()));
+    txtDetails->setVisible(!bench_.rosterNotes().empty());
     showSummary();
     enableButtons();
+}
+
+void frmBench::showDetails(int row) {
+    for (std::size_t i = 0; i < rowOfRadio_.size(); ++i) {
+        if (rowOfRadio_[i] != row) continue;
+        const BenchRadio& radio = bench_.radios()[i];
+        if (radio.details.empty()) return;
+        txtDetails->setPlainText(q(radio.port + ": " + radio.details));
+        txtDetails->setVisible(true);
+    }
 }
 
 void frmBench::showRadio(int index) {
@@ -213,15 +249,26 @@ void frmBench::showRadio(int index) {
     const int r = rowOfRadio_[std::size_t(index)];
     grid->item(r, kEsn)->setText(q(PrintableText(radio.esn)));
     grid->item(r, kRosterRow)->setText(q(radio.rosterRow));
-    grid->item(r, kResult)->setText(q(radio.result));
+    QTableWidgetItem* result = grid->item(r, kResult);
+    result->setText(q(radio.result));
+    result->setToolTip(q(radio.details));
+    result->setIcon(OutcomeIcon(radio.kind, style()));
+    const QColor back = OutcomeBackground(radio.kind, grid->palette());
+    result->setBackground(back.isValid() ? QBrush(back) : QBrush());
     grid->item(r, kSession)->setText(radio.session ? QString::number(radio.session) : QString());
     if (auto* bar = qobject_cast<QProgressBar*>(grid->cellWidget(r, kProgress))) {
-        bar->setValue(radio.progress);
-        const std::string phase =
-            radio.finished
-                ? std::string(radio.succeeded ? text("Done", "完成") : text("Stopped", "已停止"))
-                : frmSession::PhaseText(context_, radio.step);
-        bar->setFormat(q(phase) + QStringLiteral(" %p%"));
+        // A radio that stopped shows where, never a percentage that looks like "all done".
+        bar->setValue(radio.kind == OutcomeKind::NotInRoster ? 0 : radio.progress);
+        if (!radio.finished)
+            bar->setFormat(q(frmSession::PhaseText(context_, radio.step)) + QStringLiteral(" %p%"));
+        else if (radio.succeeded)
+            bar->setFormat(q(text("Done", "完成")) + QStringLiteral(" %p%"));
+        else if (radio.kind == OutcomeKind::NotInRoster)
+            bar->setFormat(q(text("Not written", "未写入")));
+        else if (radio.kind == OutcomeKind::VerifyFailed)
+            bar->setFormat(q(text("Verify failed", "校验失败")));
+        else
+            bar->setFormat(q(text("Stopped", "已停止")));
     }
     // Each radio's result is spoken once, as it comes, on the summary line of the run.
     if (radio.finished && std::size_t(index) < announced_.size() && !announced_[std::size_t(index)]) {
@@ -232,26 +279,40 @@ void frmBench::showRadio(int index) {
 
 void frmBench::showSummary() {
     std::string summary;
-    if (const auto& roster = bench_.roster()) {
+    if (const auto& refused = bench_.refusedRoster()) {
+        lblRoster->setText(q(text("Roster: none in use; ", "名册：未使用；") +
+                             std::filesystem::path(refused->path).filename().string() +
+                             text(" was refused. Choose a roster again, or No Roster.",
+                                  " 未被接受。请重新选择名册，或选择“不用名册”。")));
+        lblRoster->setToolTip(q(refused->path));
+    } else if (const auto& file = bench_.rosterFile()) {
+        const Roster& roster = file->check.roster;
         std::string columns;
-        for (const std::string& c : roster->columns) columns += (columns.empty() ? "" : ", ") + c;
-        lblRoster->setText(q(text("Roster: ", "名册：") + std::to_string(roster->rows.size()) +
-                             text(" radio(s), fields ", " 台对讲机，字段 ") + columns));
+        for (std::size_t c = 0; c < roster.columns.size() && c < 3; ++c)
+            columns += (c ? ", " : "") + roster.columns[c];
+        if (roster.columns.size() > 3) columns += ", …";
+        lblRoster->setText(q(text("Roster: ", "名册：") +
+                             std::filesystem::path(file->path).filename().string() +
+                             text(" (modified ", "（修改于 ") + file->modified + text("), ", "），") +
+                             GroupedCount(roster.rows.size()) + text(" radio(s), ", " 台对讲机，") +
+                             std::to_string(roster.columns.size()) + text(" field(s): ", " 个字段：") +
+                             columns));
+        std::string tip = file->path;
+        for (const std::string& c : roster.columns) tip += "\n" + c;
+        lblRoster->setToolTip(q(tip));
     } else {
         lblRoster->setText(q(text("Roster: none; every radio gets the open file",
                                   "名册：无；每台对讲机写入当前文件")));
+        lblRoster->setToolTip({});
     }
     if (!bench_.running() && bench_.wasWrite() && !bench_.radios().empty()) {
         int ok = 0;
         for (const BenchRadio& r : bench_.radios()) ok += r.succeeded;
         summary = text("Done: ", "完成：") + std::to_string(ok) + " / " +
                   std::to_string(bench_.radios().size());
-        std::string unused;
-        for (const RosterRow* row : bench_.unusedRows())
-            unused += (unused.empty() ? "" : ", ") + text("row ", "第 ") +
-                      std::to_string(row->line) + text("", " 行") + " (" + row->key + ")";
-        if (!unused.empty())
-            summary += text(". Roster rows no radio took: ", "。未被使用的名册行：") + unused;
+        if (std::string unused = UnusedRowsLine(bench_.unusedRows(), context_.lang());
+            !unused.empty())
+            summary += text(". ", "。") + unused;
     }
     lblSummary->setText(q(summary));
 }
@@ -262,7 +323,8 @@ void frmBench::enableButtons() {
                        static_cast<QWidget*>(cmdReadEsn), static_cast<QWidget*>(cmdStart),
                        static_cast<QWidget*>(cmdMakeRoster), static_cast<QWidget*>(cmdClose)})
         w->setEnabled(!running);
-    cmdNoRoster->setEnabled(!running && bench_.roster().has_value());
+    cmdNoRoster->setEnabled(!running &&
+                            (bench_.roster().has_value() || bench_.refusedRoster().has_value()));
     chkRosterDefault->setEnabled(!running && bench_.roster().has_value());
     cmdCancel->setEnabled(running);
     cmdSaveLog->setEnabled(!running && bench_.wasWrite() && !bench_.radios().empty());
@@ -272,25 +334,40 @@ void frmBench::ChooseRoster() {
     if (bench_.running() || !context_.prompter) return;
     const auto path = context_.prompter->chooseOpenFile({{}, kCsvFilter});
     if (!path) return;
-    const ImportText file = ReadImportText(*path, std::cin, context_.lang());
-    if (!file.text) {
-        context_.critical(*path + ": " + file.error);
-        return;
-    }
-    RosterCheck check = ReadRoster(*file.text, context_.image, context_.lang());
-    if (!check.ok()) {
-        // Only the first few: the user mends the roster in a spreadsheet and chooses it again.
-        std::vector<RosterIssue> first(
-            check.errors.begin(),
-            check.errors.begin() + long(std::min<std::size_t>(check.errors.size(), 12)));
-        context_.critical(text("The roster cannot be used:", "名册不能使用：") +
-                          std::string("\r\n") + FormatRosterIssues(first, context_.lang()));
-        return;
-    }
-    if (!check.warnings.empty()) context_.warn(FormatRosterIssues(check.warnings, context_.lang()));
-    bench_.setRoster(std::move(check.roster), chkRosterDefault->isChecked());
+    const RosterFile& file = bench_.chooseRoster(*path, context_.image);
     showSummary();
     enableButtons();
+    // A refused roster leaves none in use, and says so: never the one chosen before.
+    const std::string noneInUse =
+        text("\r\nNo roster is in use now: choose a roster again, or No Roster to give every "
+             "radio the open file.",
+             "\r\n现在没有使用名册：请重新选择名册，或选择“不用名册”让每台对讲机写入当前文件。");
+    if (file.readError) {
+        context_.critical(*path + ": " + *file.readError + noneInUse);
+        return;
+    }
+    if (!file.check.ok()) {
+        // Only the first few: the user mends the roster in a spreadsheet and chooses it again.
+        std::vector<RosterIssue> first(
+            file.check.errors.begin(),
+            file.check.errors.begin() +
+                long(std::min<std::size_t>(file.check.errors.size(), 12)));
+        context_.critical(text("The roster cannot be used:", "名册不能使用：") +
+                          std::string("\r\n") + FormatRosterIssues(first, context_.lang()) +
+                          noneInUse);
+        return;
+    }
+    if (!file.check.warnings.empty()) {
+        std::vector<RosterIssue> first(
+            file.check.warnings.begin(),
+            file.check.warnings.begin() +
+                long(std::min<std::size_t>(file.check.warnings.size(), 12)));
+        std::string more;
+        if (file.check.warnings.size() > first.size())
+            more = text("… and ", "… 另有 ") + GroupedCount(file.check.warnings.size() - first.size()) +
+                   text(" more warnings", " 条警告");
+        context_.warn(FormatRosterIssues(first, context_.lang()) + more);
+    }
 }
 
 void frmBench::MakeRoster() {

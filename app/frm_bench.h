@@ -47,6 +47,9 @@ public:
     QPushButton* cmdSaveLog = nullptr;
     QPushButton* cmdClose = nullptr;
     QLabel* lblSummary = nullptr;
+    // The details of the radio clicked last (each result's tooltip holds them too), and what
+    // Start found when it read the roster again.
+    QPlainTextEdit* txtDetails = nullptr;
     // What stands in the way of each listed port, with the exact fix (the status column keeps
     // the short cause), and notes on chips and services, as the port window lists them.
     QPlainTextEdit* txtAdvice = nullptr;
@@ -67,6 +70,7 @@ private:
     void showRadio(int index);
     void showSummary();
     void enableButtons();
+    void showDetails(int row);
     std::string text(const char* english, const char* chinese) const {
         return context_.pick(english, chinese);
     }

@@ -30,9 +30,25 @@ ProgrammingBench::~ProgrammingBench() {
     for (auto& runner : runners_) runner->cancel();
 }
 
-void ProgrammingBench::setRoster(std::optional<Roster> roster, bool fileForOthers) {
-    roster_ = std::move(roster);
+void ProgrammingBench::setRoster(std::optional<RosterFile> roster, bool fileForOthers) {
+    rosterFile_ = std::move(roster);
+    roster_ = rosterFile_ ? std::optional<Roster>(rosterFile_->check.roster) : std::nullopt;
+    refused_.reset();
+    rosterNotes_.clear();
     fileForOthers_ = fileForOthers;
+}
+
+const RosterFile& ProgrammingBench::chooseRoster(const std::string& path,
+                                                 const MemoryImage& image) {
+    RosterFile file = LoadRoster(path, image, context_.settingsPath(), context_.lang());
+    if (file.usable()) {
+        setRoster(std::move(file), fileForOthers_);
+        return *rosterFile_;
+    }
+    // The roster chosen before is not kept without a word: none is in use now.
+    setRoster(std::nullopt, fileForOthers_);
+    refused_ = std::move(file);
+    return *refused_;
 }
 
 bool ProgrammingBench::running() const {
@@ -61,6 +77,40 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
                                     bool identityOnly) {
     if (running()) return {};
     if (std::string refusal = refusalOf(ports); !refusal.empty()) return refusal;
+    if (!identityOnly && refused_)
+        return context_.pick("The roster ", "名册 ") + refused_->path +
+               context_.pick(" was refused, and no roster is in use. Choose a roster again, or "
+                             "No Roster to give every radio the open file.",
+                             " 未被接受，现在没有使用名册。请重新选择名册，或选择“不用名册”让每台"
+                             "对讲机写入当前文件。");
+    if (!identityOnly && rosterFile_) {
+        // The roster may have been edited since it was chosen: the radios get what is on disk.
+        RosterFile again = LoadRoster(rosterFile_->path, image, context_.settingsPath(),
+                                      context_.lang());
+        if (!again.usable()) {
+            std::string why = again.readError ? *again.readError
+                                              : FormatRosterIssues(again.check.errors,
+                                                                   context_.lang());
+            return context_.pick("The roster ", "名册 ") + rosterFile_->path +
+                   context_.pick(" was read again and cannot be used now; nothing was written:\n",
+                                 " 已重新读取，现在不能使用；未写入任何数据：\n") +
+                   why;
+        }
+        std::string notes;
+        const RosterChanges changes = CompareRosters(rosterFile_->check.roster, again.check.roster);
+        if (!changes.empty())
+            notes = context_.pick("The roster changed on disk since it was read (",
+                                  "名册文件自上次读取（") +
+                    rosterFile_->modified +
+                    context_.pick("); the radios get it as it is now (",
+                                  "）以来已改变；对讲机将按现在的内容写入（") +
+                    again.modified + context_.pick("):\n", "）：\n") +
+                    FormatRosterChanges(changes, context_.lang());
+        if (!again.check.warnings.empty())
+            notes += FormatRosterIssues(again.check.warnings, context_.lang());
+        setRoster(std::move(again), fileForOthers_);
+        rosterNotes_ = std::move(notes);
+    }
     runners_.clear();
     radios_.clear();
     started_.clear();
@@ -69,8 +119,24 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
     write_ = !identityOnly;
     assignment_.reset();
     runRoster_ = write_ ? roster_ : std::nullopt;
-    if (runRoster_)
-        assignment_ = std::make_unique<RosterAssignment>(*runRoster_, image_, fileForOthers_);
+    if (runRoster_) {
+        std::vector<RosterRunRadio> radios;
+        for (const BenchPort& port : ports) radios.push_back({port.name, port.device});
+        assignment_ = std::make_unique<RosterRun>(
+            *runRoster_, image_, fileForOthers_, std::move(radios),
+            [this](const std::string& key, const std::string& device) {
+                return NamesDevice(key, device, context_.settingsPath());
+            },
+            context_.lang());
+        assignment_->onChosen = [this](std::size_t index) {
+            const RosterChoice& chosen = assignment_->choice(index);
+            BenchRadio& radio = radios_[index];
+            radio.values = chosen.values;
+            radio.rosterRow = chosen.row ? std::to_string(chosen.row->line) : std::string();
+            radio.notInRoster = chosen.refusal == RosterRefusal::NotInRoster;
+            emit radioChanged(int(index));
+        };
+    }
     if (write_) backups_ = std::make_unique<BackupKeeper>(StandardBackupFolder(context_));
     // Every radio's session goes on record; a register that cannot be used stops each write
     // before anything is sent, and each radio's result says why.
@@ -113,34 +179,17 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
                     return TargetChoice{std::nullopt, m->message};
                 return TargetChoice{image_, {}};
             };
-        if (assignment_)
-            session.chooseTarget = [this, index](const RadioSession& s) {
-                const std::string esn = PrintableText(s.esn());
-                const std::string& device = radios_[index].device;
-                const RosterRow* row =
-                    runRoster_->key == RosterKey::Esn
-                        ? runRoster_->find(esn)
-                        : runRoster_->findIf([&](const std::string& key) {
-                              return NamesDevice(key, device, context_.settingsPath());
-                          });
-                RosterAssignment::Assigned assigned =
-                    assignment_->assign(row, radios_[index].port, context_.lang());
-                radios_[index].values = assigned.values;
-                if (assigned.row) radios_[index].rosterRow = std::to_string(assigned.row->line);
-                RadioSession& own = runners_[index]->session();
-                own.facts.rosterRow = assigned.row ? assigned.row->line : 0;
-                own.facts.rosterValues.clear();
-                for (std::size_t c = 0; c < runRoster_->columns.size(); ++c)
-                    own.facts.rosterValues +=
-                        runRoster_->columns[c] + "=" +
-                        (c < assigned.values.size() ? assigned.values[c] : std::string()) + "\n";
-                emit radioChanged(int(index));
-                if (assigned.image && register_)
-                    if (auto m = FindVariantMismatch(*register_, *assigned.image, s.firmware(),
-                                                     s.hardware(), context_.lang()))
-                        return TargetChoice{std::nullopt, m->message};
-                return TargetChoice{std::move(assigned.image), std::move(assigned.refusal)};
-            };
+        if (assignment_) {
+            session.facts.rosterFile = rosterFile_->path;
+            session.facts.rosterSha256 = rosterFile_->sha256;
+            assignment_->attach(index, session,
+                                [this](std::size_t, const RadioSession& s, const MemoryImage& image) {
+                                    if (!register_) return std::string();
+                                    auto m = FindVariantMismatch(*register_, image, s.firmware(),
+                                                                 s.hardware(), context_.lang());
+                                    return m ? m->message : std::string();
+                                });
+        }
         connect(runner, &SessionRunner::stepChanged, this, [this, index](SessionStep step) {
             BenchRadio& radio = radios_[index];
             radio.step = step;
@@ -156,6 +205,8 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
             emit radioChanged(int(index));
         });
         connect(runner, &SessionRunner::finished, this, [this, index] {
+            // A radio waiting for the others' ESNs must not wait for this one.
+            if (assignment_) assignment_->sessionEnded(index);
             conclude(index);
             emit radioChanged(int(index));
             if (!running()) emit finished();
@@ -185,23 +236,11 @@ void ProgrammingBench::conclude(std::size_t index) {
     radio.logResult = SessionResultWords(s);
     radio.session = s.record().id;
     logRows_[index] = SessionLogRow(radio.argument, s, radio.seconds, radio.values);
-    switch (s.result()) {
-        case SessionResult::Succeeded:
-            radio.progress = 100;
-            radio.result = context_.pick("OK", "完成");
-            break;
-        case SessionResult::Different:
-            radio.result = context_.pick("Verify failed: the radio does not hold what was written",
-                                         "校验失败：对讲机中的数据与写入的不同");
-            break;
-        case SessionResult::Cancelled:
-            radio.result = std::string(context_.pick("Cancelled", "已取消")) +
-                           context_.pick(" (", "（") + s.failureNote() + context_.pick(")", "）");
-            break;
-        default:
-            radio.result = s.failure();
-            break;
-    }
+    const SessionOutcome outcome = DescribeOutcome(s, radio.notInRoster, context_.lang());
+    radio.kind = outcome.kind;
+    radio.result = outcome.headline;
+    radio.details = outcome.details;
+    if (radio.kind == OutcomeKind::Ok) radio.progress = 100;
 }
 
 std::vector<SessionRow> ProgrammingBench::logRows() const {

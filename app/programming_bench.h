@@ -12,6 +12,9 @@
 
 #include "core/prompter.h"
 #include "interchange/roster.h"
+#include "link/roster_file.h"
+#include "link/roster_run.h"
+#include "link/session_outcome.h"
 #include "link/backup_store.h"
 #include "link/session_log.h"
 #include "link/session_runner.h"
@@ -38,6 +41,9 @@ struct BenchRadio {
     bool finished = false;
     bool succeeded = false;
     std::string result;               // once finished: "OK", the failure, "not in roster", ...
+    OutcomeKind kind = OutcomeKind::Running;
+    std::string details;              // the whole result: phase, backups, differing fields
+    bool notInRoster = false;         // refused for want of a roster row
     std::string logResult;            // the same as the log words it: "ok", "cancelled (...)"
     std::vector<std::string> values;  // what it was given at the roster's columns
     double seconds = 0;
@@ -52,14 +58,31 @@ public:
     explicit ProgrammingBench(const AppContext& context, QObject* parent = nullptr);
     ~ProgrammingBench() override;
 
-    // The roster for the next write; none: every radio gets the image as it is. With
-    // `fileForOthers` a radio without a row gets the image as it is, else it is not written.
-    void setRoster(std::optional<Roster> roster, bool fileForOthers);
+    // The roster for the next write, as read from its file; none: every radio gets the image
+    // as it is. With `fileForOthers` a radio without a row gets the image as it is, else it is
+    // not written.
+    void setRoster(std::optional<RosterFile> roster, bool fileForOthers);
+    void setFileForOthers(bool on) { fileForOthers_ = on; }
+    // Reads the roster at `path` against `image` and, when it can be used, makes it the one for
+    // the next write. When it cannot, no roster is in use and writing waits for a roster or
+    // for noRoster(): the file returned says why.
+    const RosterFile& chooseRoster(const std::string& path, const MemoryImage& image);
+    void noRoster() { setRoster(std::nullopt, fileForOthers_); }
     const std::optional<Roster>& roster() const { return roster_; }
+    const std::optional<RosterFile>& rosterFile() const { return rosterFile_; }
+    // The last roster chosen could not be used: none is, and Start refuses until one is
+    // chosen or noRoster() is said.
+    const std::optional<RosterFile>& refusedRoster() const { return refused_; }
+    // What the roster's file said when Start read it again: the changes since it was read
+    // before, and its warnings (empty when none).
+    const std::string& rosterNotes() const { return rosterNotes_; }
 
     // Starts a session on each port: a write of `image` (with verify and backup as the switches
-    // say), or only the identity. Nothing when one is running. Two ports that are one device
-    // would drive one radio twice: nothing starts, and the reason is returned (else empty).
+    // say), or only the identity. Nothing when one is running. A write with a roster reads the
+    // roster's file again first: what is on disk is what the radios get. Nothing starts, and
+    // the reason is returned (else empty), when two ports are one device (one radio would be
+    // driven twice), when the roster on disk can no longer be used, or when the last roster
+    // chosen was refused.
     std::string start(const std::vector<BenchPort>& ports, const MemoryImage& image,
                       bool identityOnly);
     // Why these ports cannot be started together (two of them are one device), else empty.
@@ -86,7 +109,10 @@ private:
     void conclude(std::size_t index);
 
     const AppContext& context_;
-    std::optional<Roster> roster_;
+    std::optional<RosterFile> rosterFile_;
+    std::optional<Roster> roster_;     // rosterFile_'s
+    std::optional<RosterFile> refused_;
+    std::string rosterNotes_;
     std::optional<Roster> runRoster_;  // the one the last write used; a new choice leaves it
     bool fileForOthers_ = false;
     bool write_ = false;
@@ -95,7 +121,7 @@ private:
     std::unique_ptr<BackupKeeper> backups_;
     std::unique_ptr<FleetRegister> register_;
     std::unique_ptr<SessionRecorder> unusable_;
-    std::unique_ptr<RosterAssignment> assignment_;
+    std::unique_ptr<RosterRun> assignment_;
     std::vector<BenchRadio> radios_;
     std::vector<std::unique_ptr<SessionRunner>> runners_;
     std::vector<std::int64_t> started_;

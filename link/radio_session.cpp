@@ -173,16 +173,11 @@ bool RadioSession::finishStep() {
             hardware_ = context_.HardwareVersion;
             if (chooseTarget) {
                 TargetChoice choice = chooseTarget(*this);
-                if (!choice.image) {
-                    failedStep_ = step_;
-                    failure_ = choice.reason;
-                    failureNote_ = context_.pick("nothing was written", "未写入任何数据");
-                    finish(SessionResult::Skipped);
+                if (choice.later) {
+                    waiting_ = true;
                     return false;
                 }
-                target_ = *choice.image;
-                ReadBandLimits(target_, context_.bands);
-                context_.bands.ReadingInProgress = false;
+                return takeTarget(std::move(choice));
             }
             return true;
         case SessionStep::Backup:
@@ -216,6 +211,31 @@ bool RadioSession::finishStep() {
     return true;
 }
 
+bool RadioSession::takeTarget(TargetChoice choice) {
+    if (!choice.image) {
+        failedStep_ = step_;
+        failure_ = choice.reason;
+        failureNote_ = context_.pick("nothing was written", "未写入任何数据");
+        finish(SessionResult::Skipped);
+        return false;
+    }
+    target_ = *choice.image;
+    ReadBandLimits(target_, context_.bands);
+    context_.bands.ReadingInProgress = false;
+    return true;
+}
+
+void RadioSession::targetChosen(TargetChoice choice) {
+    if (!waiting_ || finished()) return;
+    waiting_ = false;
+    choice.later = false;
+    if (!takeTarget(std::move(choice))) return;
+    if (auto next = nextAfter(step_))
+        begin(*next);
+    else
+        finish(SessionResult::Succeeded);
+}
+
 bool RadioSession::keep(const MemoryImage& image) {
     if (!keepBackup) {
         // A recorder keeps the backup with the write's record.
@@ -233,6 +253,7 @@ bool RadioSession::keep(const MemoryImage& image) {
 
 void RadioSession::cancel() {
     if (finished()) return;
+    waiting_ = false;
     engine_.Cancel();
     outcome_ = CloneOutcome::Cancelled;
     fail(SessionResult::Cancelled, OutcomeText(context_, outcome_));

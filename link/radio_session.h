@@ -47,10 +47,12 @@ enum class SessionResult {
 };
 
 // The image one radio is to get, chosen once its identity is known; none, with the reason
-// ("not in roster"), when it is to get nothing.
+// ("not in roster"), when it is to get nothing. `later`: not chosen yet (it depends on what
+// other radios report); the session waits, touching the radio no more, until targetChosen().
 struct TargetChoice {
     std::optional<MemoryImage> image;
     std::string reason;
+    bool later = false;
 };
 
 class RadioSession {
@@ -87,6 +89,10 @@ public:
     void transferEnded();
     // Stops at once; nothing more is sent.
     void cancel();
+    // The choice for a session whose chooseTarget answered `later`: it goes on from its
+    // identity as if chooseTarget had answered this. Nothing for a session not waiting.
+    void targetChosen(TargetChoice choice);
+    bool waitingForTarget() const { return waiting_; }
 
     bool finished() const { return result_ != SessionResult::Running; }
     SessionResult result() const { return result_; }
@@ -148,7 +154,8 @@ private:
 
     void begin(SessionStep step);
     std::optional<SessionStep> nextAfter(SessionStep step) const;
-    bool finishStep();  // false when the session ended here
+    bool finishStep();  // false when the session ended (or waits) here
+    bool takeTarget(TargetChoice choice);  // false when the session ended here
     bool keep(const MemoryImage& image);
     std::string noteFor(SessionStep step) const;
     void fail(SessionResult result, const std::string& message);
@@ -164,6 +171,7 @@ private:
     SessionStep failedStep_ = SessionStep::Done;
     SessionResult result_ = SessionResult::Running;
     bool started_ = false;
+    bool waiting_ = false;  // for targetChosen()
     CloneOutcome outcome_ = CloneOutcome::None;
     std::string failure_;
     std::string failureNote_;

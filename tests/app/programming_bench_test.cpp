@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "app/frm_bench.h"
@@ -345,6 +346,211 @@ TEST(ProgrammingBench, APortLockedByAnotherSessionIsBusy) {
     }
     ASSERT_TRUE(first.waitForFinished(120000));
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+}
+
+// A roster edited on disk after it was chosen: Start reads it again, the radio gets the new
+// values, and the window says what changed. The window names the file and its time.
+TEST(ProgrammingBench, StartReadsTheRosterAgainAndShowsWhatChanged) {
+    Bench b({"SN-1", "SN-2"}, kEnglish);
+    b.tickAll();
+    const std::string roster = b.path("units.csv");
+    std::ofstream(roster) << "esn,dtmf.aniCode\nSN-1,101\nSN-2,102\nSN-3,103\n";
+    b.shell->prompter.openChoices.push_back(roster);
+    QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+    const std::string label = b.window->lblRoster->text().toStdString();
+    EXPECT_NE(label.find("units.csv (modified 20"), std::string::npos) << label;
+    EXPECT_EQ(b.window->lblRoster->toolTip().toStdString().substr(0, roster.size()), roster);
+    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(b.waitUntilDone());
+    EXPECT_EQ(b.saved("SN-1").at(0x14BD), 0x01);  // ANI 101
+    EXPECT_FALSE(b.window->txtDetails->isVisible());
+
+    // As a spreadsheet saves it: SN-1 changed, SN-3 gone, SN-4 new.
+    std::ofstream(roster) << "esn,dtmf.aniCode\nSN-1,301\nSN-2,102\nSN-4,104\n";
+    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(b.waitUntilDone());
+    QTest::qWait(50);
+    EXPECT_EQ(b.cell(0, frmBench::kResult), "OK");
+    EXPECT_EQ(b.saved("SN-1").at(0x14BD), 0x03);  // ANI 301
+    const std::string notes = b.window->txtDetails->toPlainText().toStdString();
+    EXPECT_NE(notes.find("The roster changed on disk since it was read"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("row 2 (SN-1): dtmf.aniCode \"101\" → \"301\""), std::string::npos) << notes;
+    EXPECT_NE(notes.find("row 4 (SN-4) added"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("SN-3 (was row 4) removed"), std::string::npos) << notes;
+    EXPECT_FALSE(b.window->txtDetails->isHidden());
+
+    // A roster spoilt on disk stops Start: nothing is written, and the message says why.
+    std::ofstream(roster) << "esn,dtmf.aniCode\nSN-1,1x1\n";
+    b.shell->prompter.messages.clear();
+    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+    ASSERT_EQ(b.shell->prompter.messages.size(), 1u);
+    EXPECT_NE(b.shell->prompter.messages[0].text.find("cannot be used now; nothing was written"),
+              std::string::npos)
+        << b.shell->prompter.messages[0].text;
+    EXPECT_FALSE(b.window->bench().running());
+}
+
+// A newly chosen roster that is refused leaves no roster in use, and says so: Start writes
+// nothing until a roster is chosen again or No Roster is chosen.
+TEST(ProgrammingBench, ARefusedRosterLeavesNoneInUse) {
+    for (int lang : {kEnglish, kChinese}) {
+        SCOPED_TRACE(lang);
+        Bench b({"SN-1"}, lang);
+        b.tickAll();
+        const std::string good = b.path("good.csv"), bad = b.path("bad.csv");
+        std::ofstream(good) << "esn,dtmf.aniCode\nSN-1,101\n";
+        std::ofstream(bad) << "esn,dtmf.anyCode\nSN-1,101\n";
+        b.shell->prompter.openChoices = {good, bad};
+        QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+        ASSERT_TRUE(b.window->bench().roster().has_value());
+        b.shell->prompter.messages.clear();
+        QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+        EXPECT_FALSE(b.window->bench().roster().has_value());
+        ASSERT_EQ(b.shell->prompter.messages.size(), 1u);
+        EXPECT_NE(b.shell->prompter.messages[0].text.find(
+                      lang == kEnglish ? "No roster is in use now" : "现在没有使用名册"),
+                  std::string::npos)
+            << b.shell->prompter.messages[0].text;
+        EXPECT_NE(b.window->lblRoster->text().toStdString().find("bad.csv"), std::string::npos);
+        EXPECT_TRUE(b.window->cmdNoRoster->isEnabled());
+
+        b.shell->prompter.messages.clear();
+        QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+        ASSERT_EQ(b.shell->prompter.messages.size(), 1u);
+        EXPECT_TRUE(b.window->bench().radios().empty());
+        QTest::qWait(200);
+        EXPECT_FALSE(std::filesystem::exists(b.path("SN-1-saved.dat")));
+
+        QTest::mouseClick(b.window->cmdNoRoster, Qt::LeftButton);
+        QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+        ASSERT_TRUE(b.waitUntilDone());
+        EXPECT_TRUE(b.window->bench().radios().at(0).succeeded);
+    }
+}
+
+// A mixed run: each kind of result has its own colour and icon, a stopped bar shows no
+// percentage, and each result's tooltip holds the whole story. Words in the program's
+// language only. With RADIOCPS_SCREENSHOTS set to a folder, the bench is saved there.
+TEST(ProgrammingBench, EachKindOfResultLooksDifferent) {
+    for (int lang : {kEnglish, kChinese}) {
+        SCOPED_TRACE(lang);
+        // OK, verify failed, failed (silent while writing), not in roster, cancelled (slow).
+        Bench b({"SN-1", "SN-2", "SN-3", "SN-4", "SN-5"}, lang, {},
+                {{}, {"--corrupt-block", "7"}, {"--silent-from-transfer", "3:30"}, {},
+                 {"--reply-delay-ms", "30"}});
+        b.shell->context.sessionOptions.BackupBeforeWrite = true;
+        b.window->resize(1280, 520);
+        b.window->show();
+        b.tickAll();
+        const std::string roster = b.path("units.csv");
+        std::ofstream(roster) << "esn,dtmf.aniCode\nSN-1,101\nSN-2,102\nSN-3,103\nSN-5,105\n";
+        b.shell->prompter.openChoices.push_back(roster);
+        QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+        QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+        const auto& radios = b.window->bench().radios();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (std::size_t i = 0; i < 4; ++i)
+                    if (!radios[i].finished) return false;
+                return true;
+            },
+            90000));
+        ASSERT_FALSE(radios[4].finished);
+        QTest::mouseClick(b.window->cmdCancel, Qt::LeftButton);
+        ASSERT_TRUE(b.waitUntilDone(5000));
+        QTest::qWait(100);
+
+        const OutcomeKind kinds[] = {OutcomeKind::Ok, OutcomeKind::VerifyFailed,
+                                     OutcomeKind::Failed, OutcomeKind::NotInRoster,
+                                     OutcomeKind::Cancelled};
+        std::set<QRgb> colours;
+        std::set<qint64> icons;
+        for (std::size_t i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(radios[i].kind, kinds[i]) << radios[i].result;
+            QTableWidgetItem* item = b.window->grid->item(b.rowOf(i), frmBench::kResult);
+            colours.insert(item->background().color().rgb());
+            EXPECT_FALSE(item->icon().isNull());
+            icons.insert(item->icon().cacheKey());
+            auto* bar = qobject_cast<QProgressBar*>(
+                b.window->grid->cellWidget(b.rowOf(i), frmBench::kProgress));
+            ASSERT_NE(bar, nullptr);
+            if (i > 0) EXPECT_FALSE(bar->text().contains('%')) << bar->text().toStdString();
+            const std::string tip = item->toolTip().toStdString();
+            EXPECT_TRUE(tip.starts_with(item->text().toStdString())) << tip;
+            // One language: no Latin words in a Chinese result beyond ESNs, paths and codes.
+            if (lang == kChinese)
+                for (const char* english : {"OK", "Cancelled", "while", "Verify", "not in roster",
+                                            "Connection", "Phase", "Backup"})
+                    EXPECT_EQ(tip.find(english), std::string::npos) << tip;
+        }
+        EXPECT_EQ(colours.size(), 5u);
+        EXPECT_EQ(icons.size(), 5u);
+        const std::string verify =
+            b.window->grid->item(b.rowOf(1), frmBench::kResult)->toolTip().toStdString();
+        EXPECT_NE(verify.find(lang == kEnglish ? "Differing fields" : "不同的字段"),
+                  std::string::npos)
+            << verify;
+        const std::string failed =
+            b.window->grid->item(b.rowOf(2), frmBench::kResult)->toolTip().toStdString();
+        EXPECT_NE(failed.find(lang == kEnglish ? "Phase: writing" : "阶段：写入"),
+                  std::string::npos)
+            << failed;
+        EXPECT_NE(failed.find(lang == kEnglish ? "Backup: " : "备份："), std::string::npos)
+            << failed;
+        // A click shows the same in the details pane.
+        b.window->grid->cellClicked(b.rowOf(1), frmBench::kResult);
+        EXPECT_NE(b.window->txtDetails->toPlainText().toStdString().find(verify),
+                  std::string::npos);
+        if (const QByteArray folder = qgetenv("RADIOCPS_SCREENSHOTS"); !folder.isEmpty()) {
+            QTest::qWait(300);
+            b.window->grab().save(QString::fromUtf8(folder) +
+                                  (lang == kEnglish ? "/bench-mixed-en.png" : "/bench-mixed-zh.png"));
+            if (qEnvironmentVariableIsSet("RADIOCPS_SCREENSHOT_PAUSE")) QTest::qWait(4000);
+        }
+    }
+}
+
+// A roster of 20 columns and 10,000 rows: the buttons stay on a 1280-pixel screen, and the
+// rows no radio took are counted, not listed.
+TEST(ProgrammingBench, AWideAndLongRosterKeepsTheWindowOnTheScreen) {
+    Bench b({"SN-1"}, kEnglish);
+    b.tickAll();
+    const std::string roster = b.path("fleet.csv");
+    {
+        std::ofstream out(roster);
+        out << "esn,dtmf.aniCode,dtmf.pttIdBot,dtmf.pttIdEot,fsk.idCode,fsk.localName";
+        for (int c = 0; c < 15; ++c) out << ",channels[" << c << "].name";
+        out << "\nSN-1,101,,,,";
+        for (int c = 0; c < 15; ++c) out << ",";
+        out << "\n";
+        for (int r = 2; r <= 10000; ++r) {
+            out << "UNIT-" << r << ",,,,,";
+            for (int c = 0; c < 15; ++c) out << ",";
+            out << "\n";
+        }
+    }
+    b.shell->prompter.openChoices.push_back(roster);
+    QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+    ASSERT_TRUE(b.window->bench().roster().has_value());
+    ASSERT_EQ(b.window->bench().roster()->columns.size(), 20u);
+    EXPECT_LE(b.window->minimumSizeHint().width(), 1280);
+    b.window->resize(1280, 520);
+    b.window->show();
+    QTest::qWait(50);
+    for (QPushButton* button : {b.window->cmdStart, b.window->cmdCancel, b.window->cmdClose,
+                                b.window->cmdMakeRoster, b.window->cmdSaveLog})
+        EXPECT_LE(button->mapTo(b.window.get(), QPoint(button->width(), 0)).x(),
+                  b.window->width())
+            << button->objectName().toStdString();
+    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(b.waitUntilDone());
+    QTest::qWait(50);
+    const std::string summary = b.window->lblSummary->text().toStdString();
+    EXPECT_NE(summary.find("9,999 roster rows no radio took; first: row 3 (UNIT-2)"),
+              std::string::npos)
+        << summary;
+    EXPECT_LT(summary.size(), 400u);
 }
 
 }  // namespace

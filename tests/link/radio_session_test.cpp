@@ -61,6 +61,11 @@ struct SessionBench {
 
     // Runs the session to its end, as the event loop would.
     void run(RadioSession& session) {
+        begin(session);
+        drive(session);
+        ASSERT_TRUE(session.finished());
+    }
+    void begin(RadioSession& session) {
         session.engine().setDriver(&timers);
         session.engine().portDevice = "/dev/fake";
         session.engine().tickCountMax = 3;
@@ -76,8 +81,11 @@ struct SessionBench {
             return BackupSaved{path, std::nullopt};
         };
         session.start();
-        int closes = 0;
-        for (int limit = 200000; !session.finished() && limit > 0; --limit) {
+    }
+    // Ticks until the session has finished or waits for its target.
+    void drive(RadioSession& session) {
+        for (int limit = 200000; !session.finished() && !session.waitingForTarget() && limit > 0;
+             --limit) {
             if (timers.closes != closes) {
                 closes = timers.closes;
                 session.transferEnded();
@@ -91,8 +99,8 @@ struct SessionBench {
                 session.engine().receiveTick();
             }
         }
-        ASSERT_TRUE(session.finished());
     }
+    int closes = 0;
     int writeFrames() const {
         int n = 0;
         for (const Bytes& f : link.sent) n += f[0] == 'W';
@@ -203,6 +211,40 @@ TEST(RadioSession, TheImageChosenByTheRadiosIdentityIsWrittenAndVerified) {
     EXPECT_EQ(other.writeFrames(), 0);
     EXPECT_TRUE(other.kept.empty());
     EXPECT_TRUE(other.radio.memory.bytes() == before.bytes());
+}
+
+// A target chosen later (when the other radios of a run have reported): the session waits
+// after its identity, sending nothing, and goes on with the image given; one cancelled while
+// waiting ends cancelled with nothing written.
+TEST(RadioSession, ATargetChosenLaterIsWaitedForAndThenWritten) {
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled);
+        SessionBench b;
+        const MemoryImage before = b.radio.memory;
+        MemoryImage own = b.base.image;
+        own.set(0x14BD, 0x04);
+        RadioSession session(b.base, b.base.image, b.link, {.write = true, .verify = true});
+        session.chooseTarget = [](const RadioSession&) { return TargetChoice{std::nullopt, {}, true}; };
+        b.begin(session);
+        b.drive(session);
+        ASSERT_TRUE(session.waitingForTarget());
+        EXPECT_FALSE(session.finished());
+        EXPECT_EQ(b.timers.armed, Timers::Armed::None);
+        const std::size_t sent = b.link.sent.size();
+        if (cancelled) {
+            session.cancel();
+            EXPECT_EQ(session.result(), SessionResult::Cancelled);
+            session.targetChosen({own, {}});
+            EXPECT_EQ(b.link.sent.size(), sent);
+            EXPECT_TRUE(b.radio.memory.bytes() == before.bytes());
+            continue;
+        }
+        session.targetChosen({own, {}});
+        EXPECT_FALSE(session.waitingForTarget());
+        b.drive(session);
+        EXPECT_EQ(session.result(), SessionResult::Succeeded) << session.failure();
+        EXPECT_EQ(b.radio.memory.at(0x14BD), 0x04);
+    }
 }
 
 TEST(RadioSession, NoWriteWhenTheBackupIsGoneBeforeWriting) {

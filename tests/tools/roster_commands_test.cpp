@@ -44,11 +44,12 @@ struct Files {
     }
     // A simulated radio with its own ESN; what it holds is saved as NAME-saved.dat after
     // every transfer.
-    SimProcess sim(const std::string& esn) {
+    SimProcess sim(const std::string& esn, const std::string& name = {}) {
         MemoryImage radio = BuildDefaultImage();
         StoreIdentity(radio, esn, "HW");
-        return SimProcess({"--image", QString::fromStdString(save(radio, esn + ".dat")), "--save",
-                           QString::fromStdString(path(esn + "-saved.dat"))},
+        const std::string own = name.empty() ? esn : name;
+        return SimProcess({"--image", QString::fromStdString(save(radio, own + ".dat")), "--save",
+                           QString::fromStdString(path(own + "-saved.dat"))},
                           RADIOCPS_BIN_DIR);
     }
     int write(std::vector<std::string> args) {
@@ -203,6 +204,38 @@ TEST(RosterWrite, AFaultyRosterTouchesNoRadioAndDefaultWritesTheFile) {
     EXPECT_TRUE(WrittenAs(files.image("SN-1-saved.dat"),
                           files.imported(file, R"({"dtmf":{"aniCode":"321"}})", "own")));
     EXPECT_TRUE(WrittenAs(files.image("SN-2-saved.dat"), fileImage));
+}
+
+// Two radios that report one ESN: the roster cannot tell them apart, so neither is written
+// (not whichever answered first), while a third radio gets its row. Of a roster of 10,000 rows
+// the rows no radio took are counted, and only the first are listed.
+TEST(RosterWrite, TwoRadiosOfOneEsnAreBothRefusedAndManyUnusedRowsAreSummarised) {
+    Files files;
+    SimProcess a = files.sim("SN-1", "first"), b = files.sim("SN-1", "second"),
+               c = files.sim("SN-2");
+    ASSERT_FALSE(a.device().empty() || b.device().empty() || c.device().empty());
+    const std::string file = files.save(BuildDefaultImage(), "file.dat");
+    std::string roster = "esn,dtmf.aniCode\nSN-1,101\nSN-2,202\n";
+    for (int i = 3; i <= 10000; ++i) roster += "UNIT-" + std::to_string(i) + ",\n";
+    const int code = files.write({"--port", a.device(), "--port", b.device(), "--port",
+                                  c.device(), file, "--verify", "--no-backup", "--roster",
+                                  files.write("units.csv", roster)});
+    EXPECT_EQ(code, kCloneExitNotInRoster) << files.err.str() << files.out.str();
+    const std::string table = files.out.str();
+    const std::string refusal = a.device() + " and " + b.device() +
+                                " report the same ESN (SN-1): the roster cannot tell them apart; "
+                                "not written";
+    EXPECT_NE(LineWith(table, a.device()).find(refusal), std::string::npos) << table;
+    EXPECT_NE(LineWith(table, b.device()).find(refusal), std::string::npos) << table;
+    EXPECT_TRUE(files.image("first-saved.dat").bytes() == files.image("first.dat").bytes());
+    EXPECT_TRUE(files.image("second-saved.dat").bytes() == files.image("second.dat").bytes());
+    EXPECT_NE(LineWith(table, "SN-2").find("ok"), std::string::npos) << table;
+    EXPECT_EQ(files.image("SN-2-saved.dat").at(0x14BD), 0x02);  // ANI 202
+    EXPECT_NE(table.find("9,999 roster rows no radio took; the first 10:\n  row 2: SN-1\n  row 4: "
+                         "UNIT-3\n"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(table.find("UNIT-12"), std::string::npos) << table;
 }
 
 }  // namespace

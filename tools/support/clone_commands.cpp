@@ -4,9 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -24,6 +22,7 @@
 #include "core/atomic_file.h"
 #include "core/data_file.h"
 #include "interchange/roster.h"
+#include "link/roster_run.h"
 #include "link/backup_store.h"
 #include "link/port_names.h"
 #include "core/printable_text.h"
@@ -300,7 +299,6 @@ struct PortRun {
     double seconds = 0;
     int code = kCloneExitOk;
     std::string result;
-    std::vector<std::string> rosterValues;  // what the radio was given at the roster's columns
     int refusalCode = 0;  // why a radio got nothing, when not for want of a roster row
     std::vector<std::string> differences;  // what a verify found, one line each
 };
@@ -405,15 +403,6 @@ std::string CheckFilesToWrite(const CloneArgs& a, const std::vector<PortRun>& ru
     return {};
 }
 
-// The SHA-256 of a file's bytes; empty when it cannot be read.
-std::string FileSha256(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (path == "-" || !file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result().toHex().toStdString();
-}
-
 // Why `image` must not go to the radio of session `s`: the register knows it was read from a
 // radio of other versions. Empty when it may.
 std::string VariantRefusal(FleetRegister& reg, const MemoryImage& image, const RadioSession& s) {
@@ -452,15 +441,22 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     }
     context.image = target;
     // The whole roster is checked before any radio is touched.
-    std::optional<Roster> roster;
+    std::optional<RosterFile> rosterFile;
     if (!a.roster.empty()) {
         int code = kCloneExitOk;
-        roster = LoadRosterFile(a.roster, target, context.settingsPath(), command, err, code);
-        if (!roster) return code;
+        rosterFile = LoadRosterFile(a.roster, target, context.settingsPath(), command, err, code);
+        if (!rosterFile) return code;
     }
-    std::optional<RosterAssignment> rosterUse;
-    if (roster) rosterUse.emplace(*roster, target, a.rosterDefault);
-    const std::string rosterSha = roster ? FileSha256(a.roster) : std::string();
+    const Roster* roster = rosterFile ? &rosterFile->check.roster : nullptr;
+    std::vector<RosterRunRadio> radios;
+    for (const PortRun& run : runs) radios.push_back({run.port, run.device});
+    std::optional<RosterRun> rosterUse;
+    if (roster)
+        rosterUse.emplace(*roster, target, a.rosterDefault, std::move(radios),
+                          [&context](const std::string& key, const std::string& device) {
+                              return NamesDevice(key, device, context.settingsPath());
+                          });
+    const std::string rosterSha = rosterFile ? rosterFile->sha256 : std::string();
 
     // Every session is recorded in the register; a write whose backup cannot be recorded is
     // not made.
@@ -520,14 +516,15 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
             session.facts.rosterSha256 = rosterSha;
         }
         const bool guard = reg && Writes(kind) && !a.anyVariant;
-        if (rosterUse || kind == Kind::Restore || guard) {
-            const RosterRow* byPort =
-                roster && roster->key == RosterKey::Port
-                    ? roster->findIf([&](const std::string& key) {
-                          return NamesDevice(key, run.device, context.settingsPath());
-                      })
-                    : nullptr;
-            session.chooseTarget = [&, byPort, guard, kind](const RadioSession& s) {
+        if (rosterUse) {
+            rosterUse->attach(i, session,
+                              [&, guard](std::size_t, const RadioSession& s, const MemoryImage& image) {
+                                  std::string refusal = guard ? VariantRefusal(*reg, image, s) : "";
+                                  if (!refusal.empty()) run.refusalCode = kCloneExitVariant;
+                                  return refusal;
+                              });
+        } else if (kind == Kind::Restore || guard) {
+            session.chooseTarget = [&, guard, kind](const RadioSession& s) {
                 RadioSession& own = run.runner->session();
                 TargetChoice choice{target, {}};
                 if (kind == Kind::Restore) {
@@ -539,20 +536,6 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
                             : kCloneExitNoBackup;
                     own.facts.sourceSession = restore.sourceSession;
                     choice = std::move(restore.target);
-                } else if (rosterUse) {
-                    RosterAssignment::Assigned assigned = rosterUse->assign(
-                        roster->key == RosterKey::Esn ? roster->find(PrintableText(s.esn()))
-                                                      : byPort,
-                        run.port);
-                    run.rosterValues = std::move(assigned.values);
-                    own.facts.rosterRow = assigned.row ? assigned.row->line : 0;
-                    own.facts.rosterValues.clear();
-                    for (std::size_t c = 0; c < roster->columns.size(); ++c)
-                        own.facts.rosterValues += roster->columns[c] + "=" +
-                                                  (c < run.rosterValues.size() ? run.rosterValues[c]
-                                                                               : std::string()) +
-                                                  "\n";
-                    choice = {std::move(assigned.image), std::move(assigned.refusal)};
                 }
                 if (choice.image && guard)
                     if (std::string refusal = VariantRefusal(*reg, *choice.image, s);
@@ -582,8 +565,11 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
                 err << prefix << StepText(step) << "\n" << std::flush;
             });
         }
-        QObject::connect(runner, &SessionRunner::finished,
-                         [&run] { run.seconds = double(run.clock.nsecsElapsed()) / 1e9; });
+        QObject::connect(runner, &SessionRunner::finished, [&run, &rosterUse, i] {
+            run.seconds = double(run.clock.nsecsElapsed()) / 1e9;
+            // A radio waiting for the others' ESNs must not wait for this one.
+            if (rosterUse) rosterUse->sessionEnded(i);
+        });
         run.clock.start();
     }
 
@@ -627,17 +613,22 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
 
     std::vector<SessionRow> rows;
     int code = kCloneExitOk;
-    for (PortRun& run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        PortRun& run = runs[i];
         Conclude(kind, run, out, err, several, a.json);
         if (code == kCloneExitOk) code = run.code;
-        SessionRow row = SessionLogRow(run.port, run.runner->session(), run.seconds,
-                                       run.rosterValues);
+        // The values a radio was given at the roster's columns.
+        SessionRow row = SessionLogRow(
+            run.port, run.runner->session(), run.seconds,
+            rosterUse && rosterUse->decided(i) ? rosterUse->choice(i).values
+                                               : std::vector<std::string>{});
         row.result = run.result;  // a read's image may not have been saved
         rows.push_back(std::move(row));
     }
     if (a.json) {
         std::vector<std::vector<std::string>> differences;
         for (const PortRun& run : runs) differences.push_back(run.differences);
+        // A script is given every row no radio took; a person the first few and their count.
         std::vector<std::string> unusedRows;
         if (rosterUse)
             for (const RosterRow* row : rosterUse->unused())
@@ -645,13 +636,8 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         PrintSessionJson(rows, differences, unusedRows, out);
     } else {
         PrintSessionTable(rows, out);
+        if (rosterUse) out << UnusedRowsLines(rosterUse->unused());
     }
-    if (rosterUse && !a.json)
-        if (const auto unused = rosterUse->unused(); !unused.empty()) {
-            out << "roster rows no radio took:\n";
-            for (const RosterRow* row : unused)
-                out << "  row " << row->line << ": " << row->key << "\n";
-        }
     for (const PortRun& run : runs)
         for (const std::string& path : a.quiet ? std::vector<std::string>{}
                                                : run.runner->session().backups())

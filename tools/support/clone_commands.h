@@ -31,7 +31,7 @@
 // Exit codes: 0 success (every port); 1 communication failure, or the output file or the log
 // cannot be written; 2 "Model Error!" or "Frequency not match!"; 3 the port cannot be opened;
 // 5 the radio differs from the file; 6 the backup could not be saved (nothing written); 7 the
-// radio is not in the roster (nothing written); 8 restore: the radio is not the session's; 9
+// radio is not in the roster, or another radio reports its ESN (nothing written); 8 restore: the radio is not the session's; 9
 // the image was read from a radio of other versions (nothing written); 65 the roster has errors, 66 it cannot be read
 // (no radio touched); 64 usage; 128 + the signal when stopped by one (130 for Ctrl-C). With
 // several ports the code is that of the first port, in argument order, that failed.

@@ -102,7 +102,10 @@ std::vector<ExitHelp> SessionExits(bool verifies, bool backsUp, bool rosters = f
         exits.push_back({6,
                          "the backup could not be saved or recorded in the register; nothing "
                          "was written"});
-    if (rosters) exits.push_back({7, "the radio is not in the roster; nothing was written"});
+    if (rosters)
+        exits.push_back({7,
+                         "the radio is not in the roster, or another radio reports its ESN; "
+                         "nothing was written"});
     if (backsUp)
         exits.push_back({9,
                          "the register knows the image was read from a radio of other firmware "

@@ -7,7 +7,6 @@
 #include "core/app_settings.h"
 #include "core/data_file.h"
 #include "interchange/import_text_file.h"
-#include "link/port_names.h"
 #include "link/standard_folders.h"
 #include "tools/support/command_context.h"
 #include "tools/support/command_help.h"
@@ -19,41 +18,19 @@ namespace {
 
 constexpr int kExitUsage = 64;
 
-// Keys of a roster by port that are no port, or that name a device an earlier row names
-// ("3" and the device port 3 maps to, a link and the device it points to): one radio could
-// take either row.
-std::vector<RosterIssue> portKeyIssues(const Roster& roster, const std::string& settingsPath) {
-    std::vector<RosterIssue> issues;
-    std::map<std::string, const RosterRow*> byDevice;
-    for (const RosterRow& row : roster.rows) {
-        const auto device = ResolvePortArgument(row.key, settingsPath);
-        if (!device) {
-            issues.push_back({row.line, "port", row.key, "not a port: a number 1-20 or a device"});
-            continue;
-        }
-        const auto [first, added] = byDevice.emplace(DeviceIdentity(*device), &row);
-        if (!added)
-            issues.push_back({row.line, "port", row.key,
-                              "the same device as " + first->second->key + " in row " +
-                                  std::to_string(first->second->line)});
-    }
-    return issues;
-}
-
 }  // namespace
 
-std::optional<Roster> LoadRosterFile(const std::string& path, const MemoryImage& base,
-                                     const std::string& settingsPath, const std::string& command,
-                                     std::ostream& err, int& code) {
-    const ImportText text = ReadImportText(path, std::cin);
-    if (!text.text) {
-        err << command << "cannot read " << path << ": " << text.error << "\n";
+std::optional<RosterFile> LoadRosterFile(const std::string& path, const MemoryImage& base,
+                                         const std::string& settingsPath,
+                                         const std::string& command, std::ostream& err,
+                                         int& code) {
+    RosterFile file = LoadRoster(path, base, settingsPath);
+    if (file.readError) {
+        err << command << "cannot read " << path << ": " << *file.readError << "\n";
         code = kImportExitNoInput;
         return std::nullopt;
     }
-    RosterCheck check = ReadRoster(*text.text, base);
-    if (check.ok() && check.roster.key == RosterKey::Port)
-        check.errors = portKeyIssues(check.roster, settingsPath);
+    const RosterCheck& check = file.check;
     for (const RosterIssue& w : check.warnings)
         err << "warning: " << path << ": " << FormatRosterIssues({w});
     if (!check.ok()) {
@@ -64,7 +41,7 @@ std::optional<Roster> LoadRosterFile(const std::string& path, const MemoryImage&
         return std::nullopt;
     }
     code = 0;
-    return std::move(check.roster);
+    return file;
 }
 
 int RunRosterCheckCommand(const std::vector<std::string>& args, std::ostream& out,
@@ -96,9 +73,10 @@ int RunRosterCheckCommand(const std::vector<std::string>& args, std::ostream& ou
         return kImportExitNoInput;
     }
     int code = 0;
-    const std::optional<Roster> checked = LoadRosterFile(
+    const std::optional<RosterFile> file = LoadRosterFile(
         roster, baseImage, context.settingsPath(), "radiocps-cli roster-check: ", err, code);
-    if (!checked) return code;
+    if (!file) return code;
+    const Roster* checked = &file->check.roster;
     out << checked->rows.size() << " radio(s) by "
         << (checked->key == RosterKey::Esn ? "esn" : "port") << ", " << checked->columns.size()
         << " field(s) each: ";

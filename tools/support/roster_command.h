@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interchange/roster.h"
+#include "link/roster_file.h"
 
 namespace radiocps {
 
@@ -21,8 +22,9 @@ int RunRosterCheckCommand(const std::vector<std::string>& args, std::ostream& ou
 // `err` after `command` ("radiocps-cli write: "). Port numbers in a roster by port map to
 // devices through the settings file at `settingsPath`; two rows for one device are an error.
 // None, with the exit code in `code`, when it cannot be read (66) or has errors (65).
-std::optional<Roster> LoadRosterFile(const std::string& path, const MemoryImage& base,
-                                     const std::string& settingsPath, const std::string& command,
-                                     std::ostream& err, int& code);
+std::optional<RosterFile> LoadRosterFile(const std::string& path, const MemoryImage& base,
+                                         const std::string& settingsPath,
+                                         const std::string& command, std::ostream& err,
+                                         int& code);
 
 }  // namespace radiocps
