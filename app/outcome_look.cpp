@@ -50,7 +50,7 @@ QIcon OutcomeIcon(OutcomeKind kind, const QStyle* style) {
         case OutcomeKind::VerifyFailed:
             return style->standardIcon(QStyle::SP_MessageBoxWarning);
         case OutcomeKind::Cancelled:
-            return style->standardIcon(QStyle::SP_BrowserStop);
+            return style->standardIcon(QStyle::SP_MediaStop);  // a square, unlike the failure's cross
         case OutcomeKind::NotInRoster:
             return style->standardIcon(QStyle::SP_MessageBoxQuestion);
         case OutcomeKind::Running:
