@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <fstream>
 
@@ -197,9 +198,13 @@ TEST(FrmPort, EnablesOnlyPortsThatOpenAndKeepsTheChoiceOnCancel) {
         EXPECT_EQ(port.optPort[i]->text(), QStringLiteral("Com %1").arg(i + 1));
         EXPECT_EQ(port.optPort[i]->isEnabled(), i == 0) << "option " << i;
     }
-    EXPECT_EQ(port.optPort[0]->toolTip(), "/dev/sim-a");
-    EXPECT_EQ(port.optPort[4]->toolTip(), "/dev/ttyUSB4");
-    EXPECT_EQ(port.optPort[19]->toolTip(), "/dev/ttyS7");
+    // Each tooltip shows its device as text (a name from Radio.INI is never markup).
+    const auto shown = [&](int i) {
+        return QTextDocumentFragment::fromHtml(port.optPort[i]->toolTip()).toPlainText();
+    };
+    EXPECT_EQ(shown(0), "/dev/sim-a");
+    EXPECT_EQ(shown(4), "/dev/ttyUSB4");
+    EXPECT_EQ(shown(19), "/dev/ttyS7");
     EXPECT_TRUE(port.optPort[2]->isChecked());  // shown selected though disabled
     EXPECT_EQ(port.rows[2].device->text(), "/dev/sim-busy");
     EXPECT_EQ(port.rows[2].status->text(), "busy: another program has it");
