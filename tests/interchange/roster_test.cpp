@@ -167,6 +167,9 @@ TEST(Roster, FaultsNameRowAndColumn) {
         {"esn,dtmf.aniCode,,\nA,1,,9\n", 2, "", "beyond the last column"},
         {"esn,,dtmf.aniCode\nA,,1\n", 1, "", "without a heading"},
         {"esn,dtmf.aniCode\nA,\"1\n", 2, "", "never closed"},
+        // A spreadsheet saved in a legacy code page (GBK): named, not a crash.
+        {"esn,channels[0].name\nA,\xb2\xe2\n", 2, "channels[0].name", "not UTF-8 text"},
+        {"esn,dtmf.aniCode\nA,1\xb2\n", 2, "dtmf.aniCode", "not UTF-8 text"},
     };
     for (const Case& c : cases) {
         const RosterCheck check = ReadRoster(c.text, base);
