@@ -1,6 +1,7 @@
 // radiocps-cli roster-check and write --roster: per-radio values from a roster, checked before
 // any radio is touched, and written to simulated radios on pseudo-terminals.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -159,6 +160,12 @@ TEST(RosterWrite, EachRadioGetsTheFileWithItsOwnRow) {
     EXPECT_TRUE(files.image("SN-9-saved.dat").bytes() == files.image("SN-9.dat").bytes());
     EXPECT_NE(table.find("roster rows no radio took:\n  row 5: SN-5\n"), std::string::npos)
         << table;
+    // For scripts, with a roster always the same shape: the ports and the rows no radio took.
+    EXPECT_EQ(files.write({"--port", stranger.device(), file, "--roster", roster, "--json"}),
+              kCloneExitNotInRoster);
+    const auto json = nlohmann::json::parse(files.out.str());
+    EXPECT_EQ(json["ports"][0]["result"], "not in roster") << json.dump();
+    EXPECT_EQ(json["rosterRowsUnused"].size(), 4u) << json.dump();
 
     const std::string written = files.text("log.csv");
     EXPECT_NE(written.find("time,port,esn,firmware,hardware,result,seconds,session,roster_row,image_sha256,exchange,"

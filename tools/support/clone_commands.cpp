@@ -629,10 +629,12 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         std::vector<std::vector<std::string>> differences;
         for (const PortRun& run : runs) differences.push_back(run.differences);
         // A script is given every row no radio took; a person the first few and their count.
-        std::vector<std::string> unusedRows;
-        if (rosterUse)
+        std::optional<std::vector<std::string>> unusedRows;
+        if (rosterUse) {
+            unusedRows.emplace();
             for (const RosterRow* row : rosterUse->unused())
-                unusedRows.push_back("row " + std::to_string(row->line) + ": " + row->key);
+                unusedRows->push_back("row " + std::to_string(row->line) + ": " + row->key);
+        }
         PrintSessionJson(rows, differences, unusedRows, out);
     } else {
         PrintSessionTable(rows, out);

@@ -45,7 +45,8 @@ void Dump(const nlohmann::json& j, std::ostream& out) {
 
 void PrintSessionJson(const std::vector<SessionRow>& rows,
                       const std::vector<std::vector<std::string>>& differences,
-                      const std::vector<std::string>& rosterRowsUnused, std::ostream& out) {
+                      const std::optional<std::vector<std::string>>& rosterRowsUnused,
+                      std::ostream& out) {
     nlohmann::json list = nlohmann::json::array();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const SessionRow& r = rows[i];
@@ -60,8 +61,8 @@ void PrintSessionJson(const std::vector<SessionRow>& rows,
         if (i < differences.size() && !differences[i].empty()) row["differences"] = differences[i];
         list.push_back(std::move(row));
     }
-    if (rosterRowsUnused.empty()) return Dump(list, out);
-    Dump({{"ports", list}, {"rosterRowsUnused", rosterRowsUnused}}, out);
+    if (!rosterRowsUnused) return Dump(list, out);
+    Dump({{"ports", list}, {"rosterRowsUnused", *rosterRowsUnused}}, out);
 }
 
 void PrintIdentityJson(const std::string& esn, const std::string& firmware,

@@ -4,6 +4,7 @@
 // (the CSV log is link/session_log). What the radio said (ESN and versions) is shown escaped:
 // printable ASCII as it is, every other byte as "\xHH".
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,10 +17,12 @@ namespace radiocps {
 void PrintSessionTable(const std::vector<SessionRow>& rows, std::ostream& out);
 
 // The same rows as a JSON list for scripts, each with the differences a verify found (one
-// "field: radio -> file" line each) and the roster's rows no radio took ("row 3: SN-9").
+// "field: radio -> file" line each). With a roster, an object of that list ("ports") and the
+// roster's rows no radio took ("rosterRowsUnused": "row 3: SN-9", none: empty), whatever they are.
 void PrintSessionJson(const std::vector<SessionRow>& rows,
                       const std::vector<std::vector<std::string>>& differences,
-                      const std::vector<std::string>& rosterRowsUnused, std::ostream& out);
+                      const std::optional<std::vector<std::string>>& rosterRowsUnused,
+                      std::ostream& out);
 
 // What `info` found, as JSON.
 void PrintIdentityJson(const std::string& esn, const std::string& firmware,
