@@ -44,6 +44,8 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
     };
 
     grid = new QTableWidget(0, kColumns, this);
+    // Tab leaves the table for the window's next control; arrows move between cells.
+    grid->setTabKeyNavigation(false);
     grid->setObjectName("grid");
     grid->setHorizontalHeaderLabels(
         {q(text("Port", "端口")), q(text("Device", "设备")), q(text("Cable", "电缆")),

@@ -68,6 +68,8 @@ frmCompare::frmCompare(AppContext& context, Comparison comparison, QWidget* pare
                                : q(context_.pick("Differences: ", "不同之处：")) + QString::number(n));
 
     grid = new QTableView(this);
+    // Tab leaves the table for the window's next control; arrows move between cells.
+    grid->setTabKeyNavigation(false);
     grid->setObjectName("grid");
     grid->setAccessibleName(q(context_.pick("Differences", "差异")));
     grid->setModel(new DiffRowsModel(comparison_.rows, comparison_.captions, grid));

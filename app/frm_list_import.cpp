@@ -110,6 +110,8 @@ frmListImport::frmListImport(AppContext& context, const std::string& fileName,
     places->addWidget(spnWithin, 3, 2);
 
     grid = new QTableView(this);
+    // Tab leaves the table for the window's next control; arrows move between cells.
+    grid->setTabKeyNavigation(false);
     grid->setObjectName("grid");
     grid->setAccessibleName(q(context_.pick("Changes by channel", "按信道列出的更改")));
     grid->setModel(new PreviewModel({context_.pick("Channel", "信道"), context_.pick("Field", "字段"),

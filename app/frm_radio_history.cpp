@@ -45,6 +45,8 @@ frmRadioHistory::frmRadioHistory(AppContext& context, FleetRegister& reg, QWidge
     };
     auto grid = [this](const char* name, const std::vector<std::string>& headings) {
         auto* g = new QTableWidget(0, int(headings.size()), this);
+        // Tab leaves the table for the window's next control; arrows move between cells.
+        g->setTabKeyNavigation(false);
         g->setObjectName(name);
         g->setHorizontalHeaderLabels(Headings(headings));
         g->verticalHeader()->hide();

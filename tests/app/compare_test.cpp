@@ -1,5 +1,6 @@
 // File > Compare With…: the open image against another data file, in the compare window.
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include <QApplication>
 #include <QClipboard>
@@ -101,6 +102,15 @@ TEST(CompareWith, ListsTheChangedFieldsAndNothingElse) {
     ASSERT_EQ(s.prompter.messages.size(), 1u);
     EXPECT_NE(s.prompter.messages[0].text.find(nowhere), std::string::npos)
         << s.prompter.messages[0].text;
+
+    // Tab leaves the list of differences for the buttons; it does not walk its cells.
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.grid->setFocus();
+    QTest::keyClick(window.grid, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), window.grid);
+    window.hide();
 
     // In Chinese the window names the fields in Chinese.
     s.click("miChinese");
