@@ -220,6 +220,7 @@ void frmBench::run(bool identityOnly) {
         grid->setCellWidget(r, kProgress, bar);
     }
     announced_.assign(rowOfRadio_.size(), false);
+    lastResult_.clear();
     if (std::string refusal = bench_.start(chosen, context_.image, identityOnly);
         !refusal.empty()) {
         for (int r : rowOfRadio_) grid->removeCellWidget(r, kProgress);
@@ -275,7 +276,8 @@ void frmBench::showRadio(int index) {
     // Each radio's result is spoken once, as it comes, on the summary line of the run.
     if (radio.finished && std::size_t(index) < announced_.size() && !announced_[std::size_t(index)]) {
         announced_[std::size_t(index)] = true;
-        a11y::Announce(lblSummary, grid->item(r, kPort)->text() + QStringLiteral(": ") + q(radio.result));
+        lastResult_ = grid->item(r, kPort)->text() + QStringLiteral(": ") + q(radio.result);
+        a11y::Announce(lblSummary, lastResult_);
     }
 }
 
@@ -316,7 +318,12 @@ void frmBench::showSummary() {
             !unused.empty())
             summary += text(". ", "。") + unused;
     }
-    lblSummary->setText(q(summary));
+    // While radios run, the line keeps the latest radio's result (a screen reader reads it), not
+    // an empty summary; at the end the count follows it.
+    if (!lastResult_.isEmpty() && !summary.empty())
+        lblSummary->setText(lastResult_ + QStringLiteral(" · ") + q(summary));
+    else
+        lblSummary->setText(summary.empty() ? lastResult_ : q(summary));
 }
 
 void frmBench::enableButtons() {

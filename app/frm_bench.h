@@ -80,6 +80,7 @@ private:
     std::vector<PortRow> ports_;
     std::vector<int> rowOfRadio_;  // the table row of each radio of the last run
     std::vector<bool> announced_;  // whose result a screen reader has been told
+    QString lastResult_;           // the latest of them, kept on the summary line while running
 };
 
 }  // namespace radiocps
