@@ -17,6 +17,11 @@ std::string PrintableText(std::string_view bytes);
 // (the program's Chinese texts) as they are, but for the controls below.
 std::string PrintableCharacters(std::string_view utf8);
 
+// Whether the bytes are UTF-8 text as JSON writers and readers take it: no stray or cut
+// sequence, no overlong form, no surrogate, nothing above U+10FFFF (a file saved in a legacy
+// code page such as GBK is not).
+bool IsUtf8(std::string_view bytes);
+
 // The characters a terminal acts on instead of showing: C0 controls, DEL, C1 controls
 // (U+0080-U+009F, U+009B alone starts an escape sequence), the line and paragraph separators
 // U+2028/U+2029 and the bidirectional controls U+202A-U+202E, U+2066-U+2069 (which show the rest

@@ -186,27 +186,6 @@ bool isBlankCell(const std::string& cell) {
 // file's value, as dealers leave a cell blank to mean "as in the file".
 bool isClearMark(const std::string& cell) { return AsciiLower(TrimmedCell(cell)) == kRosterClearMark; }
 
-// Whether a cell is UTF-8 text: a spreadsheet saved in a legacy code page (GBK) is not, and its
-// values cannot be read as the program's texts.
-bool isUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3
-                                              : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        // Overlong forms and surrogates are no UTF-8 either.
-        const unsigned char next = static_cast<unsigned char>(length > 1 ? text[i + 1] : 0);
-        if ((length == 2 && c < 0xC2) || (length == 3 && c == 0xE0 && next < 0xA0) ||
-            (length == 3 && c == 0xED && next >= 0xA0) || (length == 4 && c == 0xF0 && next < 0x90) ||
-            (length == 4 && (c > 0xF4 || (c == 0xF4 && next >= 0x90))))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 // `base` with the row imported; errors and warnings name their column by its heading.
 ImportResult applyRow(const Roster& roster, const RosterRow& row, const MemoryImage& base,
                       const Json& baseExport, const std::map<std::string, Json>& fields, int lang) {
@@ -216,7 +195,7 @@ ImportResult applyRow(const Roster& roster, const RosterRow& row, const MemoryIm
     std::vector<Json> values;
     for (std::size_t c = 0; c < roster.columns.size(); ++c) {
         if (isBlankCell(row.values[c])) continue;
-        if (!isUtf8(row.values[c])) {
+        if (!IsUtf8(row.values[c])) {
             result.errors.push_back(
                 {roster.columns[c], QuotedText(row.values[c]),
                  Pick(lang, "not UTF-8 text: save the roster as CSV UTF-8",
