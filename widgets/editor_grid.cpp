@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -410,6 +411,7 @@ bool EditorGrid::beginEdit(QWidget* editor, std::optional<QChar> typed) {
     for (const QString& part : {model_->columnName(edit_.col), model_->rowName(edit_.row)})
         if (!part.trimmed().isEmpty()) spoken << part.trimmed();
     editor->setAccessibleName(spoken.join(QStringLiteral(", ")));
+    labelEditor(editor, editor->accessibleName());
     editor->show();
     editor->raise();
     editor->setFocus(Qt::OtherFocusReason);
@@ -418,6 +420,23 @@ bool EditorGrid::beginEdit(QWidget* editor, std::optional<QChar> typed) {
 
 void EditorGrid::setRowNames(std::function<QString(int row)> names) {
     model_->setRowNames(std::move(names));
+}
+
+void EditorGrid::labelEditor(QWidget* editor, const QString& spoken) {
+    // On this desktop a list's name is its value ("67.0"); the cell it edits comes from the
+    // label whose buddy it is. The label stands beside the editor, shown but of no size, so a
+    // screen reader takes it as showing and nothing is drawn.
+    if (!editorLabel_) {
+        editorLabel_ = new QLabel(viewport());
+        editorLabel_->setObjectName("editorLabel");
+        editorLabel_->setTextFormat(Qt::PlainText);
+    }
+    QString caption = spoken;
+    editorLabel_->setText(caption.replace(u'&', QStringLiteral("&&")));  // no mnemonic
+    editorLabel_->setAccessibleName(spoken);
+    editorLabel_->setBuddy(editor);
+    editorLabel_->setGeometry(QRect(editor->geometry().topLeft(), QSize(0, 0)));
+    editorLabel_->show();
 }
 
 void EditorGrid::placeEditor() {
@@ -500,9 +519,15 @@ void EditorGrid::closeEditor() {
     if (!editor_) return;
     QWidget* w = editor_;
     editor_ = nullptr;
-    bool hadFocus = w->hasFocus();
+    // The focus comes back to the cell before the editor hides: a focused widget that hides
+    // hands the focus to the window's next control (the band box), which a screen reader
+    // would announce on the way.
+    if (w->hasFocus()) setFocus(Qt::OtherFocusReason);
     w->hide();
-    if (hadFocus) setFocus(Qt::OtherFocusReason);
+    if (editorLabel_) {
+        editorLabel_->setBuddy(nullptr);
+        editorLabel_->hide();
+    }
 }
 
 void EditorGrid::filteredInsert(QLineEdit* box, const QString& text) {

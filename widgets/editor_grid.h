@@ -41,6 +41,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QComboBox;
 
@@ -215,6 +216,7 @@ private:
     void escape();
     void closeEditor();
     void placeEditor();
+    void labelEditor(QWidget* editor, const QString& spoken);
     void filteredInsert(QLineEdit* box, const QString& text);
     void showFilteredContextMenu(QLineEdit* box, const QPoint& globalPos);
     QModelIndex bodyIndex(int row, int col) const;
@@ -230,6 +232,8 @@ private:
     int rowTwipsMin_ = 0;
 
     QPointer<QWidget> editor_;
+    // The open editor's label for screen readers: a list is heard by its label, not its name.
+    QLabel* editorLabel_ = nullptr;
     bool editing_ = false;
     bool committing_ = false;
     GridEdit edit_;

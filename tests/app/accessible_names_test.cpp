@@ -18,6 +18,7 @@
 #include "app/frm_list_import.h"
 #include "app/frm_list_mapping.h"
 #include "app/frm_radio_history.h"
+#include "editors/channels/channel_fields.h"
 #include "editors/channels/frm_channel.h"
 #include "editors/memory/frm_memory_map.h"
 #include "link/frm_clone.h"
@@ -157,14 +158,36 @@ TEST_P(AccessibleNames, ChannelTableNamesRowsColumnsAndTheCellBeingEdited) {
     EXPECT_EQ(rowHeaders[0]->text(QAccessible::Name),
               model->headerData(7, Qt::Vertical, Qt::AccessibleTextRole).toString());
     EXPECT_EQ(columnHeaders[0]->text(QAccessible::Name), rxCaption);
+    // The header cells are made for the caller to free; Qt's cache frees them.
+    for (QAccessibleInterface* header : rowHeaders + columnHeaders)
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
 
     grid->setCurrentCell(8, 1);
     s.form->show();
     QTest::keyClick(grid, Qt::Key_Return);
     ASSERT_TRUE(grid->isEditing());
-    EXPECT_EQ(grid->editor()->accessibleName(),
-              rxCaption + ", " + model->headerData(7, Qt::Vertical, Qt::AccessibleTextRole).toString());
+    const QString channel = model->headerData(7, Qt::Vertical, Qt::AccessibleTextRole).toString();
+    EXPECT_EQ(grid->editor()->accessibleName(), rxCaption + ", " + channel);
     grid->cancelEdit();
+
+    // A list editor (a tone, the power) is named by its value on this desktop: its label says
+    // which cell it edits.
+    for (int column : {int(channel_table::kDecode), int(channel_table::kTxPower)}) {
+        grid->setCurrentCell(8, column);
+        QTest::keyClick(grid, Qt::Key_Return);
+        ASSERT_TRUE(grid->isEditing());
+        ASSERT_TRUE(qobject_cast<QComboBox*>(grid->editor()));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(grid->editor());
+        ASSERT_TRUE(list);
+        const auto labels = list->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels[0].first->text(QAccessible::Name),
+                  model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString() + ", " +
+                      channel);
+        EXPECT_FALSE(labels[0].first->state().invisible);  // a reader passes over hidden labels
+        grid->cancelEdit();
+        EXPECT_TRUE(list->relations(QAccessible::Label).isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(InBothLanguages, AccessibleNames, ::testing::Values(kEnglish, kChinese),

@@ -100,5 +100,47 @@ TEST(KeyboardOnly, OpenEditAFrequencyAndToneWriteAndReadBack) {
     EXPECT_EQ(grid->textMatrix(row, kDecode), "88.5");
 }
 
+// Escape puts a cell back and leaves the focus on it, passing through no other control (a
+// screen reader announces each one the focus visits): the text box and the list editors alike.
+TEST(KeyboardOnly, EscapeKeepsTheCellAndItsFocus) {
+    Shell shell;
+    shell.form->show();
+    QApplication::setActiveWindow(shell.form.get());
+    auto* grid = shell.form->channelEditor().findChild<EditorGrid*>("ChannelGrid");
+    ASSERT_TRUE(grid);
+    const int row = kFirstChannelRow + 1;
+    for (int column : {int(kRxFreq), int(kDecode), int(kTxPower)}) {
+        SCOPED_TRACE(column);
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus());
+        grid->setCurrentCell(row, column);
+        const QString before = grid->textMatrix(row, column);
+        QTest::keyClick(grid, Qt::Key_Return);
+        ASSERT_TRUE(grid->isEditing());
+        QWidget* editor = grid->editor();
+        ASSERT_TRUE(editor->hasFocus());
+        std::vector<std::string> visited;
+        const auto watch =
+            QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+                if (now && now != grid && now != editor)
+                    visited.push_back(now->metaObject()->className() +
+                                      (" " + now->objectName().toStdString()));
+            });
+        // A choice in a list is stored as it is made; a typed text is only a draft.
+        if (column == kRxFreq) QTest::keyClick(editor, Qt::Key_5);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QObject::disconnect(watch);
+        EXPECT_FALSE(grid->isEditing());
+        EXPECT_TRUE(grid->hasFocus())
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : "no focus");
+        EXPECT_EQ(visited, std::vector<std::string>{});
+        EXPECT_EQ(grid->row(), row);
+        EXPECT_EQ(grid->col(), column);
+        EXPECT_EQ(grid->textMatrix(row, column), before);
+    }
+}
+
 }  // namespace
 }  // namespace radiocps
