@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kOpenFilter = "Data File(*.dat)|*.dat";
 
 std::string thisFileLine(const AppContext& context) {
-    return context.pick("This file: ", "本文件：") + context.CurrentFileName;
+    return context.pick("This file: ", "本文件：") + context.shownFileName();
 }
 }  // namespace
 

@@ -80,6 +80,7 @@ MainForm::MainForm(AppContext& context, RadioTransfer* transfer,
     mdi_ = new QMdiArea(this);
     setCentralWidget(mdi_);
     statusFile_ = new QLabel(this);
+    statusFile_->setObjectName("lblStatusFile");
 
     // Loading, in order: caption, transfer events, bands, default file, channel editor,
     // view flags, first refresh.
@@ -215,7 +216,7 @@ std::string MainForm::ModifyCaption() const {
 
 void MainForm::updateStatus() {
     statusFile_->setText(q(context_.text(1106)) + QStringLiteral(": ") +
-                         q(context_.CurrentFileName));
+                         q(context_.shownFileName()));
 }
 
 // --- commands -------------------------------------------------------------------------------

@@ -50,6 +50,12 @@ struct AppContext {
     const char* pick(const char* english, const char* chinese) const {
         return Pick(settings.Lang, english, chinese);
     }
+    // The data file as the status bar, the compare window and the printed sheet name it:
+    // "Untitled" in the user's language while none is open. (The window caption keeps the
+    // English word.)
+    std::string shownFileName() const {
+        return CurrentFileName == kUntitled ? pick("Untitled", "未命名") : CurrentFileName;
+    }
     std::string settingsPath() const {
         return Location.settingsFile.empty() ? AppFolder + kSettingsFileName
                                              : Location.settingsFile;

@@ -93,7 +93,7 @@ ChannelSheet BuildChannelSheet(const AppContext& context, const std::string& dat
     sheet.channels = channelTable(copy, programmed);
 
     const std::string fileName = copy.CurrentFileName == kUntitled
-                                     ? std::string(kUntitled)
+                                     ? copy.shownFileName()
                                      : fileNameOnly(copy.CurrentFileName);
     sheet.facts = {
         {copy.pick("Band", "频段"), std::string(BandSelectorText(copy.bands.BandType)) + " MHz"},

@@ -5,16 +5,19 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 
+#include "app/compare_commands.h"
+#include "app/printing/channel_sheet.h"
 #include "app/tool_layout.h"
 #include "app/tool_pack.h"
 #include "core/codecs.h"
 #include "core/data_file.h"
 #include "editors/channels/channel_operations.h"
 #include "editors/channels/frm_channel.h"
-#include "widgets/editor_grid.h"
 #include "tests/app/shell_fixture.h"
+#include "widgets/editor_grid.h"
 
 using namespace radiocps;
 using namespace radiocps::testing;
@@ -58,6 +61,24 @@ TEST(FileCommands, CaptionNamesBandAndFile) {
     }
     s.context.settings.SoftName.clear();
     EXPECT_EQ(ComposeCaption(s.context, "136-174").front(), '[');
+}
+
+// "Untitled" is the caption's own word in both languages; the status bar, the compare window and
+// the printed sheet say it in the user's language.
+TEST(FileCommands, AnUntitledImageIsNamedInTheUsersLanguage) {
+    Shell s;
+    s.click("miChinese");
+    ASSERT_EQ(s.context.CurrentFileName, kUntitled);
+    EXPECT_TRUE(s.title().ends_with(": Untitled]")) << s.title();
+    auto* status = s.form->findChild<QLabel*>("lblStatusFile");
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->text().endsWith(QString::fromUtf8("未命名")))
+        << status->text().toStdString();
+    EXPECT_TRUE(CompareWithFileComparison(s.context, s.context.image, "b.dat")
+                    .heading.starts_with("本文件：未命名\n"));
+    EXPECT_EQ(printing::BuildChannelSheet(s.context, "").facts[1].second, "未命名");
+    s.click("miEnglish");
+    EXPECT_TRUE(status->text().endsWith("Untitled")) << status->text().toStdString();
 }
 
 TEST(FileCommands, NewAsksThenLoadsTheDefaultFileAsUntitled) {
