@@ -376,6 +376,86 @@ void FrmBatch::RefreshFace() {
     chkCHName_->setText(t(1697));
     command1_[0]->setText(t(1694));
     command1_[1]->setText(t(1695));
+    nameSidesForScreenReaders();
+}
+
+// The captions beside the fields ("Incept", "Inteval", "Default") do not say whether a field
+// sets the receive or the transmit side; a sighted user sees it from the row. A screen reader
+// hears each field's name, and a list's label, with its side; options and check boxes keep
+// their own text and tell their side in their description.
+void FrmBatch::nameSidesForScreenReaders() {
+    auto p = [this](const char* english, const char* chinese) {
+        return q(context_.pick(english, chinese));
+    };
+    auto name = [](QWidget* field, const QString& name, const QString& description = {}) {
+        field->setAccessibleName(name);
+        field->setAccessibleDescription(description.isEmpty() ? name : description);
+    };
+    auto describe = [](QWidget* option, const QString& description) {
+        option->setAccessibleDescription(description);
+    };
+    // A list's name on this desktop is its value: its label carries the name.
+    auto nameList = [&](QComboBox* list, QLabel* label, const QString& text) {
+        label->setBuddy(list);
+        label->setAccessibleName(text);
+        name(list, text);
+    };
+
+    name(txtBatch0_[0], p("Batch range: from channel", "批量范围：起始信道"));
+    name(txtBatch0_[1], p("Batch range: to channel", "批量范围：结束信道"));
+
+    name(txtBatch1_[1], p("RX frequency: incept frequency (MHz)", "接收频率：起始频率 (MHz)"),
+         p("The receive frequency of the first channel", "第一个信道的接收频率"));
+    name(txtBatch2_[1], p("RX frequency: step (kHz)", "接收频率：步进 (kHz)"),
+         p("How far the receive frequency moves from one channel to the next",
+           "相邻信道接收频率之差"));
+    describe(optBatch2A_[0],
+             p("RX frequencies rise from channel to channel", "接收频率逐信道升高"));
+    describe(optBatch2A_[1],
+             p("RX frequencies fall from channel to channel", "接收频率逐信道降低"));
+
+    describe(optBatch3_[0],
+             p("TX frequency: the same as the RX frequency", "发射频率：与接收频率相同"));
+    describe(optBatch3_[1],
+             p("TX frequency: the RX frequency and an offset", "发射频率：接收频率加减偏移"));
+    name(txtBatch1_[2], p("TX frequency: offset (MHz)", "发射频率：偏移 (MHz)"));
+    describe(optBatch3A_[0], p("TX frequency above the RX frequency", "发射频率高于接收频率"));
+    describe(optBatch3A_[1], p("TX frequency below the RX frequency", "发射频率低于接收频率"));
+    describe(optBatch3_[2], p("TX frequency: an incept frequency and a step of its own",
+                              "发射频率：独立的起始频率和步进"));
+    name(txtBatch1_[3], p("TX frequency: incept frequency (MHz)", "发射频率：起始频率 (MHz)"),
+         p("The transmit frequency of the first channel", "第一个信道的发射频率"));
+    name(txtBatch2_[2], p("TX frequency: step (kHz)", "发射频率：步进 (kHz)"),
+         p("How far the transmit frequency moves from one channel to the next",
+           "相邻信道发射频率之差"));
+    describe(optBatch3B_[0],
+             p("TX frequencies rise from channel to channel", "发射频率逐信道升高"));
+    describe(optBatch3B_[1],
+             p("TX frequencies fall from channel to channel", "发射频率逐信道降低"));
+
+    nameList(cboBatch_[0], lblBatch4_[1],
+             p("Decode (RX tone): incept tone", "解码（接收亚音）：起始亚音"));
+    describe(chkBatch4_, p("Decode (RX tone): a random tone for each channel",
+                           "解码（接收亚音）：每个信道随机亚音"));
+    name(txtBatch3_[1], p("Decode (RX tone): interval", "解码（接收亚音）：间隔"),
+         p("How many tones down the list the RX tone moves from one channel to the next",
+           "相邻信道的接收亚音在列表中相隔的项数"));
+    describe(optBatch4A_[0], p("RX tones go up the list", "接收亚音按列表升序"));
+    describe(optBatch4A_[1], p("RX tones go down the list", "接收亚音按列表降序"));
+
+    describe(optBatch5_[0],
+             p("Encode (TX tone): the same as the RX tone", "编码（发射亚音）：与接收亚音相同"));
+    describe(optBatch5_[1],
+             p("Encode (TX tone): an incept tone of its own", "编码（发射亚音）：独立的起始亚音"));
+    nameList(cboBatch_[1], lblBatch5_[0],
+             p("Encode (TX tone): incept tone", "编码（发射亚音）：起始亚音"));
+    describe(chkBatch5_, p("Encode (TX tone): a random tone for each channel",
+                           "编码（发射亚音）：每个信道随机亚音"));
+    name(txtBatch3_[2], p("Encode (TX tone): interval", "编码（发射亚音）：间隔"),
+         p("How many tones down the list the TX tone moves from one channel to the next",
+           "相邻信道的发射亚音在列表中相隔的项数"));
+    describe(optBatch5A_[0], p("TX tones go up the list", "发射亚音按列表升序"));
+    describe(optBatch5A_[1], p("TX tones go down the list", "发射亚音按列表降序"));
 }
 
 std::string FrmBatch::bandLowerText() const {

@@ -52,6 +52,7 @@ protected:
 private:
     void build();
     void loadDefaults();
+    void nameSidesForScreenReaders();
     void applyRules();
     void validate(QLineEdit* box);
     void refreshRange();

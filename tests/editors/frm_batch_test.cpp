@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -210,6 +211,45 @@ TEST_F(FrmBatchTest, NamesAreUpperCaseAndNumbered) {
     EXPECT_EQ(DecodeName(context.image, 8), "AB009");
     EXPECT_EQ(DecodeName(context.image, 10), "AB011");
     EXPECT_EQ(context.image.at(11, 0), 0xFF);
+}
+
+// Every field says which side it sets, as a screen reader hears it: "Incept" alone could be
+// the receive or the transmit tone. A list is heard by its label (its name is its value).
+TEST_F(FrmBatchTest, FieldsTellAScreenReaderTheirSide) {
+    struct Field {
+        const char* name;
+        bool receive;
+    };
+    const Field fields[] = {
+        {"TxtBatch1(1)", true},  {"TxtBatch2(1)", true},  {"OptBatch2A(1)", true},
+        {"OptBatch3(0)", false}, {"TxtBatch1(2)", false}, {"OptBatch3A(1)", false},
+        {"TxtBatch1(3)", false}, {"TxtBatch2(2)", false}, {"OptBatch3B(0)", false},
+        {"CboBatch(0)", true},   {"ChkBatch4", true},     {"TxtBatch3(1)", true},
+        {"OptBatch4A(0)", true}, {"OptBatch5(1)", false}, {"CboBatch(1)", false},
+        {"ChkBatch5", false},    {"TxtBatch3(2)", false}, {"OptBatch5A(1)", false}};
+    for (int lang : {0, 1}) {
+        context.settings.Lang = lang;
+        open();
+        const QString receive = lang ? QString::fromUtf8("接收") : "RX";
+        const QString transmit = lang ? QString::fromUtf8("发射") : "TX";
+        for (const Field& f : fields) {
+            SCOPED_TRACE(std::string(f.name) + (lang ? " zh" : " en"));
+            QWidget* w = find<QWidget>(f.name);
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(w);
+            ASSERT_TRUE(heard);
+            QString said =
+                heard->text(QAccessible::Name) + " | " + heard->text(QAccessible::Description);
+            if (qobject_cast<QComboBox*>(w)) {
+                const auto labels = heard->relations(QAccessible::Label);
+                ASSERT_EQ(labels.size(), 1);
+                said = labels[0].first->text(QAccessible::Name);
+            }
+            // The side it sets comes first ("TX frequency: the same as the RX frequency").
+            const qsizetype own = said.indexOf(f.receive ? receive : transmit);
+            const qsizetype other = said.indexOf(f.receive ? transmit : receive);
+            EXPECT_TRUE(own >= 0 && (other < 0 || own < other)) << said.toStdString();
+        }
+    }
 }
 
 TEST_F(FrmBatchTest, OptionsFollowTheListPositionInEitherLanguage) {
