@@ -11,11 +11,12 @@
 #include "app/qt_translations.h"
 #include "app/radio_transfer.h"
 #include "app/startup.h"
-#include "widgets/accessible_names.h"
-#include "widgets/qt_prompter.h"
 #include "core/app_context.h"
 #include "link/frm_clone.h"
 #include "link/standard_folders.h"
+#include "widgets/accessible_names.h"
+#include "widgets/qt_prompter.h"
+#include "widgets/visible_style.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(":/icons/radiocps.png"));
     // Every window's fields are named by their captions for screen readers as it opens.
     radiocps::a11y::NameWindowsAsShown(&app);
+    // Focus, tick boxes and buttons stand out on dark and high-contrast desktops too.
+    radiocps::UseVisibleStyle();
 
     radiocps::AppContext context;
     const std::string appFolder =

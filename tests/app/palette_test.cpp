@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 
@@ -14,55 +19,20 @@
 #include "editors/channels/channel_fields.h"
 #include "editors/channels/frm_channel.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/app/test_palettes.h"
 #include "widgets/editor_grid.h"
 #include "widgets/grid_text_model.h"
+#include "widgets/visible_style.h"
 
 namespace radiocps {
 namespace {
 
 using testing::Shell;
 
-double Luminance(const QColor& c) {
-    auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
+using testing::Contrast;
 
-// The contrast ratio of two colours, 1 (the same) to 21 (black on white).
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QPalette Dark() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    p.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
-    p.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
-    p.setColor(QPalette::AlternateBase, QColor(0x2C, 0x2C, 0x2C));
-    p.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
-    p.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
-    p.setColor(QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
-    p.setColor(QPalette::Highlight, QColor(0x3D, 0x7A, 0xD6));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    return p;
-}
-
-QPalette HighContrast() {
-    QPalette p(Qt::white, Qt::black);
-    p.setColor(QPalette::Base, Qt::black);
-    p.setColor(QPalette::Text, Qt::white);
-    p.setColor(QPalette::Button, Qt::black);
-    p.setColor(QPalette::ButtonText, Qt::white);
-    p.setColor(QPalette::Highlight, QColor(0x00, 0xFF, 0xFF));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    return p;
-}
+QPalette Dark() { return testing::DarkPalette(); }
+QPalette HighContrast() { return testing::HighContrastPalette(); }
 
 struct NamedPalette {
     const char* name;
@@ -116,6 +86,72 @@ TEST_F(Palettes, GreyedCellsStandApartAndStayReadable) {
         EXPECT_EQ(back, grey);
         EXPECT_GE(Contrast(text, back), 4.5);
         if (!screenshots.isEmpty()) SaveScreenshots(s, screenshots, p.name);
+    }
+}
+
+// The strongest contrast between `against` and any pixel of `area` in `image`.
+double StrongestContrast(const QImage& image, const QRect& area, const QColor& against) {
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y))
+                best = std::max(best, Contrast(image.pixelColor(x, y), against));
+    return best;
+}
+
+// What a keyboard or low-vision user looks for stands out in every palette: the current cell of
+// a table, an unticked box, the edge of a disabled button, and that button's text.
+TEST_F(Palettes, FocusTicksAndButtonEdgesStandOut) {
+    VisibleStyle style;
+    for (const NamedPalette& p : {NamedPalette{"light", saved_}, NamedPalette{"dark", Dark()},
+                                  NamedPalette{"high-contrast", HighContrast()}}) {
+        SCOPED_TRACE(p.name);
+        QApplication::setPalette(p.palette);
+        const QColor window = p.palette.color(QPalette::Window);
+
+        QWidget host;
+        host.setStyle(&style);
+        QCheckBox tick(&host);
+        tick.setStyle(&style);
+        tick.setGeometry(10, 10, 30, 30);
+        QPushButton blank(&host), disabled(QStringLiteral("Start"), &host);
+        for (QPushButton* b : {&blank, &disabled}) {
+            b->setStyle(&style);
+            b->setEnabled(false);
+        }
+        blank.setGeometry(10, 50, 80, 30);  // no text: only its edge can show it
+        disabled.setGeometry(100, 50, 80, 30);
+        QTableWidget table(3, 3, &host);
+        table.setStyle(&style);
+        table.setShowGrid(false);  // no grid line to pass for the focus
+        table.setGeometry(10, 90, 300, 150);
+        host.resize(320, 250);
+        host.show();
+        QApplication::setActiveWindow(&host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        table.setFocus();
+        table.setCurrentCell(1, 1);
+        QTest::qWait(20);
+        const QImage shot = host.grab().toImage();
+
+        QStyleOptionButton box;
+        box.initFrom(&tick);
+        const QRect indicator =
+            style.subElementRect(QStyle::SE_CheckBoxIndicator, &box, &tick).translated(tick.pos());
+        EXPECT_GE(StrongestContrast(shot, indicator, window), 3.0) << "an unticked box";
+        EXPECT_GE(StrongestContrast(shot, blank.geometry(), window), 3.0) << "a button's edge";
+        const QColor disabledBack = shot.pixelColor(disabled.geometry().topLeft() + QPoint(6, 6));
+        EXPECT_GE(StrongestContrast(shot, disabled.geometry().adjusted(6, 6, -6, -6), disabledBack),
+                  3.0)
+            << "a disabled button's text";
+
+        const QRect cell = table.visualRect(table.currentIndex())
+                               .translated(table.viewport()->mapTo(&host, QPoint(0, 0)));
+        const QColor cellBack = shot.pixelColor(cell.center());
+        QRect ring = cell.adjusted(0, 0, 0, -cell.height() + 3);  // the cell's top edge
+        EXPECT_GE(StrongestContrast(shot, ring, cellBack), 3.0) << "the current cell";
+        if (const QString folder = qEnvironmentVariable("RADIOCPS_SCREENSHOTS"); !folder.isEmpty())
+            shot.save(QDir(folder).filePath(QString("%1-marks.png").arg(p.name)));
     }
 }
 
