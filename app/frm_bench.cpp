@@ -7,17 +7,19 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <iostream>
 
-#include "core/atomic_file.h"
-#include "interchange/import_text_file.h"
 #include "app/outcome_look.h"
+#include "core/atomic_file.h"
+#include "core/printable_text.h"
+#include "interchange/import_text_file.h"
 #include "link/frm_session.h"
 #include "link/port_facts.h"
-#include "core/printable_text.h"
 #include "widgets/accessible_names.h"
 
 namespace radiocps {
@@ -88,15 +90,20 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
     txtDetails->setObjectName("txtDetails");
     txtDetails->setReadOnly(true);
     txtDetails->setAccessibleName(q(text("Details", "详情")));
-    txtDetails->setFixedHeight(txtDetails->fontMetrics().lineSpacing() * 5 + 12);
     txtDetails->setVisible(false);
 
     txtAdvice = new QPlainTextEdit(this);
     txtAdvice->setObjectName("txtAdvice");
     txtAdvice->setReadOnly(true);
     txtAdvice->setAccessibleName(q(text("Advice", "建议")));
-    txtAdvice->setFixedHeight(txtAdvice->fontMetrics().lineSpacing() * 5 + 12);
     txtAdvice->setVisible(false);
+    // Five lines where there is room, two on a small or scaled screen (they scroll).
+    for (QPlainTextEdit* pane : {txtDetails, txtAdvice}) {
+        const int line = pane->fontMetrics().lineSpacing();
+        pane->setMinimumHeight(line * 2 + 12);
+        pane->setMaximumHeight(line * 5 + 12);
+    }
+    grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() * 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid, 1);
@@ -120,6 +127,7 @@ frmBench::frmBench(AppContext& context, QWidget* parent)
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
     resize(1080, 460);
+    fitToScreen();
 
     connect(cmdRoster, &QPushButton::clicked, this, &frmBench::ChooseRoster);
     connect(cmdNoRoster, &QPushButton::clicked, this, [this] {
@@ -255,9 +263,7 @@ void frmBench::showRadio(int index) {
     QTableWidgetItem* result = grid->item(r, kResult);
     result->setText(q(radio.result));
     result->setToolTip(q(radio.details));
-    result->setIcon(OutcomeIcon(radio.kind, style()));
-    const QColor back = OutcomeBackground(radio.kind, grid->palette());
-    result->setBackground(back.isValid() ? QBrush(back) : QBrush());
+    paintResult(r, radio.kind);
     grid->item(r, kSession)->setText(radio.session ? QString::number(radio.session) : QString());
     if (auto* bar = qobject_cast<QProgressBar*>(grid->cellWidget(r, kProgress))) {
         // A radio that stopped shows where, never a percentage that looks like "all done".
@@ -279,6 +285,39 @@ void frmBench::showRadio(int index) {
         lastResult_ = grid->item(r, kPort)->text() + QStringLiteral(": ") + q(radio.result);
         a11y::Announce(lblSummary, lastResult_);
     }
+}
+
+void frmBench::paintResult(int row, OutcomeKind kind) {
+    QTableWidgetItem* result = grid->item(row, kResult);
+    result->setIcon(OutcomeIcon(kind, style()));
+    // The window's palette: told of a change before its table is.
+    const QColor back = OutcomeBackground(kind, palette());
+    result->setBackground(back.isValid() ? QBrush(back) : QBrush());
+}
+
+void frmBench::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The desktop turned dark (or light) while results show: their tints follow its palette.
+    if (event->type() == QEvent::PaletteChange)
+        for (std::size_t i = 0; i < rowOfRadio_.size() && i < bench_.radios().size(); ++i)
+            paintResult(rowOfRadio_[i], bench_.radios()[i].kind);
+}
+
+void frmBench::fitToScreen() {
+    // Never taller or wider than the screen (a small one, or one scaled to 200 %): the table
+    // and the panes give way, the buttons stay in sight.
+    QScreen* screen = this->screen();
+    if (!screen) return;
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty()) frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QSize room = screen->availableGeometry().size() - frame;
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+}
+
+void frmBench::showEvent(QShowEvent* event) {
+    fitToScreen();
+    QDialog::showEvent(event);
 }
 
 void frmBench::showSummary() {

@@ -64,7 +64,13 @@ public:
 public slots:
     void done(int result) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void paintResult(int row, OutcomeKind kind);
+    void fitToScreen();
     void probePorts();
     void run(bool identityOnly);
     void showRadio(int index);

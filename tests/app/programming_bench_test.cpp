@@ -2,12 +2,14 @@
 // at once, each with its own row of a roster; Cancel in the middle stops every radio.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QProcess>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <filesystem>
@@ -17,10 +19,12 @@
 #include <sstream>
 
 #include "app/frm_bench.h"
+#include "app/outcome_look.h"
 #include "core/data_file.h"
 #include "link/identity_model.h"
 #include "link/port_lock.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/app/test_palettes.h"
 #include "tools/support/clone_commands.h"
 #include "tools/support/default_image.h"
 #include "tools/support/sim_process.h"
@@ -502,12 +506,35 @@ TEST(ProgrammingBench, EachKindOfResultLooksDifferent) {
         b.window->grid->cellClicked(b.rowOf(1), frmBench::kResult);
         EXPECT_NE(b.window->txtDetails->toPlainText().toStdString().find(verify),
                   std::string::npos);
-        if (const QByteArray folder = qgetenv("RADIOCPS_SCREENSHOTS"); !folder.isEmpty()) {
+        const QByteArray folder = qgetenv("RADIOCPS_SCREENSHOTS");
+        auto screenshot = [&](const char* palette) {
+            if (folder.isEmpty()) return;
             QTest::qWait(300);
-            b.window->grab().save(QString::fromUtf8(folder) +
-                                  (lang == kEnglish ? "/bench-mixed-en.png" : "/bench-mixed-zh.png"));
+            b.window->grab().save(QString::fromUtf8(folder) + "/bench-mixed-" + palette +
+                                  (lang == kEnglish ? "-en.png" : "-zh.png"));
             if (qEnvironmentVariableIsSet("RADIOCPS_SCREENSHOT_PAUSE")) QTest::qWait(4000);
+        };
+        screenshot("light");
+        // The desktop turns dark, or high-contrast: the results' tints follow it and stay apart
+        // and readable.
+        const QPalette light = QApplication::palette();
+        for (auto [name, palette] : {std::pair{"dark", testing::DarkPalette()},
+                                     std::pair{"high-contrast", testing::HighContrastPalette()}}) {
+            SCOPED_TRACE(name);
+            QApplication::setPalette(palette);
+            QTest::qWait(20);  // the windows hear of it through the event loop
+            std::set<QRgb> tints;
+            for (std::size_t i = 0; i < 5; ++i) {
+                const QColor back =
+                    b.window->grid->item(b.rowOf(i), frmBench::kResult)->background().color();
+                EXPECT_EQ(back, OutcomeBackground(kinds[i], palette));
+                EXPECT_GE(testing::Contrast(back, palette.color(QPalette::Text)), 4.5);
+                tints.insert(back.rgb());
+            }
+            EXPECT_EQ(tints.size(), 5u);
+            screenshot(name);
         }
+        QApplication::setPalette(light);
     }
 }
 
@@ -551,6 +578,33 @@ TEST(ProgrammingBench, AWideAndLongRosterKeepsTheWindowOnTheScreen) {
               std::string::npos)
         << summary;
     EXPECT_LT(summary.size(), 400u);
+}
+
+// At 200 % a 1280x1024 screen is 640x512 to a window: the whole bench, both panes shown,
+// fits in it below a title bar; and the window never opens larger than its screen.
+TEST(ProgrammingBench, FitsAScreenScaledTo200Percent) {
+    for (int lang : {kEnglish, kChinese}) {
+        SCOPED_TRACE(lang);
+        Shell shell;
+        shell.context.settings.Lang = lang;
+        frmBench window(shell.context);
+        window.txtAdvice->setPlainText("1: advice\n2: advice\n3: advice\n4: advice\n5: advice");
+        window.txtAdvice->setVisible(true);
+        window.txtDetails->setPlainText("details");
+        window.txtDetails->setVisible(true);
+        const QSize least = window.minimumSizeHint();
+        EXPECT_LE(least.width(), 640);
+        EXPECT_LE(least.height(), 512 - 40);
+        window.show();
+        QTest::qWait(20);
+        const QRect screen = window.screen()->availableGeometry();
+        EXPECT_LE(window.width(), screen.width());
+        EXPECT_LE(window.height(), screen.height());
+        for (QPushButton* button : {window.cmdStart, window.cmdClose, window.cmdRefresh})
+            EXPECT_TRUE(
+                window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
+                << button->objectName().toStdString();
+    }
 }
 
 }  // namespace
