@@ -28,6 +28,7 @@
 #include "tools/support/clone_commands.h"
 #include "tools/support/default_image.h"
 #include "tools/support/sim_process.h"
+#include "widgets/visible_style.h"
 
 namespace radiocps {
 namespace {
@@ -438,6 +439,7 @@ TEST(ProgrammingBench, ARefusedRosterLeavesNoneInUse) {
 TEST(ProgrammingBench, EachKindOfResultLooksDifferent) {
     for (int lang : {kEnglish, kChinese}) {
         SCOPED_TRACE(lang);
+        VisibleStyle look;  // the program's style, for the pictures (outlives the window)
         // OK, verify failed, failed (silent while writing), not in roster, cancelled (slow).
         Bench b({"SN-1", "SN-2", "SN-3", "SN-4", "SN-5"}, lang, {},
                 {{}, {"--corrupt-block", "7"}, {"--silent-from-transfer", "3:30"}, {},
@@ -507,6 +509,10 @@ TEST(ProgrammingBench, EachKindOfResultLooksDifferent) {
         EXPECT_NE(b.window->txtDetails->toPlainText().toStdString().find(verify),
                   std::string::npos);
         const QByteArray folder = qgetenv("RADIOCPS_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            b.window->setStyle(&look);
+            for (QWidget* w : b.window->findChildren<QWidget*>()) w->setStyle(&look);
+        }
         auto screenshot = [&](const char* palette) {
             if (folder.isEmpty()) return;
             QTest::qWait(300);
