@@ -46,7 +46,14 @@ std::optional<std::string> QtSerialLink::open(const std::string& device) {
     if (device.empty()) return std::string("No serial device is assigned to this port number.");
     // Opened by the device behind any link, so that its lock has one name however the port
     // is spelt.
-    port_.setPortName(QString::fromStdString(ResolvedDevice(device)));
+    const std::string resolved = ResolvedDevice(device);
+    // The serial layer takes the lock of a live program named otherwise than ours (a terminal
+    // program's) for a stale one, removes it and opens the port under that program.
+    if (PortLockHolder(resolved))
+        return OpenFailureText(SystemRoot("/"), resolved, PortOpen::Busy,
+                               "The port is in use by another program.", long(::getpid()),
+                               language_());
+    port_.setPortName(QString::fromStdString(resolved));
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
@@ -63,7 +70,6 @@ std::optional<std::string> QtSerialLink::open(const std::string& device) {
         port_.clearError();
         if (description.empty()) description = "The port cannot be opened.";
         // Said as the port list says it, never as a permission error when another has it.
-        const std::string resolved = ResolvedDevice(device);
         return OpenFailureText(SystemRoot("/"), resolved, WhyNotOpened(resolved, error),
                                description, long(::getpid()), language_());
     }

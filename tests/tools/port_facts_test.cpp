@@ -149,6 +149,49 @@ TEST(PortFacts, APortLockedByARunningWriteIsBusyEverywhere) {
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
 }
 
+// A terminal program's lock (its process id, as such programs write it) is not taken for a
+// stale one: the port is busy for a write and a read, and the lock stays where it was.
+TEST(PortFacts, AnotherProgramsLockIsLeftAndThePortIsBusy) {
+    QTemporaryDir dir;
+    SimProcess sim({}, RADIOCPS_BIN_DIR);
+    ASSERT_FALSE(sim.device().empty());
+    QProcess holder;  // stands for the terminal program
+    holder.start("sleep", {"60"});
+    ASSERT_TRUE(holder.waitForStarted());
+    std::string lock;
+    for (const std::string& folder : PortLockFolders())
+        if (::access(folder.c_str(), W_OK) == 0) {
+            lock = folder + "/" + PortLockFileName(sim.device());
+            break;
+        }
+    ASSERT_FALSE(lock.empty()) << "no lock folder may be written";
+    char text[16];
+    std::snprintf(text, sizeof text, "%10lld\n", static_cast<long long>(holder.processId()));
+    std::ofstream(lock) << text;
+    ASSERT_EQ(PortLockHolder(sim.device()), holder.processId());
+
+    QtSerialLink session;
+    const std::optional<std::string> refused = session.open(sim.device());
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_NE(refused->find("busy"), std::string::npos) << *refused;
+    EXPECT_FALSE(session.isOpen());
+    const std::string image = dir.filePath("file.dat").toStdString();
+    ASSERT_FALSE(SaveImageFile(BuildDefaultImage(), image).has_value());
+    std::ostringstream out, err;
+    EXPECT_EQ(RunReadCommand({"--port", sim.device(), "-o", dir.filePath("read.dat").toStdString(),
+                              "--register",
+                              dir.filePath("fleet.sqlite").toStdString()},
+                             out, err),
+              kCloneExitPort)
+        << out.str() << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.filePath("read.dat").toStdString()));
+    std::ifstream kept(lock);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
+    std::filesystem::remove(lock);
+    holder.kill();
+    holder.waitForFinished();
+}
+
 // `ports --keep` does from a script what choosing a port in the program does; a copy of the
 // command line with its own settings file beside it, so the build's is left alone.
 TEST(PortFacts, KeepGivesAPortItsDeviceFromTheCommandLine) {
