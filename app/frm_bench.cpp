@@ -214,8 +214,11 @@ void frmBench::run(bool identityOnly) {
         context_.warn(refusal);
         return;
     }
+    // Every row starts afresh: a row not ticked now keeps nothing of the last run.
+    txtDetails->clear();
+    txtDetails->setVisible(false);
     for (int r = 0; r < grid->rowCount(); ++r) {
-        for (int c : {kEsn, kRosterRow, kResult}) grid->item(r, c)->setText({});
+        for (int c : {kEsn, kRosterRow, kResult, kSession}) grid->item(r, c)->setText({});
         grid->item(r, kResult)->setIcon({});
         grid->item(r, kResult)->setToolTip({});
         grid->item(r, kResult)->setBackground({});
@@ -266,13 +269,16 @@ void frmBench::showRadio(int index) {
     paintResult(r, radio.kind);
     grid->item(r, kSession)->setText(radio.session ? QString::number(radio.session) : QString());
     if (auto* bar = qobject_cast<QProgressBar*>(grid->cellWidget(r, kProgress))) {
-        // A radio that stopped shows where, never a percentage that looks like "all done".
-        bar->setValue(radio.kind == OutcomeKind::NotInRoster ? 0 : radio.progress);
-        if (!radio.finished)
+        // A radio that stopped shows where, never a percentage that looks like "all done"; one
+        // waiting for the others says so, not "identity 100%".
+        bar->setValue(radio.waiting ? 0 : radio.progress);
+        if (radio.waiting)
+            bar->setFormat(q(text("Waiting for the other radios", "等待其他对讲机")));
+        else if (!radio.finished)
             bar->setFormat(q(frmSession::PhaseText(context_, radio.step)) + QStringLiteral(" %p%"));
         else if (radio.succeeded)
             bar->setFormat(q(text("Done", "完成")) + QStringLiteral(" %p%"));
-        else if (radio.kind == OutcomeKind::NotInRoster)
+        else if (radio.kind == OutcomeKind::NotInRoster || radio.refused)
             bar->setFormat(q(text("Not written", "未写入")));
         else if (radio.kind == OutcomeKind::VerifyFailed)
             bar->setFormat(q(text("Verify failed", "校验失败")));
@@ -390,32 +396,22 @@ void frmBench::ChooseRoster() {
         text("\r\nNo roster is in use now: choose a roster again, or No Roster to give every "
              "radio the open file.",
              "\r\n现在没有使用名册：请重新选择名册，或选择“不用名册”让每台对讲机写入当前文件。");
+    // The system's reason stays as it gives it; the words around it are the window's.
     if (file.readError) {
-        context_.critical(*path + ": " + *file.readError + noneInUse);
+        context_.critical(text("The roster cannot be read: ", "无法读取名册：") + *path +
+                          text(": ", "：") + *file.readError + noneInUse);
         return;
     }
+    // Only the first few, then how many more: the user mends the roster in a spreadsheet (or
+    // runs roster-check for the whole list) and chooses it again.
     if (!file.check.ok()) {
-        // Only the first few: the user mends the roster in a spreadsheet and chooses it again.
-        std::vector<RosterIssue> first(
-            file.check.errors.begin(),
-            file.check.errors.begin() +
-                long(std::min<std::size_t>(file.check.errors.size(), 12)));
         context_.critical(text("The roster cannot be used:", "名册不能使用：") +
-                          std::string("\r\n") + FormatRosterIssues(first, context_.lang()) +
-                          noneInUse);
+                          std::string("\r\n") +
+                          FormatFirstRosterIssues(file.check.errors, context_.lang()) + noneInUse);
         return;
     }
-    if (!file.check.warnings.empty()) {
-        std::vector<RosterIssue> first(
-            file.check.warnings.begin(),
-            file.check.warnings.begin() +
-                long(std::min<std::size_t>(file.check.warnings.size(), 12)));
-        std::string more;
-        if (file.check.warnings.size() > first.size())
-            more = text("… and ", "… 另有 ") + GroupedCount(file.check.warnings.size() - first.size()) +
-                   text(" more warnings", " 条警告");
-        context_.warn(FormatRosterIssues(first, context_.lang()) + more);
-    }
+    if (!file.check.warnings.empty())
+        context_.warn(FormatFirstRosterIssues(file.check.warnings, context_.lang()));
 }
 
 void frmBench::MakeRoster() {
@@ -432,7 +428,8 @@ void frmBench::MakeRoster() {
     if (!path) return;
     const std::string csv = MakeRosterCsv(context_.image, esns);
     if (auto error = WriteFileAtomically(*path, csv.data(), csv.size()))
-        context_.critical(*path + ": " + *error);
+        context_.critical(text("The roster cannot be saved: ", "无法保存名册：") + *path +
+                          text(": ", "：") + *error);
 }
 
 void frmBench::SaveLog() {
@@ -442,9 +439,11 @@ void frmBench::SaveLog() {
     // The chosen file is replaced, as a save dialog says it will be.
     std::error_code ec;
     std::filesystem::remove(*path, ec);
-    if (std::string problem = AppendSessionLog(bench_.logRows(), *path, bench_.logColumns());
+    if (std::string problem =
+            AppendSessionLog(bench_.logRows(), *path, bench_.logColumns(), context_.lang());
         !problem.empty())
-        context_.critical(*path + ": " + problem);
+        context_.critical(text("The log cannot be saved: ", "无法保存日志：") + *path +
+                          text(": ", "：") + problem);
 }
 
 void frmBench::done(int result) {

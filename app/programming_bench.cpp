@@ -27,7 +27,7 @@ ProgrammingBench::ProgrammingBench(const AppContext& context, QObject* parent)
 ProgrammingBench::~ProgrammingBench() {
     // Whoever listens may be going away too: the sessions stop without a word.
     blockSignals(true);
-    for (auto& runner : runners_) runner->cancel();
+    cancel();
 }
 
 void ProgrammingBench::setRoster(std::optional<RosterFile> roster, bool fileForOthers) {
@@ -89,8 +89,8 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
                                       context_.lang());
         if (!again.usable()) {
             std::string why = again.readError ? *again.readError
-                                              : FormatRosterIssues(again.check.errors,
-                                                                   context_.lang());
+                                              : FormatFirstRosterIssues(again.check.errors,
+                                                                        context_.lang());
             return context_.pick("The roster ", "名册 ") + rosterFile_->path +
                    context_.pick(" was read again and cannot be used now; nothing was written:\n",
                                  " 已重新读取，现在不能使用；未写入任何数据：\n") +
@@ -107,7 +107,7 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
                     again.modified + context_.pick("):\n", "）：\n") +
                     FormatRosterChanges(changes, context_.lang());
         if (!again.check.warnings.empty())
-            notes += FormatRosterIssues(again.check.warnings, context_.lang());
+            notes += FormatFirstRosterIssues(again.check.warnings, context_.lang());
         setRoster(std::move(again), fileForOthers_);
         rosterNotes_ = std::move(notes);
     }
@@ -190,10 +190,15 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
                                     return m ? m->message : std::string();
                                 });
         }
+        connect(runner, &SessionRunner::waiting, this, [this, index] {
+            radios_[index].waiting = true;
+            emit radioChanged(int(index));
+        });
         connect(runner, &SessionRunner::stepChanged, this, [this, index](SessionStep step) {
             BenchRadio& radio = radios_[index];
             radio.step = step;
             radio.progress = 0;
+            radio.waiting = false;
             const RadioSession& s = runners_[index]->session();
             radio.esn = s.esn();
             radio.firmware = s.firmware();
@@ -220,6 +225,8 @@ std::string ProgrammingBench::start(const std::vector<BenchPort>& ports, const M
 }
 
 void ProgrammingBench::cancel() {
+    // No radio waiting for the others' ESNs may be started by another one's ending.
+    if (assignment_) assignment_->cancel();
     for (auto& runner : runners_) runner->cancel();
 }
 
@@ -232,7 +239,9 @@ void ProgrammingBench::conclude(std::size_t index) {
     radio.firmware = s.firmware();
     radio.hardware = s.hardware();
     radio.step = SessionStep::Done;
+    radio.waiting = false;
     radio.succeeded = s.result() == SessionResult::Succeeded;
+    radio.refused = s.result() == SessionResult::Skipped;
     radio.logResult = SessionResultWords(s);
     radio.session = s.record().id;
     logRows_[index] = SessionLogRow(radio.argument, s, radio.seconds, radio.values);
@@ -240,7 +249,14 @@ void ProgrammingBench::conclude(std::size_t index) {
     radio.kind = outcome.kind;
     radio.result = outcome.headline;
     radio.details = outcome.details;
-    if (radio.kind == OutcomeKind::Ok) radio.progress = 100;
+    // A failed verify has read the whole radio back; any other radio not done shows how far
+    // the step it stopped in got, and an empty bar when that was before its write (a full bar
+    // there was an earlier step's: the identity it waited after, the backup it could not keep).
+    if (radio.kind == OutcomeKind::Ok)
+        radio.progress = 100;
+    else if (radio.kind != OutcomeKind::VerifyFailed &&
+             (radio.refused || s.failedStep() == SessionStep::Identity || radio.progress >= 100))
+        radio.progress = 0;
 }
 
 std::vector<SessionRow> ProgrammingBench::logRows() const {

@@ -37,13 +37,18 @@ struct BenchRadio {
     std::string esn, firmware, hardware;
     std::string rosterRow;  // "3" when the radio took roster row 3
     SessionStep step = SessionStep::Identity;
+    // Of the current transfer; once stopped, of the transfer it stopped in, or 0 when that
+    // was before its write (refused, cancelled during its identity or while it waited): a
+    // full bar is a radio done (or whose verify read it all back and found it different).
     int progress = 0;
+    bool waiting = false;  // its identity is read; it waits for the other radios' ESNs
     bool finished = false;
     bool succeeded = false;
     std::string result;               // once finished: "OK", the failure, "not in roster", ...
     OutcomeKind kind = OutcomeKind::Running;
     std::string details;              // the whole result: phase, backups, differing fields
     bool notInRoster = false;         // refused for want of a roster row
+    bool refused = false;             // refused after its identity: nothing was sent to it
     std::string logResult;            // the same as the log words it: "ok", "cancelled (...)"
     std::vector<std::string> values;  // what it was given at the roster's columns
     double seconds = 0;

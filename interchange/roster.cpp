@@ -243,8 +243,13 @@ RosterCheck ReadRoster(std::string_view text, const MemoryImage& base, int lang)
     auto error = [&check](int line, std::string column, std::string value, std::string reason) {
         check.errors.push_back({line, std::move(column), std::move(value), std::move(reason)});
     };
+    // Said as a roster's limit (not a configuration's), with what to do about it.
     if (text.size() > kLargestImportText) {
-        error(0, {}, {}, TooLargeImportText(lang));
+        error(0, {}, {},
+              pick("the roster is larger than 1 MB, the most a roster may be: split it into "
+                   "smaller rosters and write each group of radios with its own",
+                   "名册大于 1 MB（名册最大为 1 MB）：请把它分成几个较小的名册，每组对讲机用各自"
+                   "的名册写入"));
         return check;
     }
     const CsvText csv = ReadCsv(text);

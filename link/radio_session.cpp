@@ -175,6 +175,7 @@ bool RadioSession::finishStep() {
                 TargetChoice choice = chooseTarget(*this);
                 if (choice.later) {
                     waiting_ = true;
+                    if (onWaiting) onWaiting();
                     return false;
                 }
                 return takeTarget(std::move(choice));
@@ -199,12 +200,15 @@ bool RadioSession::finishStep() {
             return true;
         case SessionStep::Write:
             return true;
-        case SessionStep::Verify:
+        case SessionStep::Verify: {
             readImage_ = context_.image;
             if (!plan_.write) record_.held = context_.image;
             differing_ = DifferingWriteBlocks(target_, context_.image);
+            const std::size_t before = backups_.size();
             keep(context_.image);
+            if (backups_.size() > before) readBack_ = backups_.back();
             return true;
+        }
         case SessionStep::Done:
             break;
     }
@@ -239,7 +243,8 @@ void RadioSession::targetChosen(TargetChoice choice) {
 bool RadioSession::keep(const MemoryImage& image) {
     if (!keepBackup) {
         // A recorder keeps the backup with the write's record.
-        if (step_ == SessionStep::Backup && !recorder) backupError_ = "no backup folder";
+        if (step_ == SessionStep::Backup && !recorder)
+            backupError_ = context_.pick("no backup folder", "没有备份文件夹");
         return step_ != SessionStep::Backup || recorder;
     }
     BackupSaved saved = keepBackup(image, esn_);

@@ -78,6 +78,8 @@ public:
     SessionRecorder* recorder = nullptr;
     SessionFacts facts;
     std::function<void(SessionStep)> onStep;
+    // The identity step has ended and chooseTarget answered `later`: the session waits.
+    std::function<void()> onWaiting;
     std::function<void()> onFinished;
 
     CloneEngine& engine() { return engine_; }
@@ -128,6 +130,9 @@ public:
     // Backup files written, and the last backup that could not be saved (read and verify go
     // on without it; a write does not, nor does it start when the backup is no longer there).
     const std::vector<std::string>& backups() const { return backups_; }
+    // Which of them is the Verify step's read (what the radio held after the write), not a
+    // backup of what it held before; empty when none.
+    const std::string& readBackFile() const { return readBack_; }
     const std::string& backupError() const { return backupError_; }
     // The session as recorded (id 0: not recorded), and why the last record failed.
     const SessionRecord& record() const { return record_; }
@@ -183,6 +188,7 @@ private:
     std::optional<MemoryImage> readImage_;
     std::vector<int> differing_;
     std::vector<std::string> backups_;
+    std::string readBack_;
     std::string backupError_;
     SessionRecord record_;
     std::string recordError_;

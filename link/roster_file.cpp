@@ -79,6 +79,14 @@ std::vector<RosterIssue> PortKeyIssues(const Roster& roster, const std::string& 
     return issues;
 }
 
+std::string FormatFirstRosterIssues(const std::vector<RosterIssue>& issues, int lang,
+                                    std::size_t shown) {
+    if (issues.size() <= shown) return FormatRosterIssues(issues, lang);
+    return FormatRosterIssues({issues.begin(), issues.begin() + long(shown)}, lang) +
+           Pick(lang, "… and ", "… 另有 ") + GroupedCount(issues.size() - shown) +
+           Pick(lang, " more\n", " 条\n");
+}
+
 RosterChanges CompareRosters(const Roster& before, const Roster& after) {
     RosterChanges changes;
     changes.keyChanged = before.key != after.key;

@@ -32,6 +32,11 @@ RosterFile LoadRoster(const std::string& path, const MemoryImage& base,
 std::vector<RosterIssue> PortKeyIssues(const Roster& roster, const std::string& settingsPath,
                                        int lang = 0);
 
+// The first `shown` issues a line each, as FormatRosterIssues words them, then how many more
+// there are ("… and 240 more"): a window lists a few, roster-check lists them all.
+std::string FormatFirstRosterIssues(const std::vector<RosterIssue>& issues, int lang,
+                                    std::size_t shown = 10);
+
 // What changed between two readings of a roster, by key.
 struct RosterChanges {
     std::vector<std::string> columnsAdded, columnsRemoved;

@@ -49,15 +49,18 @@ std::vector<std::size_t> RosterRun::ended(std::size_t index) {
 }
 
 std::vector<std::size_t> RosterRun::decideReady() {
+    if (cancelled_) return {};
     // By ESN, no radio is given a row before every radio has had its say.
     if (byEsn_)
         for (std::size_t i = 0; i < radios_.size(); ++i)
             if (!esns_[i] && !ended_[i]) return {};
-    // Radios reporting one ESN, by the ESN: each of them is refused.
+    // Radios reporting one ESN that a row names, by the ESN: each of them is refused. An ESN
+    // no row names takes no row: the radios reporting it get what any radio without one gets.
     std::map<std::string, std::vector<std::size_t>> byEsn;
     if (byEsn_)
         for (std::size_t i = 0; i < radios_.size(); ++i)
-            if (esns_[i] && !esns_[i]->empty()) byEsn[*esns_[i]].push_back(i);
+            if (esns_[i] && !esns_[i]->empty() && roster_.find(*esns_[i]))
+                byEsn[*esns_[i]].push_back(i);
     std::vector<std::size_t> decided;
     for (std::size_t i = 0; i < radios_.size(); ++i) {
         if (!esns_[i] || ended_[i] || choices_[i]) continue;

@@ -2,9 +2,11 @@
 // One write with a roster, as the programming bench and radiocps-cli write --roster both run
 // it: which row each connected radio takes (by the ESN it reports, or by the port it is on),
 // the image it gets (the file with its row imported) and why a radio gets none. Two radios
-// that report one ESN are both refused: the roster cannot tell them apart, and whichever
-// answered first must not take the row. So that they can be told, with a roster by ESN a radio
-// is given its image only once every radio of the run has reported its ESN or ended.
+// that report an ESN a row names are both refused: the roster cannot tell them apart, and
+// whichever answered first must not take the row (an ESN no row names leaves nothing to tell
+// apart: both get what a radio without a row gets). So that they can be told, with a roster
+// by ESN a radio is given its image only once every radio of the run has reported its ESN or
+// ended.
 
 #include <cstddef>
 #include <functional>
@@ -26,7 +28,7 @@ struct RosterRunRadio {
 enum class RosterRefusal {
     None,
     NotInRoster,  // no row has its key, and radios without one get nothing
-    SameEsn,      // another radio of the run reports the same ESN
+    SameEsn,      // another radio of the run reports the same ESN, and a row names it
     RowRefused,   // its row cannot be applied, or another radio has taken it
 };
 
@@ -73,6 +75,10 @@ public:
     void attach(std::size_t index, RadioSession& session, Vet vet = {});
     void sessionEnded(std::size_t index);
     std::function<void(std::size_t index)> onChosen;
+    // The run is being stopped (Cancel, Ctrl-C): no more choices are made, so that a radio
+    // waiting for the others' ESNs is not started on its write by another radio's ending
+    // while the sessions are cancelled one by one. Call it before cancelling them.
+    void cancel() { cancelled_ = true; }
 
 private:
     std::vector<std::size_t> decideReady();
@@ -89,6 +95,7 @@ private:
     std::vector<std::optional<RosterChoice>> choices_;
     std::vector<RadioSession*> sessions_;
     std::vector<Vet> vets_;
+    bool cancelled_ = false;
 };
 
 // The "column=value" lines a session's facts keep of what a radio was given.

@@ -1,10 +1,13 @@
 #include "link/session_log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
 #include "core/printable_text.h"
+#include "core/string_table.h"
 #include "link/radio_session.h"
 
 namespace radiocps {
@@ -98,15 +101,22 @@ std::string SessionSeconds(double seconds) {
 }
 
 std::string AppendSessionLog(const std::vector<SessionRow>& rows, const std::string& path,
-                             const std::vector<std::string>& fieldColumns) {
+                             const std::vector<std::string>& fieldColumns, int lang) {
     std::string heading =
         "time,port,esn,firmware,hardware,result,seconds,session,roster_row,image_sha256,exchange";
     for (const std::string& column : fieldColumns) heading += "," + Field(column);
     const bool newHeading = LastHeading(path) != heading;
+    errno = 0;
     std::ofstream file(path, std::ios::app | std::ios::binary);
-    if (!file) return "cannot open the log file";
-    if (newHeading) file << heading << "\n";
+    auto problem = [lang](const char* english, const char* chinese) {
+        std::string text = Pick(lang, english, chinese);
+        if (errno != 0) text += std::string(Pick(lang, ": ", "：")) + std::strerror(errno);
+        return text;
+    };
+    if (!file) return problem("cannot open the log file", "无法打开日志文件");
     const std::string now = Now();
+    errno = 0;  // what a failed write below leaves
+    if (newHeading) file << heading << "\n";
     for (const SessionRow& r : rows) {
         file << (r.time.empty() ? now : r.time) << "," << Field(r.port) << "," << Field(PrintableText(r.esn)) << ","
              << Field(PrintableText(r.firmware)) << "," << Field(PrintableText(r.hardware)) << ","
@@ -119,7 +129,7 @@ std::string AppendSessionLog(const std::vector<SessionRow>& rows, const std::str
         file << "\n";
     }
     file.flush();
-    return file ? std::string() : std::string("cannot write the log file");
+    return file ? std::string() : problem("cannot write the log file", "无法写入日志文件");
 }
 
 }  // namespace radiocps

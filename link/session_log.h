@@ -46,8 +46,9 @@ std::string SessionSeconds(double seconds);
 
 // Appends the rows, each with the time it was logged in front. A new or empty file gets a
 // heading line first, and so does a file whose last heading has other columns (a roster's
-// field columns follow the fixed ones). The system's description of the error, or empty.
+// field columns follow the fixed ones). What went wrong, in `lang`, with the system's own
+// description of the error after it; empty when all went well.
 std::string AppendSessionLog(const std::vector<SessionRow>& rows, const std::string& path,
-                             const std::vector<std::string>& fieldColumns = {});
+                             const std::vector<std::string>& fieldColumns = {}, int lang = 0);
 
 }  // namespace radiocps

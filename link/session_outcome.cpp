@@ -52,17 +52,27 @@ SessionOutcome DescribeOutcome(const RadioSession& s, bool notInRoster, int lang
             out.headline = s.failure();
             break;
         case SessionResult::Failed:
-        case SessionResult::BackupFailed:
             out.kind = OutcomeKind::Failed;
             out.headline = s.failure();
+            break;
+        case SessionResult::BackupFailed:
+            // The failure is the file and the system's reason: the words around are ours.
+            out.kind = OutcomeKind::Failed;
+            out.headline = Pick(lang, "Backup not saved; nothing was written: ",
+                                "备份未保存，未写入任何数据：") +
+                           s.failure();
             break;
     }
     line(out.headline);
     if (s.result() != SessionResult::Succeeded && s.result() != SessionResult::Different &&
         s.failedStep() != SessionStep::Done)
         line(Pick(lang, "Phase: ", "阶段：") + PhaseWords(s.failedStep(), lang));
-    for (const std::string& path : s.backups()) line(Pick(lang, "Backup: ", "备份：") + path);
-    if (!s.backupError().empty())
+    // The read back of a verify is what the radio holds now, not a backup of what it held.
+    for (const std::string& path : s.backups())
+        line((path == s.readBackFile() ? Pick(lang, "Read back: ", "读回：")
+                                       : Pick(lang, "Backup: ", "备份："))
+             + path);
+    if (!s.backupError().empty() && s.result() != SessionResult::BackupFailed)
         line(Pick(lang, "Backup not saved: ", "备份未保存：") + s.backupError());
     if (s.result() == SessionResult::Different && s.readImage()) {
         line(Pick(lang, "Differing fields (written → read back):", "不同的字段（写入 → 读回）："));

@@ -13,6 +13,7 @@ SessionRunner::SessionRunner(const AppContext& base, const MemoryImage& target, 
     link_.setLanguage(base.lang());
     driver_.drive(&session_->engine());
     session_->onStep = [this](SessionStep step) { emit stepChanged(step); };
+    session_->onWaiting = [this] { emit waiting(); };
     session_->onFinished = [this] { emit finished(); };
     connect(&driver_, &CloneTimerDriver::progress, this, [this](int percent) {
         progress_ = percent;
@@ -26,6 +27,7 @@ SessionRunner::SessionRunner(const AppContext& base, const MemoryImage& target, 
 
 SessionRunner::~SessionRunner() {
     session_->onStep = nullptr;
+    session_->onWaiting = nullptr;
     session_->onFinished = nullptr;
     driver_.drive(nullptr);
     session_.reset();

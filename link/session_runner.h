@@ -33,6 +33,8 @@ public:
 signals:
     void stepChanged(SessionStep step);
     void progressChanged(int percent);
+    // The session has read the radio's identity and waits for the others' (RosterRun).
+    void waiting();
     void finished();
 
 private:

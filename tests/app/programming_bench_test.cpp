@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -94,8 +96,26 @@ struct Bench {
         for (int r = 0; r < window->grid->rowCount(); ++r)
             window->grid->item(r, frmBench::kPort)->setCheckState(Qt::Checked);
     }
+    // Runs the event loop until `done` holds (or `ms` have passed). Not QTest::qWaitFor: it
+    // sleeps 10 ms between rounds of events, and each of a transfer's hundreds of exchanges
+    // waits for a round, so a write took 5-10 times as long as the program takes.
+    bool runUntil(const std::function<bool()>& done, int ms) {
+        if (done()) return true;
+        QEventLoop loop;
+        QTimer check, limit;
+        check.setInterval(1);
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        check.start();
+        limit.start(ms);
+        loop.exec();
+        return done();
+    }
     bool waitUntilDone(int ms = 60000) {
-        return QTest::qWaitFor([this] { return !window->bench().running(); }, ms);
+        return runUntil([this] { return !window->bench().running(); }, ms);
     }
     MemoryImage saved(const std::string& esn) const {
         MemoryImage image;
@@ -165,7 +185,7 @@ TEST(ProgrammingBench, CancelStopsEveryRadio) {
         b.window->show();
         b.tickAll();
         QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(b.runUntil(
             [&b] {
                 for (const BenchRadio& r : b.window->bench().radios())
                     if (r.step != SessionStep::Write || r.progress < 5) return false;
@@ -202,6 +222,122 @@ TEST(ProgrammingBench, CancelStopsEveryRadio) {
         EXPECT_TRUE(b.window->cmdSaveLog->isEnabled());
         b.window->close();
         EXPECT_FALSE(b.window->isVisible());
+    }
+}
+
+// With a roster by ESN a radio whose identity is read waits for the others': its bar says so
+// (not "identity 100%"). Cancel then writes nothing to a waiting radio, even when the radio
+// they wait for is the first to be stopped: each ends cancelled in its identity, with an empty
+// bar. Radio 1 never answers, so radios 2 and 3 wait for it.
+TEST(ProgrammingBench, CancelWhileRadiosWaitForTheOthersWritesNothing) {
+    for (int lang : {kEnglish, kChinese}) {
+        SCOPED_TRACE(lang);
+        Bench b({"SN-1", "SN-2", "SN-3"}, lang, {}, {{"--silent-after", "0"}, {}, {}});
+        b.tickAll();
+        const std::string roster = b.path("units.csv");
+        std::ofstream(roster) << "esn,dtmf.aniCode\nSN-1,101\nSN-2,102\nSN-3,103\n";
+        b.shell->prompter.openChoices.push_back(roster);
+        QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+        QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+        const auto& radios = b.window->bench().radios();
+        auto bar = [&b](std::size_t i) {
+            return qobject_cast<QProgressBar*>(
+                b.window->grid->cellWidget(b.rowOf(i), frmBench::kProgress));
+        };
+        ASSERT_TRUE(b.runUntil([&] { return radios[1].waiting && radios[2].waiting; }, 20000));
+        ASSERT_FALSE(radios[0].finished);
+        for (std::size_t i : {1, 2}) {
+            ASSERT_NE(bar(i), nullptr);
+            EXPECT_EQ(bar(i)->text().toStdString(),
+                      lang == kEnglish ? "Waiting for the other radios" : "等待其他对讲机");
+        }
+        QTest::mouseClick(b.window->cmdCancel, Qt::LeftButton);
+        ASSERT_TRUE(b.waitUntilDone(5000));
+        QTest::qWait(50);
+        const std::string cancelled =
+            lang == kEnglish ? "Cancelled (while reading the radio's identity; nothing was written)"
+                             : "已取消（读取对讲机标识时；未写入任何数据）";
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(b.cell(i, frmBench::kResult), cancelled);
+            const SessionRow row = b.window->bench().logRows()[i];
+            EXPECT_EQ(row.result, lang == kEnglish ? "cancelled (while reading the radio's "
+                                                     "identity; nothing was written)"
+                                                   : "cancelled (读取对讲机标识时；未写入任何数据)");
+            EXPECT_EQ(row.imageSha256, "");  // no image on record as written
+            ASSERT_NE(bar(i), nullptr);
+            EXPECT_EQ(bar(i)->value(), 0);
+            EXPECT_EQ(bar(i)->text().toStdString(), lang == kEnglish ? "Stopped" : "已停止");
+        }
+    }
+}
+
+// Two radios reporting an ESN a row names are refused: their bars say "Not written", empty,
+// never full. A new run clears what the last one left on every row, ticked or not.
+TEST(ProgrammingBench, ARefusedRadioSaysNotWrittenAndANewRunClearsEveryRow) {
+    Bench b({"SN-1", "SN-1"}, kEnglish);
+    b.tickAll();
+    const std::string roster = b.path("units.csv");
+    std::ofstream(roster) << "esn,dtmf.aniCode\nSN-1,101\n";
+    b.shell->prompter.openChoices.push_back(roster);
+    QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(b.waitUntilDone());
+    QTest::qWait(50);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(b.cell(i, frmBench::kResult).find("report the same ESN"), std::string::npos);
+        auto* bar = qobject_cast<QProgressBar*>(
+            b.window->grid->cellWidget(b.rowOf(i), frmBench::kProgress));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(bar->text().toStdString(), "Not written");
+        EXPECT_NE(b.cell(i, frmBench::kSession), "");
+    }
+    b.window->grid->item(b.rowOf(1), frmBench::kPort)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(b.window->cmdReadEsn, Qt::LeftButton);
+    ASSERT_TRUE(b.waitUntilDone());
+    QTest::qWait(50);
+    EXPECT_NE(b.cell(0, frmBench::kSession), "");
+    for (int column : {frmBench::kEsn, frmBench::kRosterRow, frmBench::kResult, frmBench::kSession})
+        EXPECT_EQ(b.cell(1, column), "") << column;
+    EXPECT_EQ(b.window->grid->cellWidget(b.rowOf(1), frmBench::kProgress), nullptr);
+}
+
+// What the system says (a file that cannot be read or written) stays as it says it, but the
+// window's own words around it are in the window's language.
+TEST(ProgrammingBench, ASystemErrorIsSaidInTheWindowsLanguage) {
+    Bench b({"SN-1"}, kChinese);
+    b.tickAll();
+    const std::string missing = b.path("missing/file.csv");
+    b.shell->prompter.openChoices.push_back(missing);
+    b.shell->prompter.messages.clear();
+    QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+    ASSERT_EQ(b.shell->prompter.messages.size(), 1u);
+    EXPECT_TRUE(b.shell->prompter.messages[0].text.starts_with("无法读取名册：" + missing + "："))
+        << b.shell->prompter.messages[0].text;
+
+    // A run that writes nothing (the radio is not in the roster) leaves a log and an ESN.
+    const std::string roster = b.path("units.csv");
+    std::ofstream(roster) << "esn,dtmf.aniCode\nSN-9,101\n";
+    b.shell->prompter.openChoices.push_back(roster);
+    QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
+    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(b.waitUntilDone());
+    const struct {
+        QPushButton* button;
+        const char* words;
+    } saves[] = {{b.window->cmdSaveLog, "无法保存日志："},
+                 {b.window->cmdMakeRoster, "无法保存名册："}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.words);
+        b.shell->prompter.saveChoices.push_back(missing);
+        b.shell->prompter.messages.clear();
+        QTest::mouseClick(save.button, Qt::LeftButton);
+        ASSERT_EQ(b.shell->prompter.messages.size(), 1u);
+        const std::string& text = b.shell->prompter.messages[0].text;
+        EXPECT_TRUE(text.starts_with(save.words + missing + "：")) << text;
+        EXPECT_EQ(text.find("cannot"), std::string::npos) << text;
     }
 }
 
@@ -454,7 +590,7 @@ TEST(ProgrammingBench, EachKindOfResultLooksDifferent) {
         QTest::mouseClick(b.window->cmdRoster, Qt::LeftButton);
         QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
         const auto& radios = b.window->bench().radios();
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(b.runUntil(
             [&] {
                 for (std::size_t i = 0; i < 4; ++i)
                     if (!radios[i].finished) return false;
@@ -502,6 +638,15 @@ TEST(ProgrammingBench, EachKindOfResultLooksDifferent) {
         EXPECT_NE(failed.find(lang == kEnglish ? "Phase: writing" : "阶段：写入"),
                   std::string::npos)
             << failed;
+        // The backup before writing, and the file of the read back named as what it is.
+        const std::string ok =
+            b.window->grid->item(b.rowOf(0), frmBench::kResult)->toolTip().toStdString();
+        for (const char* label : lang == kEnglish ? std::vector<const char*>{"Backup: ", "Read back: "}
+                                                  : std::vector<const char*>{"备份：", "读回："}) {
+            const std::size_t at = ok.find(label);
+            ASSERT_NE(at, std::string::npos) << label << ok;
+            EXPECT_EQ(ok.find(label, at + 1), std::string::npos) << label << ok;  // once each
+        }
         EXPECT_NE(failed.find(lang == kEnglish ? "Backup: " : "备份："), std::string::npos)
             << failed;
         // A click shows the same in the details pane.

@@ -61,10 +61,21 @@ TEST(RosterRun, TakesRowsByEsnOnceEveryRadioHasReportedAndRefusesOneEsnTwice) {
          {{0, "SN-1", {}}, {1, "SN-2", {}}, {2, "SN-1", {0, 1, 2}}},
          {Expected{0, R::SameEsn, false}, Expected{3, R::None, true},
           Expected{0, R::SameEsn, false}}},
-        {"one ESN twice is refused even when no row has it and others get the file",
+        {"one ESN twice that no row names: nothing to tell apart, others get the file",
          byEsn,
          true,
-         {{0, "SN-9", {}}, {1, "SN-9", {}}, {2, "SN-7", {0, 1, 2}}},
+         {{0, "SN-9", {}}, {1, "SN-9", {}}, {2, "SN-1", {0, 1, 2}}},
+         {Expected{0, R::None, true}, Expected{0, R::None, true}, Expected{2, R::None, true}}},
+        {"one ESN twice that no row names, no file for others: not in roster",
+         byEsn,
+         false,
+         {{0, "SN-9", {}}, {1, "SN-9", {}}, {2, "SN-1", {0, 1, 2}}},
+         {Expected{0, R::NotInRoster, false}, Expected{0, R::NotInRoster, false},
+          Expected{2, R::None, true}}},
+        {"one ESN twice that a row names is refused even when others get the file",
+         byEsn,
+         true,
+         {{0, "SN-2", {}}, {1, "SN-2", {}}, {2, "SN-7", {0, 1, 2}}},
          {Expected{0, R::SameEsn, false}, Expected{0, R::SameEsn, false},
           Expected{0, R::None, true}}},
         {"a radio that ends without an ESN lets the others go on",
@@ -171,6 +182,11 @@ TEST(RosterFile, ChangesBetweenTwoReadingsAreListedByKey) {
               "SN-3 (was row 4) removed\n"
               "row 4 (SN-1): dtmf.aniCode \"101\" → \"109\"\n");
     EXPECT_TRUE(CompareRosters(after, after).empty());
+    // Many issues are cut the same way.
+    std::vector<RosterIssue> issues(12, RosterIssue{3, "dtmf.aniCode", "\"101\"", "the same"});
+    EXPECT_EQ(FormatFirstRosterIssues(issues, kEnglish, 1),
+              "row 3, column dtmf.aniCode: \"101\": the same\n… and 11 more\n");
+    EXPECT_EQ(FormatFirstRosterIssues(issues, kChinese, 12).find("另有"), std::string::npos);
     // Many changes are cut, with how many more there are.
     EXPECT_EQ(FormatRosterChanges(changes, kEnglish, 2),
               "column fsk.localName added\ncolumn fsk.idCode removed\n… and 3 more changes\n");

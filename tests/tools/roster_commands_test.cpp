@@ -1,9 +1,12 @@
 // radiocps-cli roster-check and write --roster: per-radio values from a roster, checked before
 // any radio is touched, and written to simulated radios on pseudo-terminals.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <signal.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +122,16 @@ TEST(RosterCheckCommand, SaysWhatTheRosterHoldsOrWhereItIsWrong) {
               std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find("row 4, column port: 21: not a port"), std::string::npos) << err.str();
+
+    // Past the 1 MB a roster may be: the message says the limit and what to do; data error.
+    err.str({});
+    const std::string large =
+        files.write("large.csv", "esn,dtmf.aniCode\n" + std::string(1024 * 1024, '#') + "\n");
+    EXPECT_EQ(RunRosterCheckCommand({large, "--base", base}, out, err), 65);
+    EXPECT_NE(err.str().find("the roster is larger than 1 MB, the most a roster may be: split it "
+                             "into smaller rosters"),
+              std::string::npos)
+        << err.str();
 
     EXPECT_EQ(RunRosterCheckCommand({files.path("none.csv"), "--base", base}, out, err), 66);
     EXPECT_EQ(RunRosterCheckCommand({}, out, err), 64);
@@ -243,6 +256,86 @@ TEST(RosterWrite, TwoRadiosOfOneEsnAreBothRefusedAndManyUnusedRowsAreSummarised)
               std::string::npos)
         << table;
     EXPECT_EQ(table.find("UNIT-12"), std::string::npos) << table;
+}
+
+// A write's roster warnings (here 14 rows sharing one ANI code with row 2): the first ten,
+// then their count; with -q only the count. roster-check lists them all.
+TEST(RosterWrite, ManyWarningsAreCountedAndQuietOnlyCountsThem) {
+    Files files;
+    const std::string file = files.save(BuildDefaultImage(), "file.dat");
+    std::string text = "esn,dtmf.aniCode\n";
+    for (int i = 1; i <= 15; ++i) text += "SN-" + std::to_string(i) + ",101\n";
+    text += "SN-16,1x1\n";  // an error too: no radio is touched
+    const std::string roster = files.write("units.csv", text);
+    auto warnings = [](const std::string& err) {
+        std::size_t n = 0;
+        for (std::size_t at = err.find("warning: "); at != std::string::npos;
+             at = err.find("warning: ", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(files.write({"--port", files.path("no-radio"), file, "--roster", roster}), 65);
+    EXPECT_EQ(warnings(files.err.str()), 11u) << files.err.str();
+    EXPECT_NE(files.err.str().find("warning: " + roster +
+                                   ": … and 4 more warning(s); radiocps-cli roster-check lists "
+                                   "them all\n"),
+              std::string::npos)
+        << files.err.str();
+    EXPECT_EQ(files.write({"--port", files.path("no-radio"), file, "--roster", roster, "-q"}), 65);
+    EXPECT_EQ(warnings(files.err.str()), 1u) << files.err.str();
+    EXPECT_NE(files.err.str().find("warning: " + roster + ": 14 warning(s);"), std::string::npos)
+        << files.err.str();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunRosterCheckCommand({roster, "--base", file}, out, err), 65);
+    EXPECT_EQ(warnings(err.str()), 14u) << err.str();
+}
+
+// Ctrl-C or a closed terminal while two radios wait for a third's ESN (a roster by ESN; the
+// third never answers): no waiting radio is started on its write as the third is stopped;
+// each ends cancelled in its identity, the exit status that of the signal.
+TEST(RosterWrite, ASignalWhileRadiosWaitForTheOthersWritesNothing) {
+    for (const int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Files files;
+        MemoryImage silentRadio = BuildDefaultImage();
+        SimProcess silent({"--silent-after", "0", "--image",
+                           QString::fromStdString(files.save(silentRadio, "silent.dat"))},
+                          RADIOCPS_BIN_DIR);
+        SimProcess a = files.sim("SN-2"), b = files.sim("SN-3");
+        ASSERT_FALSE(silent.device().empty() || a.device().empty() || b.device().empty());
+        const std::string roster = files.write("units.csv", "esn,dtmf.aniCode\nSN-1,101\nSN-2,102\nSN-3,103\n");
+        QProcess run;
+        run.start(RADIOCPS_BIN_DIR "/radiocps-cli",
+                  {"write", "--port", QString::fromStdString(silent.device()), "--port",
+                   QString::fromStdString(a.device()), "--port", QString::fromStdString(b.device()),
+                   QString::fromStdString(files.save(BuildDefaultImage(), "file.dat")), "--roster",
+                   QString::fromStdString(roster), "--no-backup", "--retries", "1000",
+                   "--interval", "10", "--ticks", "50"});
+        ASSERT_TRUE(run.waitForStarted());
+        std::string err;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                err += run.readAllStandardError().toStdString();
+                return err.find(a.device() + ": waiting for the other radios\n") !=
+                           std::string::npos &&
+                       err.find(b.device() + ": waiting for the other radios\n") !=
+                           std::string::npos;
+            },
+            20000))
+            << err;
+        ::kill(pid_t(run.processId()), signal);
+        ASSERT_TRUE(run.waitForFinished(10000));
+        err += run.readAllStandardError().toStdString();
+        EXPECT_EQ(run.exitCode(), 128 + signal) << err;
+        const std::string table = run.readAllStandardOutput().toStdString();
+        for (const std::string& device : {silent.device(), a.device(), b.device()})
+            EXPECT_NE(LineWith(table, device)
+                          .find("cancelled (while reading the radio's identity; nothing was "
+                                "written)"),
+                      std::string::npos)
+                << table;
+        EXPECT_EQ(err.find(": writing"), std::string::npos) << err;
+    }
 }
 
 }  // namespace

@@ -295,11 +295,14 @@ TEST(SessionCommands, BackupsJustMadeAndTheUsersFilesAreNeverPruned) {
               0)
         << cli.err.str();
     EXPECT_EQ(cli.saved("radio").at(0x0300), 0x5A);
+    // The backup before writing, and the read back of the verify named as what it is.
     std::vector<std::string> made;
     for (const std::string& line : Lines(cli.err.str()))
-        if (const auto at = line.find("backup /"); at != std::string::npos)
-            made.push_back(line.substr(at + 7));
-    ASSERT_EQ(made.size(), 2u) << cli.err.str();  // before writing, and the read back
+        for (const std::string label : {"backup /", "read back /"})
+            if (const auto at = line.find(label); at != std::string::npos)
+                made.push_back(line.substr(at + label.size() - 1));
+    ASSERT_EQ(made.size(), 2u) << cli.err.str();
+    EXPECT_NE(cli.err.str().find("read back " + made[1]), std::string::npos) << cli.err.str();
     MemoryImage before;
     ASSERT_FALSE(ReadImageFile(made[0], before.bytes(), 0).has_value());
     EXPECT_EQ(before.at(0x0300), radio.at(0x0300));

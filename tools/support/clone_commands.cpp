@@ -270,6 +270,8 @@ int ExitCodeOf(CloneOutcome outcome) {
     }
 }
 
+constexpr const char* kWaitingText = "waiting for the other radios";
+
 const char* StepText(SessionStep step) {
     switch (step) {
         case SessionStep::Identity:
@@ -444,7 +446,9 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     std::optional<RosterFile> rosterFile;
     if (!a.roster.empty()) {
         int code = kCloneExitOk;
-        rosterFile = LoadRosterFile(a.roster, target, context.settingsPath(), command, err, code);
+        // A few warnings, then their count; -q: only the count.
+        rosterFile = LoadRosterFile(a.roster, target, context.settingsPath(), command, err, code,
+                                    a.quiet ? 0 : 10);
         if (!rosterFile) return code;
     }
     const Roster* roster = rosterFile ? &rosterFile->check.roster : nullptr;
@@ -565,6 +569,15 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
                 err << prefix << StepText(step) << "\n" << std::flush;
             });
         }
+        // A radio whose identity is read waits for the others' ESNs (a roster by ESN).
+        if (terminal)
+            QObject::connect(runner, &SessionRunner::waiting, [&lines, i] {
+                lines.update(i, 0, kWaitingText);
+            });
+        else if (!a.quiet)
+            QObject::connect(runner, &SessionRunner::waiting, [&err, prefix] {
+                err << prefix << kWaitingText << "\n" << std::flush;
+            });
         QObject::connect(runner, &SessionRunner::finished, [&run, &rosterUse, i] {
             run.seconds = double(run.clock.nsecsElapsed()) / 1e9;
             // A radio waiting for the others' ESNs must not wait for this one.
@@ -581,17 +594,27 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
     std::signal(SIGPIPE, SIG_IGN);
     // Ctrl-C, SIGTERM and a closed terminal (SIGHUP) stop every session as Cancel does; the
     // table and the log follow.
-    SignalCancel interrupt([&runners](int) {
+    SignalCancel interrupt([&runners, &rosterUse](int) {
+        // No radio waiting for the others' ESNs may be started by another one's ending.
+        if (rosterUse) rosterUse->cancel();
         for (SessionRunner* runner : runners) runner->cancel();
     });
     RunSessions(runners);
     const int caught = interrupt.caught();
     if (terminal) {
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            const SessionResult result = runs[i].runner->session().result();
-            lines.update(i, runs[i].runner->progress(),
+            // A radio stopped or refused before its write shows an empty bar, not its
+            // identity's full one.
+            const RadioSession& s = runs[i].runner->session();
+            const SessionResult result = s.result();
+            const bool beforeWrite =
+                result == SessionResult::Skipped ||
+                (result != SessionResult::Succeeded && result != SessionResult::Different &&
+                 s.failedStep() == SessionStep::Identity);
+            lines.update(i, beforeWrite ? 0 : runs[i].runner->progress(),
                          result == SessionResult::Succeeded   ? "done"
                          : result == SessionResult::Cancelled ? "cancelled"
+                         : result == SessionResult::Skipped   ? "not written"
                                                               : "failed");
         }
         lines.close();
@@ -640,11 +663,13 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
         PrintSessionTable(rows, out);
         if (rosterUse) out << UnusedRowsLines(rosterUse->unused());
     }
-    for (const PortRun& run : runs)
-        for (const std::string& path : a.quiet ? std::vector<std::string>{}
-                                               : run.runner->session().backups())
-            err << "radiocps-cli: " << (several ? run.port + ": " : "") << "backup " << path
-                << "\n";
+    // The read back of a verify is kept too, and named as what it is.
+    for (const PortRun& run : runs) {
+        const RadioSession& s = run.runner->session();
+        for (const std::string& path : a.quiet ? std::vector<std::string>{} : s.backups())
+            err << "radiocps-cli: " << (several ? run.port + ": " : "")
+                << (path == s.readBackFile() ? "read back " : "backup ") << path << "\n";
+    }
     if (!a.log.empty()) {
         if (std::string problem = AppendSessionLog(
                 rows, a.log, roster ? roster->columns : std::vector<std::string>{});

@@ -36,7 +36,8 @@ OptionHelp JsonResultsOption(const char* text) {
 std::vector<OptionHelp> TimingOptions() {
     return {
         {"-q, --quiet", "", ValueKind::None, "", "",
-         "no progress lines and no backup lines: only the result and errors"},
+         "no progress lines and no backup lines, a roster's warnings only counted: the result "
+         "and errors"},
         {"--interval", "MS", ValueKind::Number, "", "",
          "the receive timer period in milliseconds, 1-32767 (default from Radio.INI)"},
         {"--ticks", "N", ValueKind::Number, "", "",

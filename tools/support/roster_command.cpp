@@ -7,6 +7,7 @@
 #include "core/app_settings.h"
 #include "core/data_file.h"
 #include "interchange/import_text_file.h"
+#include "link/roster_run.h"
 #include "link/standard_folders.h"
 #include "tools/support/command_context.h"
 #include "tools/support/command_help.h"
@@ -23,7 +24,7 @@ constexpr int kExitUsage = 64;
 std::optional<RosterFile> LoadRosterFile(const std::string& path, const MemoryImage& base,
                                          const std::string& settingsPath,
                                          const std::string& command, std::ostream& err,
-                                         int& code) {
+                                         int& code, std::size_t shownWarnings) {
     RosterFile file = LoadRoster(path, base, settingsPath);
     if (file.readError) {
         err << command << "cannot read " << path << ": " << *file.readError << "\n";
@@ -31,8 +32,13 @@ std::optional<RosterFile> LoadRosterFile(const std::string& path, const MemoryIm
         return std::nullopt;
     }
     const RosterCheck& check = file.check;
-    for (const RosterIssue& w : check.warnings)
-        err << "warning: " << path << ": " << FormatRosterIssues({w});
+    for (std::size_t i = 0; i < check.warnings.size() && i < shownWarnings; ++i)
+        err << "warning: " << path << ": " << FormatRosterIssues({check.warnings[i]});
+    if (check.warnings.size() > shownWarnings)
+        err << "warning: " << path << ": " << (shownWarnings ? "… and " : "")
+            << GroupedCount(check.warnings.size() - shownWarnings)
+            << (shownWarnings ? " more warning(s)" : " warning(s)")
+            << "; radiocps-cli roster-check lists them all\n";
     if (!check.ok()) {
         for (const RosterIssue& e : check.errors) err << path << ": " << FormatRosterIssues({e});
         err << command << path << ": " << check.errors.size()
