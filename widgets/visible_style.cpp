@@ -1,6 +1,6 @@
 #include "widgets/visible_style.h"
 
-#include <QAbstractItemView>
+#include <QTableView>
 #include <QApplication>
 #include <QPainter>
 #include <QStyleFactory>
@@ -80,8 +80,9 @@ void VisibleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                                  QPainter* painter, const QWidget* widget) const {
     switch (element) {
         case PE_FrameFocusRect:
-            // A table's current cell; other controls keep their style's focus mark.
-            if (qobject_cast<const QAbstractItemView*>(widget)) {
+            // A table's current cell; other controls (a tree's short rows among them) keep
+            // their style's focus mark.
+            if (qobject_cast<const QTableView*>(widget)) {
                 drawCellFocus(option, painter);
                 return;
             }
@@ -90,22 +91,25 @@ void VisibleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         case PE_IndicatorRadioButton:
         case PE_PanelButtonCommand: {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
-            // A focused control keeps the style's own focus outline.
-            if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange))
-                return;
-            // The edge shows where the control is; its text tells whether it is enabled.
+            // The edge shows where the control is; its text tells whether it is enabled. With
+            // the keyboard's focus it is drawn twice as wide in the text colour itself, which
+            // stands out where a style's own focus outline may be faint (a dark palette).
             const QPalette& palette = option->palette;
             const bool button = element == PE_PanelButtonCommand;
+            const bool focused =
+                (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
+            const QColor front = palette.color(QPalette::Active, button ? QPalette::ButtonText
+                                                                        : QPalette::Text);
             const QColor edge =
-                button ? edgeColor(palette.color(QPalette::Window),
-                                   palette.color(QPalette::Active, QPalette::ButtonText))
-                       : edgeColor(palette.color(QPalette::Base),
-                                   palette.color(QPalette::Active, QPalette::Text));
+                focused ? front
+                        : edgeColor(palette.color(button ? QPalette::Window : QPalette::Base),
+                                    front);
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing, true);
             painter->setBrush(Qt::NoBrush);
-            painter->setPen(QPen(edge, 1));
-            const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+            painter->setPen(QPen(edge, focused ? 2 : 1));
+            const qreal inset = focused ? 1.0 : 0.5;
+            const QRectF r = QRectF(option->rect).adjusted(inset, inset, -inset, -inset);
             if (element == PE_IndicatorRadioButton)
                 painter->drawEllipse(r);
             else

@@ -90,6 +90,9 @@ FrmChannel::FrmChannel(AppContext& context, QWidget* parent)
         w->setParent(this);
         w->hide();
     }
+    // A wheel rolled over a list in a cell would store the next entries unasked.
+    toneList_->installEventFilter(this);
+    valueList_->installEventFilter(this);
     fillToneList();
     connect(toneList_, &QComboBox::activated, this, [this] { onListChosen(toneList_); });
     connect(valueList_, &QComboBox::activated, this, [this] { onListChosen(valueList_); });
@@ -349,6 +352,8 @@ void FrmChannel::ApplyChange(const EditLabel& label, const std::function<void()>
 }
 
 bool FrmChannel::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == toneList_ || watched == valueList_) && event->type() == QEvent::Wheel)
+        return true;
     if (watched == cboGenFreq_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/radio_transfer.h"
 #include "core/data_file.h"
@@ -138,6 +139,34 @@ TEST(KeyboardOnly, EscapeKeepsTheCellAndItsFocus) {
         EXPECT_EQ(visited, std::vector<std::string>{});
         EXPECT_EQ(grid->row(), row);
         EXPECT_EQ(grid->col(), column);
+        EXPECT_EQ(grid->textMatrix(row, column), before);
+    }
+}
+
+// A wheel rolled over a list opened in a cell stores nothing: the value changes only by the
+// user's choice.
+TEST(KeyboardOnly, AWheelOverAListInACellChangesNothing) {
+    Shell shell;
+    shell.form->show();
+    QApplication::setActiveWindow(shell.form.get());
+    auto* grid = shell.form->channelEditor().findChild<EditorGrid*>("ChannelGrid");
+    ASSERT_TRUE(grid);
+    const int row = kFirstChannelRow + 1;
+    for (int column : {int(kDecode), int(kTxPower)}) {
+        SCOPED_TRACE(column);
+        grid->setFocus();
+        grid->setCurrentCell(row, column);
+        const QString before = grid->textMatrix(row, column);
+        QTest::keyClick(grid, Qt::Key_Return);
+        ASSERT_TRUE(grid->isEditing());
+        QWidget* editor = grid->editor();
+        const QPointF at(editor->width() / 2.0, editor->height() / 2.0);
+        for (int notch : {-120, -120, 120}) {
+            QWheelEvent wheel(at, editor->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(editor, &wheel);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_EQ(grid->textMatrix(row, column), before);
     }
 }
