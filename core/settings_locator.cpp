@@ -1,5 +1,8 @@
 #include "core/settings_locator.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -28,6 +31,23 @@ std::string findIn(const std::vector<std::string>& folders, const char* name) {
         if (isFile(path)) return path;
     }
     return {};
+}
+
+// Why the folder could not be made, found without making it: the nearest folder on its path
+// that exists must be a folder the user may write into.
+std::error_code whyFolderCannotBeMade(const std::string& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return {};
+    for (fs::path at = fs::path(folder).parent_path(); !at.empty(); at = at.parent_path()) {
+        const fs::file_status status = fs::status(at, ec);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status)) return std::make_error_code(std::errc::not_a_directory);
+            if (::access(at.c_str(), W_OK | X_OK) != 0) return {errno, std::generic_category()};
+            return {};
+        }
+        if (at == at.root_path()) break;
+    }
+    return std::make_error_code(std::errc::no_such_file_or_directory);
 }
 
 }  // namespace
@@ -71,13 +91,11 @@ SettingsLocation LocateSettings(const SettingsFolders& folders, bool make) {
     const std::string userFolder = withSeparator(folders.userFolder);
     const std::string userIni = userFolder + kSettingsFileName;
     std::error_code ec;
-    if (!make && !userFolder.empty()) {
-        location.mode = SettingsMode::User;
-        location.settingsFile = userIni;
-        return location;
-    }
     if (userFolder.empty()) {
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    } else if (!make) {
+        // Said as it would be, making nothing.
+        ec = whyFolderCannotBeMade(userFolder);
     } else {
         fs::create_directories(userFolder, ec);
         if (!ec && !isFile(userIni) && !installedIni.empty())

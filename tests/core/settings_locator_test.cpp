@@ -93,6 +93,15 @@ TEST(SettingsLocatorTest, UnusableFolderNamesItselfAndBackupsSitBesideTheSetting
     folders.dataFolders = {root.file("share")};
     const SettingsLocation blocked = LocateSettings(folders);
     EXPECT_NE(blocked.problemEn.find(folders.userFolder), std::string::npos) << blocked.problemEn;
+    // Asked only where things are (make nothing), the answer is the same.
+    const SettingsLocation told = LocateSettings(folders, false);
+    EXPECT_EQ(told.mode, SettingsMode::Defaults);
+    EXPECT_FALSE(told.writable);
+    EXPECT_EQ(told.problemEn, blocked.problemEn);
+    SettingsFolders free = folders;
+    free.userFolder = root.file("config") + "/radiocps";
+    EXPECT_EQ(LocateSettings(free, false).mode, SettingsMode::User);
+    EXPECT_FALSE(fs::exists(free.userFolder));
     EXPECT_NE(blocked.problemZh.find(folders.userFolder), std::string::npos);
     // Nothing installed at all: the data file is still named where it was looked for first.
     EXPECT_EQ(blocked.dataFile, root.file("share") + "/Default_144430.dat");
