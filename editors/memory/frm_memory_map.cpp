@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -149,8 +150,20 @@ void FrmMemoryMap::layoutGrid() {
     int columnsPx = 0;
     for (int c = 0; c < MemoryMapModel::kCols; ++c)
         columnsPx += grid_->twipsToPixels(grid_->colWidth(c));
-    grid_->setFixedSize(columnsPx + scrollBar + 2 * grid_->frameWidth(),
-                        (kVisibleDataRows + 1) * rowPx + 7);
+    QSize wanted(columnsPx + scrollBar + 2 * grid_->frameWidth(),
+                 (kVisibleDataRows + 1) * rowPx + 7);
+    // On a small or scaled screen (200 %) the grid gives way and scrolls both ways; the address
+    // box and OK and Cancel stay in sight.
+    if (const QScreen* screen = this->screen()) {
+        const QSize margins(4 * rowPx, 8 * rowPx);  // window frame, layout, the bottom line
+        const QSize room = (screen->availableGeometry().size() - margins)
+                               .expandedTo(QSize(8 * partPx, 4 * rowPx));
+        if (wanted.width() > room.width() || wanted.height() > room.height()) {
+            grid_->setVerticalScrollBarOnly(false);
+            wanted = wanted.boundedTo(room);
+        }
+    }
+    grid_->setFixedSize(wanted);
 }
 
 void FrmMemoryMap::showCell(int row, int col) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -203,6 +205,26 @@ TEST_F(FrmMemoryMapTest, ScrollingCancelsTheEdit) {
     c.second = {"fe", "FE"};
     c.scrollCommits = false;
     testing::CheckGridContract(c);
+}
+
+// With a font as large as a screen scaled to 200 % or more gives, the window still fits the
+// screen: the grid scrolls, OK and Cancel stay on it.
+TEST_F(FrmMemoryMapTest, FitsTheScreenWithALargeFont) {
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() * 3);
+    QApplication::setFont(large);
+    open();
+    const QRect screen = dialog->screen()->availableGeometry();
+    EXPECT_LE(dialog->width(), screen.width());
+    EXPECT_LE(dialog->height(), screen.height());
+    for (QWidget* button : {static_cast<QWidget*>(dialog->okButton()),
+                            static_cast<QWidget*>(dialog->cancelButton())}) {
+        const QRect at(button->mapTo(dialog.get(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(dialog->rect().contains(at)) << button->objectName().toStdString();
+    }
+    dialog.reset();
+    QApplication::setFont(before);
 }
 
 }  // namespace
