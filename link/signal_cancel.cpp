@@ -35,9 +35,13 @@ SignalCancel::SignalCancel(std::function<void(int)> onSignal, QObject* parent)
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    // Once caught, the signal's default comes back: a second Ctrl-C ends the program.
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
-    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &action, &gEarlier[i]);
+    // Once caught, Ctrl-C's default comes back: a second Ctrl-C ends the program. A hang-up
+    // comes twice when a terminal closes (the shell passes its own on) and a termination may be
+    // repeated: each of those only cancels again.
+    for (int i = 0; i < kSignalCount; ++i) {
+        action.sa_flags = kSignals[i] == SIGINT ? SA_RESETHAND | SA_RESTART : SA_RESTART;
+        sigaction(kSignals[i], &action, &gEarlier[i]);
+    }
 }
 
 SignalCancel::~SignalCancel() {

@@ -385,7 +385,8 @@ TEST(SessionCommands, APortIsTheDeviceItOpens) {
         << read[0] << " " << read[1];
 }
 
-// The terminal closed (SIGHUP) in the middle of a write ends it as Ctrl-C does.
+// The terminal closed (SIGHUP) in the middle of a write ends it as Ctrl-C does; an interactive
+// shell passes its hang-up on and the terminal sends its own, so it comes twice.
 TEST(SessionCommands, AClosedTerminalStopsTheWriteAsCtrlCDoes) {
     Cli cli;
     SimProcess sim = cli.sim(Radio("H-1"), "radio", {"--pace"});
@@ -395,6 +396,8 @@ TEST(SessionCommands, AClosedTerminalStopsTheWriteAsCtrlCDoes) {
                     QString::fromStdString(cli.save(BuildDefaultImage(), "file.dat")), "--log",
                     QString::fromStdString(log), "--no-backup"});
     ASSERT_TRUE(run.waitForError({"writing"})) << run.err;
+    ::kill(pid_t(run.process.processId()), SIGHUP);
+    QTest::qWait(20);
     ::kill(pid_t(run.process.processId()), SIGHUP);
     ASSERT_TRUE(run.finish(10000)) << run.err;
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
