@@ -255,7 +255,8 @@ void ProgrammingBench::conclude(std::size_t index) {
     if (radio.kind == OutcomeKind::Ok)
         radio.progress = 100;
     else if (radio.kind != OutcomeKind::VerifyFailed &&
-             (radio.refused || s.failedStep() == SessionStep::Identity || radio.progress >= 100))
+             (radio.refused || s.failedStep() == SessionStep::Identity ||
+              s.failedStep() == SessionStep::Backup || radio.progress >= 100))
         radio.progress = 0;
 }
 

@@ -304,6 +304,23 @@ TEST(ProgrammingBench, ARefusedRadioSaysNotWrittenAndANewRunClearsEveryRow) {
     EXPECT_EQ(b.window->grid->cellWidget(b.rowOf(1), frmBench::kProgress), nullptr);
 }
 
+// A radio that stops while it is backed up (before anything is written) shows an empty bar, not
+// how far its backup got.
+TEST(ProgrammingBench, ARadioStoppedInItsBackupShowsAnEmptyBar) {
+    Bench b({"SN-1"}, kEnglish, {"--silent-from-transfer", "2:60"});
+    b.shell->context.sessionOptions.BackupBeforeWrite = true;
+    b.tickAll();
+    QTest::mouseClick(b.window->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(b.waitUntilDone());
+    QTest::qWait(50);
+    EXPECT_NE(b.cell(0, frmBench::kResult).find("backing up"), std::string::npos)
+        << b.cell(0, frmBench::kResult);
+    auto* bar =
+        qobject_cast<QProgressBar*>(b.window->grid->cellWidget(b.rowOf(0), frmBench::kProgress));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->value(), 0);
+}
+
 // What the system says (a file that cannot be read or written) stays as it says it, but the
 // window's own words around it are in the window's language.
 TEST(ProgrammingBench, ASystemErrorIsSaidInTheWindowsLanguage) {

@@ -610,7 +610,7 @@ int Run(Kind kind, const std::vector<std::string>& args, std::ostream& out, std:
             const bool beforeWrite =
                 result == SessionResult::Skipped ||
                 (result != SessionResult::Succeeded && result != SessionResult::Different &&
-                 s.failedStep() == SessionStep::Identity);
+                 (s.failedStep() == SessionStep::Identity || s.failedStep() == SessionStep::Backup));
             lines.update(i, beforeWrite ? 0 : runs[i].runner->progress(),
                          result == SessionResult::Succeeded   ? "done"
                          : result == SessionResult::Cancelled ? "cancelled"
