@@ -17,10 +17,11 @@ namespace radiocps {
 
 namespace {
 
-// The SHA-256 of a file's bytes; empty when it cannot be read.
+// The SHA-256 of a file's bytes; empty when it cannot be read, or is no plain file (a device
+// or a pipe may never end, and a pipe's bytes were taken by the reading).
 std::string FileSha256(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    if (path == "-" || !file.open(QIODevice::ReadOnly)) return {};
+    if (path == "-" || !QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
     return hash.result().toHex().toStdString();

@@ -132,6 +132,8 @@ TEST(RosterCheckCommand, SaysWhatTheRosterHoldsOrWhereItIsWrong) {
                              "into smaller rosters"),
               std::string::npos)
         << err.str();
+    // A device that never ends is read no further than that either.
+    EXPECT_EQ(RunRosterCheckCommand({"/dev/zero", "--base", base}, out, err), 65);
 
     EXPECT_EQ(RunRosterCheckCommand({files.path("none.csv"), "--base", base}, out, err), 66);
     EXPECT_EQ(RunRosterCheckCommand({}, out, err), 64);
