@@ -5,23 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cmath>
 #include <set>
+
+#include "tests/app/test_palettes.h"
 
 namespace radiocps {
 namespace {
 
-double Luminance(const QColor& c) {
-    auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double x = Luminance(a) + 0.05, y = Luminance(b) + 0.05;
-    return x > y ? x / y : y / x;
-}
+using testing::Contrast;
 
 TEST(OutcomeLook, EachKindHasItsOwnColourAndIconWithReadableTextInLightAndDarkPalettes) {
     QPalette light, dark;
