@@ -46,7 +46,19 @@ SignalCancel::SignalCancel(std::function<void(int)> onSignal, QObject* parent)
 
 SignalCancel::~SignalCancel() {
     if (!notifier_) return;
-    for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &gEarlier[i], nullptr);
+    // After a hang-up or a termination the program is ending because of it: one more (a
+    // closing terminal sends two) must not kill it while it prints its table and writes its log.
+    const bool ending = caught_ == SIGHUP || caught_ == SIGTERM;
+    for (int i = 0; i < kSignalCount; ++i) {
+        if (ending && kSignals[i] != SIGINT) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            sigaction(kSignals[i], &ignore, nullptr);
+        } else {
+            sigaction(kSignals[i], &gEarlier[i], nullptr);
+        }
+    }
     delete notifier_;
     ::close(gPipe[0]);
     ::close(gPipe[1]);

@@ -111,7 +111,9 @@ struct CliProcess {
         }
     }
     bool finish(int ms = 30000) {
-        const bool done = process.waitForFinished(ms);
+        // One that ended already (while the test waited) is finished too.
+        const bool done =
+            process.state() == QProcess::NotRunning || process.waitForFinished(ms);
         err += process.readAllStandardError().toStdString();
         return done;
     }
@@ -396,9 +398,13 @@ TEST(SessionCommands, AClosedTerminalStopsTheWriteAsCtrlCDoes) {
                     QString::fromStdString(cli.save(BuildDefaultImage(), "file.dat")), "--log",
                     QString::fromStdString(log), "--no-backup"});
     ASSERT_TRUE(run.waitForError({"writing"})) << run.err;
-    ::kill(pid_t(run.process.processId()), SIGHUP);
+    // Its number is taken once: a process that has ended has none, and kill(0) would hang up
+    // this test's own process group.
+    const pid_t pid = pid_t(run.process.processId());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGHUP);
     QTest::qWait(20);
-    ::kill(pid_t(run.process.processId()), SIGHUP);
+    ::kill(pid, SIGHUP);
     ASSERT_TRUE(run.finish(10000)) << run.err;
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 129) << run.err;
