@@ -129,6 +129,8 @@ TEST(LinkEndToEnd, BurstyAdapterStillWorks) {
     ASSERT_FALSE(sim.device().empty());
     ASSERT_EQ(rig.run(sim.device(), kCloneRead, 320, 345), CloneOutcome::Completed);
     EXPECT_EQ(rig.context.image.at(345 * 16 + 3), radio.at(345 * 16 + 3));
+    // The read's end frame saved the memory too: only the write's saving is waited for.
+    std::filesystem::remove(saved);
     ASSERT_EQ(rig.run(sim.device(), kCloneWrite, 230, 252), CloneOutcome::Completed);
     auto after = WaitForSaved(saved);
     ASSERT_TRUE(after.has_value());
@@ -151,6 +153,7 @@ TEST(LinkEndToEnd, RadioReplyingAfterHalfAReceivePeriodStillWorks) {
     for (int a = 0; a < 0x1800; ++a)
         if (ReadByFullRead(a)) ASSERT_EQ(rig.context.image.at(a), radio.at(a)) << "address " << a;
     rig.context.image = Pattern(5);
+    std::filesystem::remove(saved);  // saved after the read: only the write's saving counts
     ASSERT_EQ(rig.run(sim.device(), kCloneWrite, 0, 383), CloneOutcome::Completed);
     auto after = WaitForSaved(saved);
     ASSERT_TRUE(after.has_value());
