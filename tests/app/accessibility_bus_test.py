@@ -43,9 +43,13 @@ def start_session():
         give_up("at-spi2-core is missing (tools/setup/install-packages.sh installs it)")
     # The server picks a free display itself and says which (several may run at once).
     read_end, write_end = os.pipe()
+    # In a session of its own: an X server resets on a hang-up, and one sent to the test run's
+    # process group (a terminal closing, or the kernel's to a group with a stopped member, as
+    # another test stops a simulator) would take the display away from the program.
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                              "-nolisten", "tcp"], pass_fds=(write_end,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
     os.close(write_end)
     try:
         with os.fdopen(read_end) as answer:
