@@ -101,13 +101,18 @@ TEST(KeyboardOnly, OpenEditAFrequencyAndToneWriteAndReadBack) {
     EXPECT_EQ(grid->textMatrix(row, kDecode), "88.5");
 }
 
+// The main window shown and active, and its channel table.
+EditorGrid* ShownChannelGrid(Shell& shell) {
+    shell.form->show();
+    QApplication::setActiveWindow(shell.form.get());
+    return shell.form->channelEditor().findChild<EditorGrid*>("ChannelGrid");
+}
+
 // Escape puts a cell back and leaves the focus on it, passing through no other control (a
 // screen reader announces each one the focus visits): the text box and the list editors alike.
 TEST(KeyboardOnly, EscapeKeepsTheCellAndItsFocus) {
     Shell shell;
-    shell.form->show();
-    QApplication::setActiveWindow(shell.form.get());
-    auto* grid = shell.form->channelEditor().findChild<EditorGrid*>("ChannelGrid");
+    EditorGrid* grid = ShownChannelGrid(shell);
     ASSERT_TRUE(grid);
     const int row = kFirstChannelRow + 1;
     for (int column : {int(kRxFreq), int(kDecode), int(kTxPower)}) {
@@ -147,9 +152,7 @@ TEST(KeyboardOnly, EscapeKeepsTheCellAndItsFocus) {
 // user's choice.
 TEST(KeyboardOnly, AWheelOverAListInACellChangesNothing) {
     Shell shell;
-    shell.form->show();
-    QApplication::setActiveWindow(shell.form.get());
-    auto* grid = shell.form->channelEditor().findChild<EditorGrid*>("ChannelGrid");
+    EditorGrid* grid = ShownChannelGrid(shell);
     ASSERT_TRUE(grid);
     const int row = kFirstChannelRow + 1;
     for (int column : {int(kDecode), int(kTxPower)}) {
